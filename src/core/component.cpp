@@ -1,0 +1,112 @@
+#include "core/component.h"
+
+#include <algorithm>
+
+namespace mardelle {
+
+bool SameTextNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+WeakLinkBase::~WeakLinkBase() { Attach(nullptr); }
+
+void WeakLinkBase::Attach(Component* target) {
+  if (target_ == target) return;
+  if (target_) target_->RemoveLinkToMe(this);
+  target_ = target;
+  if (target_) target_->AddLinkToMe(this);
+}
+
+Component::Component(Component* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+Component::~Component() {
+  DestroyComponents();
+  for (WeakLinkBase* l : linksToMe_) l->TargetFreed();
+  linksToMe_.clear();
+  if (owner_) owner_->RemoveComponent(this);
+}
+
+void Component::RemoveLinkToMe(WeakLinkBase* l) {
+  auto it = std::find(linksToMe_.begin(), linksToMe_.end(), l);
+  if (it != linksToMe_.end()) linksToMe_.erase(it);
+}
+
+bool Component::IsValidName(const std::string& name) {
+  return name.find('_') == std::string::npos;
+}
+
+void Component::SetName(const std::string& name) {
+  if (name == name_) return;
+  if (!IsValidName(name)) throw ComponentError("\"" + name + "\" is not a valid component name.");
+  if (owner_ && !name.empty()) {
+    Component* other = owner_->FindComponentNoCase(name);
+    if (other && other != this)
+      throw ComponentError("A component named " + name + " already exists.");
+  }
+  std::string old = name_;
+  name_ = name;
+  Renamed(old, name_);
+}
+
+int Component::ComponentIndex() const {
+  if (!owner_) return -1;
+  auto& v = owner_->components_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Component::SetComponentIndex(int index) {
+  if (!owner_) return;
+  auto& v = owner_->components_;
+  int count = static_cast<int>(v.size());
+  index = std::clamp(index, 0, count - 1);
+  int cur = ComponentIndex();
+  if (cur == index) return;
+  v.erase(v.begin() + cur);
+  v.insert(v.begin() + index, this);
+}
+
+void Component::InsertComponent(Component* c) {
+  if (!c || c->owner_ == this) return;
+  if (!c->name_.empty()) {
+    Component* other = FindComponentNoCase(c->name_);
+    if (other) throw ComponentError("A component named " + c->name_ + " already exists.");
+  }
+  if (c->owner_) c->owner_->RemoveComponent(c);
+  components_.push_back(c);
+  c->owner_ = this;
+}
+
+void Component::RemoveComponent(Component* c) {
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it == components_.end()) return;
+  components_.erase(it);
+  c->owner_ = nullptr;
+}
+
+void Component::DestroyComponents() {
+  while (!components_.empty()) delete components_.back();
+}
+
+Component* Component::FindComponentExact(const std::string& name) const {
+  for (Component* c : components_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+Component* Component::FindComponentNoCase(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (Component* c : components_)
+    if (SameTextNoCase(c->name_, name)) return c;
+  return nullptr;
+}
+
+}  // namespace mardelle

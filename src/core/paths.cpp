@@ -1,0 +1,33 @@
+#include "core/paths.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace mardelle {
+
+std::string SystemDirectory() {
+  const char* env = std::getenv("MARDELLE_SYSTEM_DIR");
+  std::string dir = (env && *env) ? env : "/etc/mardelle";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string SettingsFilePath() { return JoinPath(SystemDirectory(), "MardServer.ini"); }
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace mardelle

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mardelle {
+
+// Splits text at CR LF, CR or LF. A final line end does not start another line.
+std::vector<std::string> SplitLines(std::string_view text);
+// Every line followed by CR LF, the last one included.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+}  // namespace mardelle

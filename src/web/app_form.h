@@ -1,0 +1,62 @@
+#pragma once
+// The application form: one page, its header properties and its controls.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "web/color.h"
+#include "web/file_reference.h"
+
+namespace mardelle {
+
+class TIWApplication;
+class TIWControl;
+
+// Browsers a page declares it supports (bit n for the n-th value).
+enum : uint8_t { brUnknown = 1, brIE = 2, brNetscape6 = 4, brOpera = 8 };
+
+class TIWAppForm : public Component {
+ public:
+  // session: the browser session that owns the form; none in the designer.
+  explicit TIWAppForm(TIWApplication* session = nullptr);
+  ~TIWAppForm() override;
+  std::string ClassName() const override { return "TIWAppForm"; }
+
+  TIWApplication* Session() const { return session_; }
+
+  // The page's own properties.
+  TIWFileReference Background;
+  bool BackgroundFixed = false;
+  int32_t BackgroundColor = clNone;
+  int16_t Cursor = 0;
+  std::vector<std::string> ExtraHeader;  // raw lines placed in the HEAD
+  std::string ActionURL;                 // the FORM's ACTION; empty: this session's own
+  bool HandleTabs = false;
+  int32_t Left = 0, Top = 0, Width = 640, Height = 480;
+  std::vector<std::string> HiddenFields;  // name=value lines, hidden INPUTs
+  std::string Hint;
+  bool ShowHint = false;
+  std::vector<std::string> JavaScript;  // raw script lines
+  int32_t LinkColor = clNone, VLinkColor = clNone, TextColor = clNone;
+  TIWFileReference StyleSheet;
+  uint8_t SupportedBrowsers = brIE | brNetscape6;
+  std::string Title;
+  bool Visible = true;
+
+  // Runs once when the framework has created the form for its session.
+  virtual void OnCreate() {}
+
+  // The tab list: controls whose parent is this form, in tab order.
+  const std::vector<TIWControl*>& TabList() const { return tabList_; }
+
+  // Shows a message as an alert in this form's session (nothing without one).
+  void ShowMessage(const std::string& text) const;
+
+ private:
+  friend class TIWControl;
+  TIWApplication* session_;
+  std::vector<TIWControl*> tabList_;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,44 @@
+#include "web/application.h"
+
+#include "web/app_form.h"
+
+namespace mardelle {
+
+namespace {
+thread_local TIWApplication* tCurrent = nullptr;
+}
+
+TIWApplication::TIWApplication(std::string id, std::string clientAddress)
+    : id_(std::move(id)), clientAddress_(std::move(clientAddress)),
+      LastAccess(std::chrono::steady_clock::now()) {}
+
+TIWApplication::~TIWApplication() {
+  // The form goes before the data object it may read while it is freed.
+  form_.reset();
+  data_.reset();
+}
+
+void TIWApplication::SetMainForm(std::unique_ptr<TIWAppForm> f) { form_ = std::move(f); }
+
+void TIWApplication::ShowMessage(const std::string& text) { messages_.push_back(text); }
+
+std::vector<std::string> TIWApplication::TakeMessages() {
+  std::vector<std::string> out;
+  out.swap(messages_);
+  return out;
+}
+
+void TIWApplication::RunDeferred() {
+  while (!deferred_.empty()) {
+    auto batch = std::move(deferred_);
+    deferred_.clear();
+    for (auto& a : batch) a();
+  }
+}
+
+TIWApplication* CurrentSession() { return tCurrent; }
+
+SessionBinding::SessionBinding(TIWApplication* s) : previous_(tCurrent) { tCurrent = s; }
+SessionBinding::~SessionBinding() { tCurrent = previous_; }
+
+}  // namespace mardelle

@@ -1,0 +1,82 @@
+#pragma once
+// A browser session: its form, its data object, its queued alerts and the
+// state that checks each post against the page that was last rendered.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mardelle {
+
+class TIWAppForm;
+
+// Per-session data a host program attaches (freed with the session).
+class SessionData {
+ public:
+  virtual ~SessionData() = default;
+};
+
+class TIWApplication {
+ public:
+  TIWApplication(std::string id, std::string clientAddress);
+  ~TIWApplication();
+  TIWApplication(const TIWApplication&) = delete;
+  TIWApplication& operator=(const TIWApplication&) = delete;
+
+  const std::string& Id() const { return id_; }
+  const std::string& ClientAddress() const { return clientAddress_; }
+
+  SessionData* Data() const { return data_.get(); }
+  void SetData(std::unique_ptr<SessionData> d) { data_ = std::move(d); }
+
+  TIWAppForm* MainForm() const { return form_.get(); }
+  void SetMainForm(std::unique_ptr<TIWAppForm> f);
+
+  // Queues a text shown as an alert with the next response.
+  void ShowMessage(const std::string& text);
+  std::vector<std::string> TakeMessages();
+
+  // Work to run after the current event has been handled and before the page
+  // is rendered (a page change must not free the control that was clicked).
+  void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+  void RunDeferred();
+
+  // Request state, used only under the request lock.
+  std::mutex& RequestLock() { return requestLock_; }
+  std::string Token;  // proves a post comes from a page of this session
+  uint64_t RenderSeq = 0;  // the number of the last rendered page
+  std::set<std::string> RenderedInputs;  // controls rendered visible and editable
+  std::set<std::string> RenderedEvents;  // controls rendered with an event to fire
+  std::chrono::steady_clock::time_point LastAccess;
+  bool Terminated = false;
+
+ private:
+  std::string id_;
+  std::string clientAddress_;
+  std::unique_ptr<SessionData> data_;
+  std::unique_ptr<TIWAppForm> form_;
+  std::vector<std::string> messages_;
+  std::vector<std::function<void()>> deferred_;
+  std::mutex requestLock_;
+};
+
+// The session the calling thread is serving, or none.
+TIWApplication* CurrentSession();
+
+// Binds a session to the calling thread for its lifetime.
+class SessionBinding {
+ public:
+  explicit SessionBinding(TIWApplication* s);
+  ~SessionBinding();
+  SessionBinding(const SessionBinding&) = delete;
+  SessionBinding& operator=(const SessionBinding&) = delete;
+
+ private:
+  TIWApplication* previous_;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,14 @@
+#pragma once
+// Colour values: 0x00BBGGRR for a red-green-blue colour, 0xFF0000nn for system
+// colour nn, clNone (0x1FFFFFFF) for no colour.
+#include <cstdint>
+#include <string>
+
+namespace mardelle {
+
+constexpr int32_t clNone = 0x1FFFFFFF;
+
+// "#rrggbb" for a colour, "" for clNone or a value that names no colour.
+std::string ColorToCss(int32_t color);
+
+}  // namespace mardelle

@@ -1,0 +1,53 @@
+#include "web/control.h"
+
+#include <algorithm>
+
+#include "web/app_form.h"
+#include "web/html.h"
+
+namespace mardelle {
+
+TIWControl::TIWControl(Component* owner) : Component(owner) {}
+
+TIWControl::~TIWControl() { SetParent(nullptr); }
+
+void TIWControl::SetParent(TIWAppForm* form) {
+  if (parent_ == form) return;
+  if (parent_) {
+    auto& list = parent_->tabList_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  parent_ = form;
+  if (parent_) parent_->tabList_.push_back(this);
+}
+
+int16_t TIWControl::TabOrder() const {
+  if (!parent_) return -1;
+  auto& list = parent_->tabList_;
+  return static_cast<int16_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TIWControl::SetTabOrder(int16_t order) {
+  if (!parent_) return;
+  auto& list = parent_->tabList_;
+  int last = static_cast<int>(list.size()) - 1;
+  int target = std::clamp<int>(order, 0, last);
+  // A negative order goes to the end, as the platform's tab lists do.
+  if (order < 0) target = last;
+  int cur = TabOrder();
+  if (cur == target) return;
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + target, this);
+}
+
+void TIWControl::Renamed(const std::string& oldName, const std::string& newName) {
+  if (friendlyName_.empty() || SameTextNoCase(friendlyName_, oldName)) friendlyName_ = newName;
+}
+
+void TIWControl::Render(HtmlWriter& out) const {
+  out.Raw("<div");
+  out.Attr("id", Name());
+  out.Raw("></div>");
+}
+
+}  // namespace mardelle

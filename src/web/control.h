@@ -1,0 +1,54 @@
+#pragma once
+// The base of every web control: position, size, z-order, visibility, font,
+// hint, friendly name and its place in the form's tab list.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/component.h"
+#include "web/font.h"
+
+namespace mardelle {
+
+class TIWAppForm;
+class HtmlWriter;
+
+class TIWControl : public Component {
+ public:
+  explicit TIWControl(Component* owner);
+  ~TIWControl() override;
+  std::string ClassName() const override { return "TIWControl"; }
+
+  // The form that shows the control (none until set). Joining a form appends
+  // the control to the form's tab list.
+  TIWAppForm* Parent() const { return parent_; }
+  void SetParent(TIWAppForm* form);
+
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  int32_t ZIndex = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  std::string Hint;
+  bool ShowHint = false;
+  TIWFont Font;
+
+  const std::string& FriendlyName() const { return friendlyName_; }
+  void SetFriendlyName(const std::string& n) { friendlyName_ = n; }
+
+  // Index in the parent form's tab list (-1 without a parent). Setting it
+  // clamps the value to the list and moves the control there.
+  int16_t TabOrder() const;
+  void SetTabOrder(int16_t order);
+
+  // Writes the control's element at its position. The base draws an empty box.
+  virtual void Render(HtmlWriter& out) const;
+
+ protected:
+  void Renamed(const std::string& oldName, const std::string& newName) override;
+
+ private:
+  TIWAppForm* parent_ = nullptr;
+  std::string friendlyName_;
+};
+
+}  // namespace mardelle

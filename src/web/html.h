@@ -1,0 +1,26 @@
+#pragma once
+// Escaping for each place a value can land in a page, and a small writer.
+#include <string>
+#include <string_view>
+
+namespace mardelle {
+
+std::string HtmlText(std::string_view s);       // element content
+std::string HtmlAttr(std::string_view s);       // a double-quoted attribute value
+std::string JsString(std::string_view s);       // a double-quoted JavaScript/JSON string, quotes included
+std::string UrlComponent(std::string_view s);   // one URL path segment or query value
+std::string CssIdent(std::string_view s);       // a CSS value: only safe characters kept
+
+class HtmlWriter {
+ public:
+  void Raw(std::string_view s) { out_.append(s); }
+  void Text(std::string_view s) { out_ += HtmlText(s); }
+  // name="value" with the value escaped, preceded by a blank.
+  void Attr(std::string_view name, std::string_view value);
+  std::string& Str() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+}  // namespace mardelle
