@@ -9,8 +9,7 @@ thread_local TIWApplication* tCurrent = nullptr;
 }
 
 TIWApplication::TIWApplication(std::string id, std::string clientAddress)
-    : id_(std::move(id)), clientAddress_(std::move(clientAddress)),
-      LastAccess(std::chrono::steady_clock::now()) {}
+    : id_(std::move(id)), clientAddress_(std::move(clientAddress)) {}
 
 TIWApplication::~TIWApplication() {
   // The form goes before the data object it may read while it is freed.
