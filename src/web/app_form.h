@@ -1,6 +1,7 @@
 #pragma once
 // The application form: one page, its header properties and its controls.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ class TIWAppForm : public Component {
   std::string Title;
   bool Visible = true;
 
-  // Runs once when the framework has created the form for its session.
-  virtual void OnCreate() {}
+  // Fired once when the framework has created the form for its session.
+  std::function<void(TIWAppForm&)> OnCreate;
 
   // The tab list: controls whose parent is this form, in tab order.
   const std::vector<TIWControl*>& TabList() const { return tabList_; }

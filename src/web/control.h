@@ -7,6 +7,7 @@
 
 #include "core/component.h"
 #include "web/font.h"
+#include "web/request.h"
 
 namespace mardelle {
 
@@ -42,6 +43,14 @@ class TIWControl : public Component {
 
   // Writes the control's element at its position. The base draws an empty box.
   virtual void Render(HtmlWriter& out) const;
+
+  // A control the browser edits takes its posted values; called only when it
+  // was rendered visible and enabled.
+  virtual bool IsEditable() const { return false; }
+  virtual void ApplyPostedValues(const FormValues& values) {}
+  // A control with an event (a click, a timer) fires it when the browser asks.
+  virtual bool HasEvent() const { return false; }
+  virtual void FireEvent(const std::string& argument) {}
 
  protected:
   void Renamed(const std::string& oldName, const std::string& newName) override;

@@ -1,0 +1,207 @@
+#include "model/main_web_form.h"
+
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/settings_file.h"
+#include "model/access.h"
+#include "model/data_io_error.h"
+#include "model/page_records.h"
+#include "model/page_stream.h"
+#include "web/application.h"
+
+namespace mardelle {
+
+namespace {
+constexpr uint8_t kBrowserMask = brUnknown | brIE | brNetscape6 | brOpera;
+}  // namespace
+
+void TMainWebForm::WriteHeader(PageWriter& w) const {
+  w.WriteInt32(Permission);
+  w.WriteString(PermissionMsg);
+  w.WriteString(ReservedText);
+  w.WriteString(Background.Filename);
+  w.WriteBool(BackgroundFixed);
+  w.WriteString(Background.URL);
+  w.WriteInt32(BackgroundColor);
+  w.WriteInt16(Cursor);
+  w.WriteText(ExtraHeader);
+  w.WriteString(ActionURL);
+  w.WriteBool(HandleTabs);
+  w.WriteInt32(Height);
+  w.WriteText(HiddenFields);
+  w.WriteString(Hint);
+  w.WriteText(JavaScript);
+  w.WriteInt32(Left);
+  w.WriteInt32(LinkColor);
+  w.WriteString(Name());
+  w.WriteBool(ShowHint);
+  w.WriteString(StyleSheet.Filename);
+  w.WriteString(StyleSheet.URL);
+  w.WriteByte(SupportedBrowsers);
+  w.WriteInt32(Tag());
+  w.WriteInt32(TextColor);
+  w.WriteString(Title);
+  w.WriteInt32(Top);
+  w.WriteBool(Visible);
+  w.WriteInt32(VLinkColor);
+  w.WriteInt32(Width);
+}
+
+// Items 3 to 29, each applied as soon as it is read.
+void TMainWebForm::ReadHeader(PageReader& r) {
+  ReservedText = r.ReadString();
+  Background.Filename = r.ReadString();
+  BackgroundFixed = r.ReadBool();
+  Background.URL = r.ReadString();
+  BackgroundColor = r.ReadInt32();
+  Cursor = r.ReadInt16();
+  ExtraHeader = r.ReadText();
+  ActionURL = r.ReadString();
+  HandleTabs = r.ReadBool();
+  Height = r.ReadInt32();
+  HiddenFields = r.ReadText();
+  Hint = r.ReadString();
+  JavaScript = r.ReadText();
+  Left = r.ReadInt32();
+  LinkColor = r.ReadInt32();
+  SetName(r.ReadString());
+  ShowHint = r.ReadBool();
+  StyleSheet.Filename = r.ReadString();
+  StyleSheet.URL = r.ReadString();
+  SupportedBrowsers = r.ReadSet(kBrowserMask);
+  SetTag(r.ReadInt32());
+  TextColor = r.ReadInt32();
+  Title = r.ReadString();
+  Top = r.ReadInt32();
+  Visible = r.ReadBool();
+  VLinkColor = r.ReadInt32();
+  Width = r.ReadInt32();
+}
+
+bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
+  if (!stream) return false;
+  try {
+    // Only components of a page class are written, so only they are counted.
+    std::vector<std::pair<const PageRecordClass*, const Component*>> records;
+    for (int i = 0; i < ComponentCount(); ++i) {
+      const Component* c = Components(i);
+      if (selectedOnly && (c->Tag() & 1) == 0) continue;
+      if (const PageRecordClass* cls = PageRecordClassOf(*c)) records.emplace_back(cls, c);
+    }
+    if (selectedOnly && records.empty()) return false;
+    if (!selectedOnly) WriteHeader(*stream);
+    stream->WriteInt32(static_cast<int32_t>(records.size()));
+    for (const auto& [cls, c] : records) {
+      stream->WriteInt32(cls->code);
+      cls->write(*stream, *c);
+    }
+    return true;
+  } catch (...) {
+    ReportDataIOError(this);
+    return false;
+  }
+}
+
+bool TMainWebForm::ReadPage(PageReader* stream, bool wholePage) {
+  if (!stream) return false;
+  try {
+    if (wholePage) {
+      ReadHeader(*stream);
+      ClearPage();
+    }
+    int32_t count = stream->ReadInt32();
+    // Every record consumes at least its code, so a false count ends at the
+    // stream's end.
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t code = stream->ReadInt32();
+      if (!IsPageTypeCode(code)) continue;
+      const PageRecordClass* cls = FindPageRecordClass(code);
+      if (!cls) throw PageStreamError("No object class for type code " + std::to_string(code) + ".");
+      Component* obj = cls->create(*this);
+      cls->read(*stream, *obj);
+    }
+    return true;
+  } catch (...) {
+    ReportDataIOError(this);
+    return false;
+  }
+}
+
+bool TMainWebForm::SessionMayOpen(int32_t permission) const {
+  const TIWApplication* session = Session();
+  if (!session || permission < 0) return true;
+  int32_t level = -1;
+  if (auto* src = dynamic_cast<const UserLevelSource*>(session->Data())) level = src->UserLevelForAccess();
+  if (level < 0) return false;
+  return permission == 0 || level <= permission;
+}
+
+bool TMainWebForm::LoadPageBytes(std::string_view bytes) {
+  PageReader reader(bytes, this);
+  int32_t permission = -1;
+  std::string message;
+  try {
+    if (reader.ReadInt32() != kPageFileMagic) {
+      ReportDataIOError(this);
+      return false;
+    }
+    permission = reader.ReadInt32();
+    message = reader.ReadString();
+  } catch (...) {
+    ReportDataIOError(this);
+    return false;
+  }
+  // A refusal is no error: the page stays as it was and the session is told.
+  if (!SessionMayOpen(permission)) {
+    ShowMessage(message.empty() ? "Permission Denied" : message);
+    return false;
+  }
+  Permission = permission;
+  PermissionMsg = std::move(message);
+  if (!ReadPage(&reader, true)) return false;
+  // Failures from here on are not stream errors; they reach the caller.
+  ResolveLinks();
+  ApplyTabOrder();
+  Modified = false;
+  return true;
+}
+
+bool TMainWebForm::LoadPageFile(const std::string& path) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (...) {
+    bytes.reset();
+  }
+  if (!bytes) {
+    ReportDataIOError(this);
+    return false;
+  }
+  return LoadPageBytes(*bytes);
+}
+
+bool TMainWebForm::SavePageFile(const std::string& path) {
+  PageWriter writer(this);
+  try {
+    writer.WriteInt32(kPageFileMagic);
+  } catch (...) {
+    ReportDataIOError(this);
+    return false;
+  }
+  if (!WritePage(&writer, false)) return false;
+  try {
+    WriteFileAtomic(path, writer.Bytes());
+  } catch (...) {
+    ReportDataIOError(this);
+    return false;
+  }
+  Modified = false;
+  return true;
+}
+
+void TMainWebForm::ResolveLinks() {}
+
+void TMainWebForm::ApplyTabOrder() {}
+
+}  // namespace mardelle

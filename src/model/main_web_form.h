@@ -1,0 +1,57 @@
+#pragma once
+// The page form: the page's header, its objects and its page file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "web/app_form.h"
+
+namespace mardelle {
+
+class PageReader;
+class PageWriter;
+
+// The first four bytes of every page file.
+constexpr int32_t kPageFileMagic = 0x0131A35F;
+
+class TMainWebForm : public TIWAppForm {
+ public:
+  explicit TMainWebForm(TIWApplication* session = nullptr) : TIWAppForm(session) {}
+  std::string ClassName() const override { return "TMainWebForm"; }
+
+  std::string PagesDir;
+  bool Modified = false;
+  std::string PageName;
+  int32_t Permission = -1;     // below 0: every session may open the page
+  std::string PermissionMsg;   // shown on refusal; empty: "Permission Denied"
+  std::string ReservedText;    // kept in the header, used for nothing else
+
+  // The whole page (header, count, records) or only the selected objects
+  // (count and records; false without writing when none is selected).
+  bool WritePage(PageWriter* stream, bool selectedOnly) const;
+  // A whole page from its third header item on, replacing header and objects,
+  // or a selection whose objects are added to the page.
+  bool ReadPage(PageReader* stream, bool wholePage);
+
+  bool LoadPageFile(const std::string& path);
+  // Loads a page file's bytes already held in memory.
+  bool LoadPageBytes(std::string_view bytes);
+  // Replaces the file atomically: a failed save leaves the old file.
+  bool SavePageFile(const std::string& path);
+
+  // Frees every object of the page, from the last to the first.
+  void ClearPage() { DestroyComponents(); }
+
+  // Run after a whole page has been read.
+  void ResolveLinks();
+  void ApplyTabOrder();
+
+ private:
+  void WriteHeader(PageWriter& w) const;
+  void ReadHeader(PageReader& r);
+  // Whether the form's session may open a page of this access level; a form
+  // without a session opens every page.
+  bool SessionMayOpen(int32_t permission) const;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,87 @@
+#pragma once
+// The page stream's primitives: little-endian integers, bytes, counted
+// strings, line lists, fonts and file references.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "web/file_reference.h"
+#include "web/font.h"
+
+namespace mardelle {
+
+class TIWAppForm;
+
+// A page stream item that cannot be read or written.
+class PageStreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Appends items to its own byte buffer.
+class PageWriter {
+ public:
+  // form: the page whose session hears of a failure (may be none).
+  explicit PageWriter(const TIWAppForm* form = nullptr) : form_(form) {}
+
+  const TIWAppForm* Form() const { return form_; }
+  const std::string& Bytes() const { return bytes_; }
+  std::string TakeBytes() { return std::move(bytes_); }
+
+  void WriteInt32(int32_t v);
+  void WriteInt16(int16_t v);
+  void WriteByte(uint8_t v);
+  void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
+  void WriteString(std::string_view s);
+  void WriteText(const std::vector<std::string>& lines);
+  void WriteFont(const TIWFont& font);
+  void WriteFileReference(const TIWFileReference& ref);
+
+ private:
+  const TIWAppForm* form_;
+  std::string bytes_;
+};
+
+// Reads items from a bounded buffer; every failed read throws PageStreamError
+// and nothing larger than the bytes left is ever allocated.
+class PageReader {
+ public:
+  explicit PageReader(std::string_view data, const TIWAppForm* form = nullptr)
+      : data_(data), form_(form) {}
+
+  const TIWAppForm* Form() const { return form_; }
+  size_t Position() const { return pos_; }
+  size_t Left() const { return data_.size() - pos_; }
+
+  int32_t ReadInt32();
+  int16_t ReadInt16();
+  uint8_t ReadByte();
+  // A byte that must be 0 or 1.
+  bool ReadBool();
+  // A set byte whose bits must lie within mask.
+  uint8_t ReadSet(uint8_t mask);
+  std::string ReadString();
+  std::vector<std::string> ReadText();
+  // Reads the whole record before it changes the font.
+  void ReadFont(TIWFont& font);
+  TIWFileReference ReadFileReference();
+
+ private:
+  std::string_view Take(size_t n);
+
+  std::string_view data_;
+  size_t pos_ = 0;
+  const TIWAppForm* form_;
+};
+
+// One string item; false (reported as "Data IO Error") on failure or no stream.
+bool WriteStreamString(PageWriter* stream, std::string_view text);
+bool ReadStreamString(PageReader* stream, std::string& text);
+// One font record; false at once when no stream is given.
+bool WriteIWFont(PageWriter* stream, const TIWFont& font);
+bool ReadIWFont(PageReader* stream, TIWFont& font);
+
+}  // namespace mardelle

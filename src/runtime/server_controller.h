@@ -1,0 +1,32 @@
+#pragma once
+// The page runtime's server controller: reads the settings file when it is
+// created and gives every session its TUserSession.
+#include <string>
+#include <vector>
+
+#include "web/server_controller_base.h"
+
+namespace mardelle {
+
+class TIWServerController : public TIWServerControllerBase {
+ public:
+  TIWServerController();
+
+  void IWServerControllerBaseCreate();
+  void IWServerControllerBaseDestroy();
+  void IWServerControllerBaseNewSession(TIWApplication& session);
+  void IWServerControllerBaseCloseSession(TIWApplication& session);
+
+  void OnCreate() override { IWServerControllerBaseCreate(); }
+  void OnDestroy() override { IWServerControllerBaseDestroy(); }
+  void OnNewSession(TIWApplication& session) override { IWServerControllerBaseNewSession(session); }
+  void OnCloseSession(TIWApplication& session) override { IWServerControllerBaseCloseSession(session); }
+};
+
+// Reads the server settings file into the controller; a missing or unreadable
+// file leaves every property as it was.
+void LoadServerSettings(TIWServerControllerBase& controller);
+// The same from lines already read.
+void ApplyServerSettings(TIWServerControllerBase& controller, const std::vector<std::string>& lines);
+
+}  // namespace mardelle

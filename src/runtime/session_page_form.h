@@ -1,0 +1,19 @@
+#pragma once
+// The page form of a browser session: created by the framework for each
+// session, it loads the default page of the pages directory.
+#include <memory>
+
+namespace mardelle {
+
+class TIWAppForm;
+class TIWApplication;
+class TMainWebForm;
+
+// The form's creation handler: reads PagesDir from the settings file and the
+// default page's name from DefaultPage.ini, and loads that page.
+void IWAppFormCreate(TMainWebForm& form);
+
+// The framework's factory for a session's page form.
+std::unique_ptr<TIWAppForm> CreateSessionPageForm(TIWApplication& session);
+
+}  // namespace mardelle

@@ -1,0 +1,204 @@
+#include "web/page_renderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "web/app_form.h"
+#include "web/application.h"
+#include "web/color.h"
+#include "web/control.h"
+#include "web/cursor.h"
+#include "web/html.h"
+
+namespace mardelle {
+
+namespace {
+
+void HiddenInput(HtmlWriter& out, std::string_view name, std::string_view value) {
+  out.Raw("<input type=\"hidden\"");
+  out.Attr("name", name);
+  out.Attr("value", value);
+  out.Raw(">");
+}
+
+std::string JsArray(const std::vector<std::string>& items) {
+  std::string s = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) s += ',';
+    s += JsString(items[i]);
+  }
+  return s + "]";
+}
+
+void BodyStyle(HtmlWriter& out, const TIWAppForm& form) {
+  std::string style = "margin:0;";
+  std::string bg = ColorToCss(form.BackgroundColor);
+  if (!bg.empty()) style += "background-color:" + bg + ";";
+  std::string fg = ColorToCss(form.TextColor);
+  if (!fg.empty()) style += "color:" + fg + ";";
+  std::string image = form.Background.Location();
+  if (!image.empty()) {
+    // The address goes in a CSS string: quotes and backslashes are escaped, line ends dropped.
+    std::string quoted;
+    for (char c : image) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      if (c != '\n' && c != '\r') quoted += c;
+    }
+    style += "background-image:url(\"" + quoted + "\");";
+    if (form.BackgroundFixed) style += "background-attachment:fixed;";
+  }
+  std::string cursor = CursorToCss(form.Cursor);
+  if (!cursor.empty()) style += "cursor:" + cursor + ";";
+  out.Attr("style", style);
+  if (form.ShowHint && !form.Hint.empty()) out.Attr("title", form.Hint);
+}
+
+void LinkColors(HtmlWriter& out, const TIWAppForm& form) {
+  std::string link = ColorToCss(form.LinkColor), vlink = ColorToCss(form.VLinkColor);
+  if (link.empty() && vlink.empty()) return;
+  out.Raw("<style>");
+  if (!link.empty()) out.Raw("a:link{color:" + link + "}");
+  if (!vlink.empty()) out.Raw("a:visited{color:" + vlink + "}");
+  out.Raw("</style>\n");
+}
+
+}  // namespace
+
+std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
+  HtmlWriter out;
+  out.Raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>");
+  out.Text(form.Title);
+  out.Raw("</title>\n");
+  std::string sheet = form.StyleSheet.Location();
+  if (!sheet.empty()) {
+    out.Raw("<link rel=\"stylesheet\"");
+    out.Attr("href", sheet);
+    out.Raw(">\n");
+  }
+  LinkColors(out, form);
+  // The page author's own header lines and script go out as designed.
+  for (const auto& line : form.ExtraHeader) {
+    out.Raw(line);
+    out.Raw("\n");
+  }
+  out.Raw("<script src=\"/mardelle.js\"></script>\n");
+  if (!form.JavaScript.empty()) {
+    out.Raw("<script>\n");
+    for (const auto& line : form.JavaScript) {
+      out.Raw(line);
+      out.Raw("\n");
+    }
+    out.Raw("</script>\n");
+  }
+  out.Raw("</head>\n<body");
+  BodyStyle(out, form);
+  out.Raw(">\n");
+  if (!options.errorBannerText.empty()) {
+    out.Raw("<div class=\"mard-error\" style=\"position:relative;z-index:2147483647;background:#fff0f0;"
+            "color:#900;border:1px solid #c00;padding:8px;font-family:sans-serif\">");
+    out.Text(options.errorBannerText);
+    out.Raw("</div>\n");
+  }
+  out.Raw("<form id=\"MardForm\" method=\"post\" enctype=\"application/x-www-form-urlencoded\"");
+  out.Attr("action", form.ActionURL.empty() ? options.postUrl : form.ActionURL);
+  std::string style = "position:relative;margin:0;left:" + std::to_string(form.Left) +
+                      "px;top:" + std::to_string(form.Top) + "px;width:" + std::to_string(form.Width) +
+                      "px;height:" + std::to_string(form.Height) + "px;";
+  if (!form.Visible) style += "visibility:hidden;";
+  out.Attr("style", style);
+  out.Raw(">\n");
+  HiddenInput(out, "__token", session.Token);
+  HiddenInput(out, "__seq", std::to_string(session.RenderSeq));
+  HiddenInput(out, "__event", "");
+  HiddenInput(out, "__eventarg", "");
+  out.Raw("\n");
+  for (const auto& line : form.HiddenFields) {
+    size_t eq = line.find('=');
+    HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+  }
+
+  session.RenderedInputs.clear();
+  session.RenderedEvents.clear();
+  std::vector<const TIWControl*> controls;
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
+      controls.push_back(c);
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
+  for (const TIWControl* c : controls) {
+    if (!c->Visible) continue;
+    c->Render(out);
+    out.Raw("\n");
+    if (!c->Enabled || c->Name().empty()) continue;
+    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
+    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
+  }
+  out.Raw("</form>\n");
+
+  // Alerts travel as data, never as markup or code.
+  out.Raw("<script type=\"application/json\" id=\"MardData\">{\"alerts\":");
+  out.Raw(JsArray(options.alerts));
+  if (!options.errorWindowText.empty()) {
+    out.Raw(",\"errorWindow\":");
+    out.Raw(JsString(options.errorWindowText));
+  }
+  out.Raw("}</script>\n</body></html>\n");
+  return std::move(out.Str());
+}
+
+std::string RenderMessagePage(const std::string& title, const std::string& text,
+                              const std::string& linkUrl, const std::string& linkText) {
+  HtmlWriter out;
+  out.Raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>");
+  out.Text(title);
+  out.Raw("</title></head>\n<body style=\"font-family:sans-serif;margin:2em\">\n<h1>");
+  out.Text(title);
+  out.Raw("</h1>\n<p>");
+  out.Text(text);
+  out.Raw("</p>\n");
+  if (!linkUrl.empty()) {
+    out.Raw("<p><a");
+    out.Attr("href", linkUrl);
+    out.Raw(">");
+    out.Text(linkText);
+    out.Raw("</a></p>\n");
+  }
+  out.Raw("</body></html>\n");
+  return std::move(out.Str());
+}
+
+const std::string& ClientScript() {
+  static const std::string script = R"JS((function () {
+  "use strict";
+  function pageData() {
+    var e = document.getElementById("MardData");
+    if (!e) return {};
+    try { return JSON.parse(e.textContent); } catch (x) { return {}; }
+  }
+  // Posts the page with the event of one control.
+  window.MardSubmit = function (name, argument) {
+    var f = document.getElementById("MardForm");
+    if (!f) return;
+    f.elements["__event"].value = name;
+    f.elements["__eventarg"].value = argument === undefined ? "" : String(argument);
+    f.submit();
+  };
+  window.addEventListener("load", function () {
+    var d = pageData();
+    (d.alerts || []).forEach(function (m) { window.alert(m); });
+    if (d.errorWindow) {
+      var w = window.open("", "_blank");
+      if (w) {
+        w.document.title = "Error";
+        var p = w.document.createElement("pre");
+        p.textContent = d.errorWindow;
+        w.document.body.appendChild(p);
+      }
+    }
+  });
+})();
+)JS";
+  return script;
+}
+
+}  // namespace mardelle

@@ -1,0 +1,43 @@
+#pragma once
+// A host-neutral HTTP request and response: every host translates its
+// server's request into a WebRequest and writes the WebResponse back.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mardelle {
+
+struct WebRequest {
+  std::string method;  // "GET", "POST", ...
+  std::string path;    // without the query
+  std::string query;   // after "?", undecoded
+  std::string contentType;
+  std::string body;
+  std::string cookieHeader;
+  std::string clientAddress;
+  bool secure = false;
+};
+
+struct WebResponse {
+  int status = 200;
+  std::string contentType = "text/html; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  void Redirect(const std::string& location) {
+    status = 302;
+    headers.emplace_back("Location", location);
+  }
+};
+
+using FormValues = std::multimap<std::string, std::string>;
+
+// Decodes "a=1&b=x+y" pairs into values (later values keep their order).
+void ParseUrlEncoded(std::string_view text, FormValues& out);
+// The value of one cookie from a Cookie header, or "".
+std::string CookieValue(std::string_view header, std::string_view name);
+// The first value for name, or "".
+std::string FirstValue(const FormValues& values, const std::string& name);
+
+}  // namespace mardelle

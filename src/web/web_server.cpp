@@ -1,0 +1,303 @@
+#include "web/web_server.h"
+
+#include <vector>
+
+#include "core/component.h"
+#include "core/paths.h"
+#include "core/settings_file.h"
+#include "web/app_form.h"
+#include "web/application.h"
+#include "web/control.h"
+#include "web/page_renderer.h"
+#include "web/random_id.h"
+#include "web/server_controller_base.h"
+
+namespace mardelle {
+
+namespace {
+
+const char* const kResyncWarning =
+    "This page was out of date, so nothing you sent with it was applied. It has been refreshed.";
+
+bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && SameTextNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+std::string ContentTypeFor(const std::string& name) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".css", "text/css"},        {".js", "application/javascript"}, {".png", "image/png"},
+      {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},           {".gif", "image/gif"},
+      {".svg", "image/svg+xml"},   {".ico", "image/x-icon"},          {".swf", "application/x-shockwave-flash"},
+      {".html", "text/html"},      {".htm", "text/html"},             {".txt", "text/plain"},
+      {".class", "application/java-vm"}, {".jar", "application/java-archive"},
+  };
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos)
+    for (auto& [ext, type] : kTypes)
+      if (SameTextNoCase(name.substr(dot), ext)) return type;
+  return "application/octet-stream";
+}
+
+}  // namespace
+
+WebServer::WebServer(TIWServerControllerBase& controller, FormFactory formFactory)
+    : controller_(controller), formFactory_(std::move(formFactory)) {}
+
+WebServer::~WebServer() {
+  StopTimeoutThread();
+  EndAllSessions();
+}
+
+size_t WebServer::SessionCount() const {
+  std::lock_guard g(listLock_);
+  return sessions_.size();
+}
+
+std::shared_ptr<TIWApplication> WebServer::Find(const std::string& id) const {
+  std::lock_guard g(listLock_);
+  auto it = sessions_.find(id);
+  return it == sessions_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request) {
+  auto session = std::make_shared<TIWApplication>(NewRandomId(), request.clientAddress);
+  session->Token = NewRandomId();
+  std::lock_guard g(listLock_);
+  SessionBinding bind(session.get());
+  controller_.OnNewSession(*session);
+  sessions_.emplace(session->Id(), session);
+  return session;
+}
+
+void WebServer::EndSession(const std::shared_ptr<TIWApplication>& session) {
+  {
+    std::lock_guard g(listLock_);
+    sessions_.erase(session->Id());
+  }
+  session->Terminated = true;
+  SessionBinding bind(session.get());
+  try {
+    controller_.OnCloseSession(*session);
+  } catch (...) {
+    // A failing close handler must not keep the session alive.
+  }
+  session->SetMainForm(nullptr);
+  session->SetData(nullptr);
+}
+
+void WebServer::ExpireIdle(std::chrono::steady_clock::time_point now) {
+  std::vector<std::shared_ptr<TIWApplication>> all;
+  {
+    std::lock_guard g(listLock_);
+    for (auto& [id, s] : sessions_) all.push_back(s);
+  }
+  auto timeout = std::chrono::minutes(std::max<int32_t>(1, controller_.SessionTimeout));
+  for (auto& s : all) {
+    std::unique_lock lock(s->RequestLock(), std::try_to_lock);
+    if (!lock.owns_lock() || s->Terminated) continue;
+    if (now - s->LastAccess >= timeout) EndSession(s);
+  }
+}
+
+void WebServer::EndAllSessions() {
+  std::vector<std::shared_ptr<TIWApplication>> all;
+  {
+    std::lock_guard g(listLock_);
+    for (auto& [id, s] : sessions_) all.push_back(s);
+  }
+  for (auto& s : all) {
+    std::lock_guard lock(s->RequestLock());
+    if (!s->Terminated) EndSession(s);
+  }
+}
+
+void WebServer::StartTimeoutThread(std::chrono::milliseconds interval) {
+  if (timeoutThread_.joinable()) return;
+  stopTimeout_ = false;
+  timeoutThread_ = std::thread([this, interval] {
+    std::unique_lock lock(timeoutLock_);
+    while (!timeoutWake_.wait_for(lock, interval, [this] { return stopTimeout_; })) {
+      lock.unlock();
+      ExpireIdle(std::chrono::steady_clock::now());
+      lock.lock();
+    }
+  });
+}
+
+void WebServer::StopTimeoutThread() {
+  {
+    std::lock_guard g(timeoutLock_);
+    stopTimeout_ = true;
+  }
+  timeoutWake_.notify_all();
+  if (timeoutThread_.joinable()) timeoutThread_.join();
+}
+
+std::string WebServer::SessionUrl(const TIWApplication& session) const {
+  if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie)
+    return "/" + controller_.ExecCmd;
+  return "/" + controller_.ExecCmd + "/" + session.Id();
+}
+
+WebResponse WebServer::TimeoutResponse() const {
+  WebResponse r;
+  if (!controller_.TimeoutURL.empty()) {
+    r.Redirect(controller_.TimeoutURL);
+    return r;
+  }
+  r.body = RenderMessagePage("Session ended", "Your session has timed out or is no longer valid.", "/",
+                             "Start again");
+  r.headers.emplace_back("Cache-Control", "no-store");
+  return r;
+}
+
+WebResponse WebServer::Handle(const WebRequest& request) {
+  WebResponse notFound;
+  notFound.status = 404;
+  notFound.body = RenderMessagePage("Not found", "There is nothing at this address.", "/", "Start page");
+
+  if (request.method != "GET" && request.method != "POST" && request.method != "HEAD") {
+    WebResponse r;
+    r.status = 405;
+    r.headers.emplace_back("Allow", "GET, POST, HEAD");
+    r.body = RenderMessagePage("Method not allowed", "This address answers GET and POST only.", "", "");
+    return r;
+  }
+  if (request.body.size() > MaxRequestBytes) {
+    WebResponse r;
+    r.status = 413;
+    r.body = RenderMessagePage("Request too large", "The request is larger than this server accepts.", "", "");
+    return r;
+  }
+  const std::string& path = request.path;
+  if (path == "/mardelle.js") {
+    WebResponse r;
+    r.contentType = "application/javascript; charset=utf-8";
+    r.body = ClientScript();
+    r.headers.emplace_back("Cache-Control", "max-age=3600");
+    return r;
+  }
+  if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
+    std::string name = path.substr(7);
+    if (!IsPlainFileName(name)) return notFound;
+    auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
+    if (!bytes) return notFound;
+    WebResponse r;
+    r.contentType = ContentTypeFor(name);
+    r.body = std::move(*bytes);
+    return r;
+  }
+
+  const bool byCookie = controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie;
+  const std::string execPath = "/" + controller_.ExecCmd;
+  const bool isStart = path == "/" || SameTextNoCase(path, "/" + controller_.StartCmd);
+  std::string id;
+  bool isSessionPath = false;
+  if (byCookie) {
+    isSessionPath = SameTextNoCase(path, execPath);
+    if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, kSessionCookie);
+  } else if (StartsWithNoCase(path, execPath + "/")) {
+    isSessionPath = true;
+    id = path.substr(execPath.size() + 1);
+  }
+  if (!isStart && !isSessionPath) return notFound;
+
+  std::shared_ptr<TIWApplication> session = id.empty() ? nullptr : Find(id);
+  if (session && controller_.RestrictIPs && session->ClientAddress() != request.clientAddress) {
+    WebResponse r;
+    r.status = 403;
+    r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", "/",
+                               "Start a new session");
+    return r;
+  }
+  bool isNew = false;
+  if (!session) {
+    if (!isStart || request.method == "POST") return TimeoutResponse();
+    session = NewSession(request);
+    isNew = true;
+  }
+  return Serve(*session, request, isNew);
+}
+
+WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request, bool isNew) {
+  std::unique_lock lock(session.RequestLock());
+  if (session.Terminated) return TimeoutResponse();
+  SessionBinding bind(&session);
+  session.LastAccess = std::chrono::steady_clock::now();
+
+  std::string error;
+  auto guarded = [&error](auto&& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      if (error.empty()) error = e.what();
+    } catch (...) {
+      if (error.empty()) error = "Unknown error";
+    }
+  };
+
+  if (isNew) {
+    guarded([&] {
+      session.SetMainForm(formFactory_(session));
+      if (TIWAppForm* form = session.MainForm(); form && form->OnCreate) form->OnCreate(*form);
+    });
+  } else if (request.method == "POST") {
+    FormValues values;
+    ParseUrlEncoded(request.query, values);
+    if (request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
+      ParseUrlEncoded(request.body, values);
+    const bool current = FirstValue(values, "__token") == session.Token &&
+                         FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
+    TIWAppForm* form = session.MainForm();
+    if (!current) {
+      if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);
+    } else if (form) {
+      guarded([&] {
+        for (const std::string& name : session.RenderedInputs) {
+          auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(name));
+          if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable())
+            c->ApplyPostedValues(values);
+        }
+        std::string event = FirstValue(values, "__event");
+        if (!event.empty() && session.RenderedEvents.count(event)) {
+          auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
+          if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
+            c->FireEvent(FirstValue(values, "__eventarg"));
+        }
+      });
+      guarded([&] { session.RunDeferred(); });
+    }
+  }
+
+  WebResponse response;
+  response.headers.emplace_back("Cache-Control", "no-store");
+  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie) {
+    std::string cookie = std::string(kSessionCookie) + "=" + session.Id() + "; Path=/; HttpOnly; SameSite=Lax";
+    if (request.secure) cookie += "; Secure";
+    response.headers.emplace_back("Set-Cookie", cookie);
+  }
+
+  RenderOptions options;
+  options.postUrl = SessionUrl(session);
+  if (!error.empty()) {
+    switch (controller_.ExceptionDisplayMode) {
+      case TExceptionDisplayMode::smAlert: session.ShowMessage(error); break;
+      case TExceptionDisplayMode::smNewWindow: options.errorWindowText = error; break;
+      case TExceptionDisplayMode::smSameWindowFrame: options.errorBannerText = error; break;
+      case TExceptionDisplayMode::smSameWindow:
+        // The page itself is not rendered, so the last rendered page stays current.
+        response.body = RenderMessagePage("Error", error, options.postUrl, "Continue");
+        return response;
+    }
+  }
+  options.alerts = session.TakeMessages();
+  ++session.RenderSeq;
+  if (TIWAppForm* form = session.MainForm())
+    response.body = RenderPage(*form, session, options);
+  else
+    response.body = RenderMessagePage("Error", "This session has no page.", "/", "Start again");
+  return response;
+}
+
+}  // namespace mardelle

@@ -1,0 +1,343 @@
+// The stand-alone host over real HTTP on loopback: sessions, tracking,
+// alerts, timeouts, address binding and stale posts.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+#include "model/main_web_form.h"
+#include "model/run_mode.h"
+#include "runtime/server_controller.h"
+#include "runtime/session_page_form.h"
+#include "web/application.h"
+#include "web/control.h"
+#include "web/hosts/standalone_host.h"
+#include "web/html.h"
+#include "web/web_server.h"
+
+namespace fs = std::filesystem;
+using namespace mardelle;
+
+namespace {
+
+// An editable control with an event, to watch what a post reaches.
+class ProbeControl : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  std::string Value;
+  int Clicks = 0;
+  std::string ThrowOnClick;
+  bool IsEditable() const override { return true; }
+  void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
+  bool HasEvent() const override { return true; }
+  void FireEvent(const std::string&) override {
+    ++Clicks;
+    if (!ThrowOnClick.empty()) throw std::runtime_error(ThrowOnClick);
+  }
+};
+
+class CountingController : public TIWServerController {
+ public:
+  std::atomic<int> closed{0};
+  void OnCloseSession(TIWApplication& s) override {
+    ++closed;
+    TIWServerController::OnCloseSession(s);
+  }
+};
+
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+struct Page {
+  std::string title;
+  int32_t permission = -1;
+  std::string permissionMsg;
+};
+
+void SavePage(const fs::path& file, const Page& p) {
+  TMainWebForm form;
+  form.Title = p.title;
+  form.Permission = p.permission;
+  form.PermissionMsg = p.permissionMsg;
+  ASSERT_TRUE(form.SavePageFile(file.string()));
+}
+
+std::string Match(const std::string& body, const std::string& pattern) {
+  std::smatch m;
+  return std::regex_search(body, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+// What a rendered page tells its browser.
+struct Rendered {
+  std::string action, token, seq, data;
+  explicit Rendered(const std::string& body)
+      : action(Match(body, "action=\"([^\"]*)\"")),
+        token(Match(body, "name=\"__token\" value=\"([0-9a-f]+)\"")),
+        seq(Match(body, "name=\"__seq\" value=\"([0-9]+)\"")),
+        data(Match(body, "id=\"MardData\">(.*)</script>")) {}
+};
+
+// One GET sent from a chosen loopback source address.
+std::string RawGetFrom(const std::string& source, int port, const std::string& path) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in src{};
+  src.sin_family = AF_INET;
+  inet_pton(AF_INET, source.c_str(), &src.sin_addr);
+  sockaddr_in dst{};
+  dst.sin_family = AF_INET;
+  dst.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &dst.sin_addr);
+  std::string out;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) == 0 &&
+      connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) == 0) {
+    std::string req = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    send(fd, req.data(), req.size(), 0);
+    char buf[4096];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, 0)) > 0) out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return out;
+}
+
+class StandaloneHostTest : public ::testing::Test {
+ protected:
+  fs::path dir, pages;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("mard-host-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    pages = dir / "pages";
+    fs::create_directories(pages);
+    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
+    RunningInServer = true;
+    SavePage(pages / "Home.pag", {"Home <&> \"page\"", -1, ""});
+    SavePage(pages / "Members.pag", {"Members", 5, "Members only"});
+    SavePage(pages / "Closed.pag", {"Closed", 0, ""});
+    WriteText(pages / "Damaged.pag", "\x5f\xa3\x31\x01garbage");
+    UseDefaultPage("Home.pag");
+  }
+
+  void TearDown() override {
+    host.reset();
+    server.reset();
+    controller.reset();
+    unsetenv("MARDELLE_SYSTEM_DIR");
+    fs::remove_all(dir);
+  }
+
+  void UseDefaultPage(const std::string& name) { WriteText(pages / "DefaultPage.ini", name + "\r\n"); }
+
+  // Starts the host with these extra settings; a probe control "Probe1" joins every page.
+  void Start(const std::string& extraSettings = "") {
+    WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\n" + extraSettings);
+    controller = std::make_unique<CountingController>();
+    controller->OnCreate();
+    server = std::make_unique<WebServer>(*controller, [](TIWApplication& s) {
+      auto form = CreateSessionPageForm(s);
+      auto create = form->OnCreate;
+      form->OnCreate = [create](TIWAppForm& f) {
+        create(f);
+        auto* probe = new ProbeControl(&f);
+        probe->SetName("Probe1");
+        probe->SetParent(&f);
+      };
+      return form;
+    });
+    server->MaxRequestBytes = 64 * 1024;
+    host = std::make_unique<StandaloneHost>(*server);
+    host->Start();
+    client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
+  }
+
+  // The probe of a session, looked at between its requests.
+  ProbeControl* Probe(const std::string& sessionId) {
+    auto s = server->FindSession(sessionId);
+    return s ? dynamic_cast<ProbeControl*>(s->MainForm()->FindComponentExact("Probe1")) : nullptr;
+  }
+  static std::string IdOf(const std::string& action) { return action.substr(action.rfind('/') + 1); }
+
+  httplib::Result Post(const std::string& path, const std::string& body, const httplib::Headers& h = {}) {
+    return client->Post(path.c_str(), h, body, "application/x-www-form-urlencoded");
+  }
+
+  std::unique_ptr<CountingController> controller;
+  std::unique_ptr<WebServer> server;
+  std::unique_ptr<StandaloneHost> host;
+  std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(StandaloneHostTest, EachBrowserGetsItsOwnSessionOnTheDefaultPage) {
+  Start();
+  auto a = client->Get("/"), b = client->Get("/");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->status, 200);
+  EXPECT_NE(a->body.find("<title>Home &lt;&amp;&gt; &quot;page&quot;</title>"), std::string::npos);
+  Rendered ra(a->body), rb(b->body);
+  EXPECT_NE(ra.action, rb.action);
+  EXPECT_NE(ra.token, rb.token);
+  EXPECT_EQ(server->SessionCount(), 2u);
+  EXPECT_EQ(ra.data, "{\"alerts\":[]}");
+}
+
+TEST_F(StandaloneHostTest, UrlTrackingKeepsTheSessionInTheAddress) {
+  Start();
+  Rendered first(client->Get("/")->body);
+  ASSERT_EQ(first.action.rfind("/EXEC/", 0), 0u);
+  auto again = client->Get(first.action.c_str());
+  ASSERT_TRUE(again);
+  Rendered second(again->body);
+  EXPECT_EQ(second.token, first.token);
+  EXPECT_EQ(std::stoi(second.seq), std::stoi(first.seq) + 1);
+  EXPECT_EQ(server->SessionCount(), 1u);
+  // A post carrying the current page's token and number reaches the control.
+  auto post = Post(second.action, "__token=" + second.token + "&__seq=" + second.seq + "&Probe1=hello+world");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(Probe(IdOf(second.action))->Value, "hello world");
+  EXPECT_EQ(client->Get("/EXEC/0123456789abcdef0123456789abcdef")->body.find("Session ended") != std::string::npos,
+            true);
+}
+
+TEST_F(StandaloneHostTest, CookieTrackingSetsASafeCookie) {
+  Start("SessionTrackingMethod=cookie\r\n");
+  auto first = client->Get("/");
+  ASSERT_TRUE(first);
+  std::string cookie = first->get_header_value("Set-Cookie");
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+  EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
+  std::string pair = cookie.substr(0, cookie.find(';'));
+  Rendered r(first->body);
+  EXPECT_EQ(r.action, "/EXEC");
+  auto post = Post("/EXEC", "__token=" + r.token + "&__seq=" + r.seq + "&Probe1=x", {{"Cookie", pair}});
+  ASSERT_TRUE(post);
+  EXPECT_EQ(Rendered(post->body).token, r.token);
+  EXPECT_EQ(server->SessionCount(), 1u);
+  EXPECT_EQ(Probe(pair.substr(pair.find('=') + 1))->Value, "x");
+  // Without the cookie the post belongs to no session.
+  auto lost = Post("/EXEC", "__token=" + r.token + "&__seq=1");
+  EXPECT_NE(lost->body.find("Session ended"), std::string::npos);
+}
+
+TEST_F(StandaloneHostTest, PageProblemsReachTheBrowserAsAlerts) {
+  struct Case {
+    const char* page;
+    const char* alerts;
+  } cases[] = {
+      {"Damaged.pag", "{\"alerts\":[\"Data IO Error\"]}"},
+      {"Missing.pag", "{\"alerts\":[\"Data IO Error\"]}"},
+      {"../Home.pag", "{\"alerts\":[\"Data IO Error\"]}"},
+      {"Members.pag", "{\"alerts\":[\"Members only\"]}"},
+      {"Closed.pag", "{\"alerts\":[\"Permission Denied\"]}"},
+  };
+  Start();
+  for (const auto& c : cases) {
+    UseDefaultPage(c.page);
+    auto r = client->Get("/");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Rendered(r->body).data, c.alerts) << c.page;
+    EXPECT_NE(r->body.find("<title></title>"), std::string::npos) << c.page;
+  }
+}
+
+TEST_F(StandaloneHostTest, IdleSessionsEndAndTheirAddressShowsTheTimeout) {
+  Start("SessionTimeout=2\r\n");
+  Rendered r(client->Get("/")->body);
+  server->ExpireIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  EXPECT_EQ(server->SessionCount(), 1u);  // not idle long enough
+  server->ExpireIdle(std::chrono::steady_clock::now() + std::chrono::minutes(3));
+  EXPECT_EQ(server->SessionCount(), 0u);
+  EXPECT_EQ(controller->closed, 1);
+  auto after = client->Get(r.action.c_str());
+  EXPECT_NE(after->body.find("Session ended"), std::string::npos);
+}
+
+TEST_F(StandaloneHostTest, TimeoutUrlTakesEndedSessionsElsewhere) {
+  Start("TimeoutURL=http://example.invalid/bye\r\n");
+  auto r = client->Get("/EXEC/ffffffffffffffffffffffffffffffff");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 302);
+  EXPECT_EQ(r->get_header_value("Location"), "http://example.invalid/bye");
+}
+
+TEST_F(StandaloneHostTest, RestrictIPsBindsASessionToItsClientAddress) {
+  Start("RestrictIPs=true\r\n");
+  Rendered r(client->Get("/")->body);
+  std::string same = RawGetFrom("127.0.0.1", host->Port(), r.action);
+  std::string other = RawGetFrom("127.0.0.2", host->Port(), r.action);
+  EXPECT_NE(same.find("200 OK"), std::string::npos);
+  EXPECT_NE(other.find("403"), std::string::npos);
+  EXPECT_EQ(other.find(r.token), std::string::npos);
+}
+
+TEST_F(StandaloneHostTest, StaleOrForgedPostsChangeNothing) {
+  Start();
+  Rendered first(client->Get("/")->body);
+  Rendered second(client->Get(first.action.c_str())->body);
+  ProbeControl* probe = Probe(IdOf(first.action));
+  struct Case {
+    std::string body;
+    bool warned;
+  } cases[] = {
+      {"__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old&__event=Probe1", true},
+      {"__token=0000&__seq=" + second.seq + "&Probe1=forged&__event=Probe1", true},
+      {"Probe1=bare&__event=Probe1", true},
+  };
+  for (const auto& c : cases) {
+    auto r = Post(first.action, c.body);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(probe->Value, "") << c.body;
+    EXPECT_EQ(probe->Clicks, 0) << c.body;
+    EXPECT_NE(Rendered(r->body).data.find("out of date"), std::string::npos) << c.body;
+  }
+  // A control that was not rendered takes nothing, even from a current post.
+  probe->Visible = false;
+  Rendered hidden(client->Get(first.action.c_str())->body);
+  Post(first.action, "__token=" + hidden.token + "&__seq=" + hidden.seq + "&Probe1=sneaky&__event=Probe1");
+  EXPECT_EQ(probe->Value, "");
+  EXPECT_EQ(probe->Clicks, 0);
+}
+
+TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
+  struct Case {
+    const char* mode;
+    const char* expect;
+  } cases[] = {
+      {"Alert", "{\"alerts\":[\"Boom \\u003cb\\u003e\"]"},
+      {"NewWindow", "\"errorWindow\":\"Boom \\u003cb\\u003e\""},
+      {"SameWindowFrame", "class=\"mard-error\""},
+      {"SameWindow", "<h1>Error</h1>"},
+  };
+  for (const auto& c : cases) {
+    host.reset();
+    server.reset();
+    Start(std::string("ExceptionDisplayMode=") + c.mode + "\r\n");
+    Rendered r(client->Get("/")->body);
+    Probe(IdOf(r.action))->ThrowOnClick = "Boom <b>";
+    auto res = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find(c.expect), std::string::npos) << c.mode << "\n" << res->body;
+    EXPECT_EQ(res->body.find("Boom <b>"), std::string::npos) << c.mode;
+  }
+}
+
+TEST_F(StandaloneHostTest, OversizedRequestsAreRefused) {
+  Start();
+  Rendered r(client->Get("/")->body);
+  auto res = Post(r.action, "Probe1=" + std::string(100 * 1024, 'x'));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+  EXPECT_EQ(client->Get("/favicon.ico")->status, 404);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Reading the server settings file into the controller.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/host_mode.h"
+#include "runtime/server_controller.h"
+#include "runtime/user_session.h"
+#include "web/application.h"
+
+using namespace mardelle;
+
+namespace {
+
+TIWServerController With(const std::vector<std::string>& lines) {
+  TIWServerController c;
+  ApplyServerSettings(c, lines);
+  return c;
+}
+
+TEST(ServerSettings, DesignTimeValuesHoldWithoutAFile) {
+  setenv("MARDELLE_SYSTEM_DIR", "/nonexistent/mardelle-test", 1);
+  TIWServerController c;
+  c.OnCreate();
+  unsetenv("MARDELLE_SYSTEM_DIR");
+  EXPECT_EQ(c.AppName, "Mardelle");
+  EXPECT_EQ(c.Description, "Mardelle Application");
+  EXPECT_EQ(c.Port, 5555);
+  EXPECT_EQ(c.SessionTimeout, 10);
+  EXPECT_EQ(c.ExecCmd, "EXEC");
+  EXPECT_FALSE(c.HistoryEnabled);
+  EXPECT_FALSE(c.RestrictIPs);
+  EXPECT_TRUE(c.ShowResyncWarning);
+  EXPECT_EQ(c.SSLPort, 0);
+  EXPECT_EQ(c.ExceptionDisplayMode, TExceptionDisplayMode::smAlert);
+  EXPECT_EQ(c.SessionTrackingMethod, TSessionTrackingMethod::tmURL);
+  EXPECT_EQ(c.ComInitialization, TComInitialization::ciMultiThreaded);
+}
+
+TEST(ServerSettings, IntegerKeys) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t port;
+  } cases[] = {
+      {{"Port =8080"}, 5555},  // the blank belongs to the name
+      {{"port=8080"}, 8080},
+      {{"PORT=$1F90"}, 8080},
+      {{"Port="}, 5555},
+      {{"Port=80a"}, 5555},
+      {{"Port=70000"}, 5555},  // no such port
+      {{"Port=81", "Port=82"}, 81},
+      {{"Port= 8080"}, 8080},  // leading blanks convert
+  };
+  for (const auto& c : cases) EXPECT_EQ(With(c.lines).Port, c.port) << c.lines[0];
+
+  EXPECT_EQ(With({"SessionTimeout=0"}).SessionTimeout, 10);
+  EXPECT_EQ(With({"SessionTimeout=-5"}).SessionTimeout, 10);
+  EXPECT_EQ(With({"SessionTimeout=30"}).SessionTimeout, 30);
+  EXPECT_EQ(With({"SSLPort=443"}).SSLPort, 443);
+}
+
+TEST(ServerSettings, BooleanAndWordKeys) {
+  EXPECT_FALSE(With({"HistoryEnabled=yes"}).HistoryEnabled);
+  EXPECT_TRUE(With({"HistoryEnabled=tRuE"}).HistoryEnabled);
+  EXPECT_TRUE(With({"RestrictIPs=TRUE"}).RestrictIPs);
+  EXPECT_FALSE(With({"ShowResyncWarning=false"}).ShowResyncWarning);
+
+  struct Case {
+    std::string value;
+    TExceptionDisplayMode mode;
+  } modes[] = {
+      {"samewindowframe", TExceptionDisplayMode::smSameWindowFrame},
+      {"NewWindow", TExceptionDisplayMode::smNewWindow},
+      {"SAMEWINDOW", TExceptionDisplayMode::smSameWindow},
+      {"Same", TExceptionDisplayMode::smAlert},
+      {"SameWindowFrameX", TExceptionDisplayMode::smAlert},
+  };
+  for (const auto& m : modes)
+    EXPECT_EQ(With({"ExceptionDisplayMode=" + m.value}).ExceptionDisplayMode, m.mode) << m.value;
+  EXPECT_EQ(With({"SessionTrackingMethod=cookie"}).SessionTrackingMethod, TSessionTrackingMethod::tmCookie);
+  EXPECT_EQ(With({"ComInitialization=none"}).ComInitialization, TComInitialization::ciNone);
+}
+
+TEST(ServerSettings, TextKeysAreTakenAsTheyStandWhenNotEmpty) {
+  auto c = With({"AppName= My App ", "AppName=Second", "Description=", "TimeoutURL=/bye?x=1", "BoundIP=127.0.0.1"});
+  EXPECT_EQ(c.AppName, " My App ");
+  EXPECT_EQ(c.Description, "Mardelle Application");
+  EXPECT_EQ(c.TimeoutURL, "/bye?x=1");
+  EXPECT_EQ(c.BoundIP, "127.0.0.1");
+}
+
+TEST(ServerSettings, FileLinesSplitAtAnyLineEnd) {
+  auto dir = std::filesystem::temp_directory_path() / ("mard-settings-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "MardServer.ini", std::ios::binary) << "AppName=A\rPort=6000\nSSLPort=6001\r\nRestrictIPs=true";
+  setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
+  TIWServerController c;
+  LoadServerSettings(c);
+  unsetenv("MARDELLE_SYSTEM_DIR");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(c.AppName, "A");
+  EXPECT_EQ(c.Port, 6000);
+  EXPECT_EQ(c.SSLPort, 6001);
+  EXPECT_TRUE(c.RestrictIPs);
+}
+
+TEST(UserSessionData, NewSessionsStartLoggedOutAndAreFoundFromTheirThread) {
+  TIWServerController c;
+  TIWApplication app("id", "127.0.0.1");
+  EXPECT_EQ(UserSession(), nullptr);
+  c.OnNewSession(app);
+  SessionBinding bind(&app);
+  ASSERT_NE(UserSession(), nullptr);
+  EXPECT_EQ(UserSession()->UserLevel, -1);
+  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), -1);
+}
+
+// The designer hears of the port and of every session only in designer mode.
+TEST(UserSessionData, DesignerIsToldOfSessionsOnlyInDesignerMode) {
+  struct Events : DesignerServerEvents {
+    int port = 0, started = 0, closed = 0;
+    void SetServerState(int32_t p) override { port = p; }
+    void SessionStarted() override { ++started; }
+    void SessionClosed() override { ++closed; }
+  } events;
+  DesignerEvents = &events;
+  for (uint8_t mode : {uint8_t{0}, uint8_t{2}}) {
+    ServerHostMode = mode;
+    TIWServerController c;
+    TIWApplication app("id", "");
+    c.IWServerControllerBaseNewSession(app);
+    c.IWServerControllerBaseCloseSession(app);
+  }
+  ServerHostMode = 0;
+  DesignerEvents = nullptr;
+  EXPECT_EQ(events.started, 1);
+  EXPECT_EQ(events.closed, 1);
+}
+
+}  // namespace
