@@ -8,8 +8,10 @@ namespace mardelle {
 TIWAppForm::TIWAppForm(TIWApplication* session) : session_(session) {}
 
 TIWAppForm::~TIWAppForm() {
-  // Controls leave the tab list as they are freed.
+  // Controls leave the tab list as they are freed; any shown here but owned
+  // elsewhere must not keep pointing at this form.
   DestroyComponents();
+  for (TIWControl* c : tabList_) c->parent_ = nullptr;
 }
 
 void TIWAppForm::ShowMessage(const std::string& text) const {

@@ -56,6 +56,7 @@ class TIWControl : public Component {
   void Renamed(const std::string& oldName, const std::string& newName) override;
 
  private:
+  friend class TIWAppForm;
   TIWAppForm* parent_ = nullptr;
   std::string friendlyName_;
 };

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/paths.h"
+#include "core/settings_file.h"
+
+namespace mardelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears an environment variable for one test and restores it after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "mardelle-core-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(PathsTest, SystemDirectoryFollowsEnvironment) {
+  {
+    ScopedEnv env("MARDELLE_SYSTEM_DIR", nullptr);
+    EXPECT_EQ(SystemDirectory(), "/etc/mardelle");
+  }
+  {
+    ScopedEnv env("MARDELLE_SYSTEM_DIR", "");
+    EXPECT_EQ(SystemDirectory(), "/etc/mardelle");
+  }
+  {
+    ScopedEnv env("MARDELLE_SYSTEM_DIR", "/tmp/sys//");
+    EXPECT_EQ(SystemDirectory(), "/tmp/sys");
+    EXPECT_EQ(SettingsFilePath(), "/tmp/sys/MardServer.ini");
+  }
+}
+
+TEST(PathsTest, JoinPathUsesOneSeparator) {
+  EXPECT_EQ(JoinPath("/srv/pages", "a.mpg"), "/srv/pages/a.mpg");
+  EXPECT_EQ(JoinPath("/srv/pages/", "a.mpg"), "/srv/pages/a.mpg");
+  EXPECT_EQ(JoinPath("/", "a"), "/a");
+  EXPECT_EQ(JoinPath("", "a"), "a");
+}
+
+TEST(PathsTest, IsPlainFileName) {
+  for (const char* ok : {"a", "page.mpg", "...", ".hidden", "a b"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", "/a", "a\\b", "..\\x", std::string("a\0b", 3)})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+TEST(AtomicFileTest, WritesAndReplacesLeavingNoTempFile) {
+  TempDir dir;
+  std::string path = JoinPath(dir.path(), "DefaultPage.ini");
+  WriteFileAtomic(path, std::string("first\r\n\0x", 9));
+  EXPECT_EQ(ReadWholeFile(path), std::string("first\r\n\0x", 9));
+  WriteFileAtomic(path, "second");
+  EXPECT_EQ(ReadWholeFile(path), "second");
+  WriteFileAtomic(path, "");
+  EXPECT_EQ(ReadWholeFile(path), "");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"DefaultPage.ini"});
+}
+
+TEST(AtomicFileTest, FailureThrowsAndLeavesOldFileAndNoTempFile) {
+  TempDir dir;
+  EXPECT_THROW(WriteFileAtomic(JoinPath(dir.path(), "missing/x.ini"), "x"), std::runtime_error);
+  EXPECT_TRUE(dir.Entries().empty());
+
+  // A folder standing where the file should go: the rename fails.
+  std::string target = JoinPath(dir.path(), "taken");
+  fs::create_directory(target);
+  fs::create_directory(JoinPath(target, "inner"));
+  EXPECT_THROW(WriteFileAtomic(target, "x"), std::runtime_error);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
+}
+
+TEST(SettingsFileTest, ReadFileLinesOfMissingFileIsNothing) {
+  TempDir dir;
+  EXPECT_FALSE(ReadFileLines(JoinPath(dir.path(), "MardServer.ini")));
+  EXPECT_FALSE(ReadFileLines(dir.path()));  // a folder is not a settings file
+  WriteFileAtomic(JoinPath(dir.path(), "MardServer.ini"), "Port=1\rAppName=x\n");
+  EXPECT_EQ(ReadFileLines(JoinPath(dir.path(), "MardServer.ini")), (std::vector<std::string>{"Port=1", "AppName=x"}));
+}
+
+}  // namespace
+}  // namespace mardelle

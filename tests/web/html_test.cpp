@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "web/color.h"
+#include "web/html.h"
+
+namespace mardelle {
+namespace {
+
+TEST(HtmlTest, TextAndAttrEscapeMarkup) {
+  const std::string in = "a&b<c>d\"e'f";
+  const std::string out = "a&amp;b&lt;c&gt;d&quot;e&#39;f";
+  EXPECT_EQ(HtmlText(in), out);
+  EXPECT_EQ(HtmlAttr(in), out);
+  EXPECT_EQ(HtmlText("&amp;"), "&amp;amp;");  // escaped again, not trusted
+
+  HtmlWriter w;
+  w.Raw("<input");
+  w.Attr("value", "\" onclick=\"x");
+  EXPECT_EQ(w.Str(), "<input value=\"&quot; onclick=&quot;x\"");
+}
+
+TEST(HtmlTest, JsStringCannotLeaveItsQuotesOrScript) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"one\ntwo\r", "\"one\\ntwo\\r\""},
+      {"it's", "\"it\\u0027s\""},
+      {"</script>", "\"\\u003c/script\\u003e\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsString(c.in), c.out) << c.in;
+
+  std::string js = JsString("x</script><script>alert(1)</script>\n\"");
+  EXPECT_EQ(js.find("</"), std::string::npos);
+  EXPECT_EQ(js.find('\n'), std::string::npos);
+  // Every quote inside the literal is escaped.
+  for (size_t i = 1; i + 1 < js.size(); ++i)
+    if (js[i] == '"') EXPECT_EQ(js[i - 1], '\\') << js;
+}
+
+TEST(HtmlTest, UrlComponentEncodesReservedCharacters) {
+  EXPECT_EQ(UrlComponent("a/b c?d"), "a%2Fb%20c%3Fd");
+  EXPECT_EQ(UrlComponent("&=#%"), "%26%3D%23%25");
+  EXPECT_EQ(UrlComponent("Page-1_x.~"), "Page-1_x.~");
+  EXPECT_EQ(UrlComponent("\xC3\xA9"), "%C3%A9");
+}
+
+TEST(ColorTest, ColorToCss) {
+  struct Case {
+    uint32_t color;
+    std::string css;
+  };
+  const Case cases[] = {
+      {0x000000FF, "#ff0000"},  // 0x00BBGGRR: red in the low byte
+      {0x0000FF00, "#00ff00"},
+      {0x00FF0000, "#0000ff"},
+      {0x00123456, "#563412"},
+      {0x00000000, "#000000"},
+      {0x1FFFFFFF, ""},         // clNone
+      {0xFF000005, "#ffffff"},  // system colour: window
+      {0xFF000008, "#000000"},  // system colour: window text
+      {0xFF0000FF, ""},         // no such system colour
+      {0x01000000, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ColorToCss(static_cast<int32_t>(c.color)), c.css) << std::hex << c.color;
+}
+
+}  // namespace
+}  // namespace mardelle
