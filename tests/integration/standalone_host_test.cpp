@@ -331,6 +331,51 @@ TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
   }
 }
 
+// A port that was free a moment ago.
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  socklen_t len = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
+  std::string crt = (dir / "MardServer.crt").string(), key = (dir / "MardServer.key").string();
+  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                     " -out " + crt + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
+                                        std::to_string(FreePort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
+  controller = std::make_unique<CountingController>();
+  controller->OnCreate();
+  server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
+  host = std::make_unique<StandaloneHost>(*server);
+  host->Start(crt, key);
+  ASSERT_GT(host->SslPort(), 0);
+  httplib::SSLClient tls("127.0.0.1", host->SslPort());
+  tls.enable_server_certificate_verification(false);
+  auto r = tls.Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->body.find("<title>Home"), std::string::npos);
+  EXPECT_NE(r->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+
+  // A key that does not open stops the start with a clear message.
+  host.reset();
+  WriteText(key, "not a key");
+  host = std::make_unique<StandaloneHost>(*server);
+  try {
+    host->Start(crt, key);
+    FAIL() << "started with a broken key";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("MardServer.crt"), std::string::npos);
+  }
+}
+
 TEST_F(StandaloneHostTest, OversizedRequestsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);
