@@ -12,7 +12,7 @@ namespace {
 // The component model refuses a name a sibling bears in any letter case, so
 // such a name counts as taken.
 bool NameTaken(const Component* owner, const std::string& name) {
-  return owner && (ComponentNameExists(owner, name) || owner->FindComponentNoCase(name) != nullptr);
+  return owner && owner->FindComponentNoCase(name) != nullptr;
 }
 }  // namespace
 
