@@ -41,7 +41,14 @@ void Component::RemoveLinkToMe(WeakLinkBase* l) {
 }
 
 bool Component::IsValidName(const std::string& name) {
-  return name.find('_') == std::string::npos;
+  // An identifier of letters and digits, starting with a letter; the web
+  // framework keeps "_" for names of its own.
+  if (name.empty()) return true;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (!letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
 }
 
 void Component::SetName(const std::string& name) {

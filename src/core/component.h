@@ -62,7 +62,8 @@ class Component {
   virtual std::string ClassName() const { return "Component"; }
 
   const std::string& Name() const { return name_; }
-  // Refuses a name with "_" and a name that a sibling bears in any letter case.
+  // Refuses a name that is not an identifier of letters and digits (so "_" is
+  // refused too) and a name that a sibling bears in any letter case.
   void SetName(const std::string& name);
 
   int32_t Tag() const { return tag_; }

@@ -77,7 +77,7 @@ TEST(ComponentTest, FreeingAComponentTakesItOutOfItsOwner) {
 TEST(ComponentTest, NamesWithUnderscoreAreRefusedWithTheirMessage) {
   Component owner;
   auto* c = new Component(&owner);
-  for (const std::string name : {"My_Edit", "_", "Edit_"}) {
+  for (const std::string name : {"My_Edit", "_", "Edit_", "1Edit", "My Edit", "My-Edit"}) {
     try {
       c->SetName(name);
       ADD_FAILURE() << name << " was accepted";
