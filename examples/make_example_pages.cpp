@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
   int32_t port = 5555;
   if (argc == 4) {
     if (std::string(argv[2]) != "--port") return Usage();
-    if (!TryParseInt(argv[3], port) || port < 1 || port > 65535) {
-      std::fprintf(stderr, "mardelle-make-example: \"%s\" is not a port number (1 to 65535)\n", argv[3]);
+    if (!TryParseInt(argv[3], port) || port < 0 || port > 65535) {
+      // 0 lets the server pick any free port.
+      std::fprintf(stderr, "mardelle-make-example: \"%s\" is not a port number (0 to 65535)\n", argv[3]);
       return 2;
     }
   }

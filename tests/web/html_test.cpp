@@ -39,8 +39,11 @@ TEST(HtmlTest, JsStringCannotLeaveItsQuotesOrScript) {
   EXPECT_EQ(js.find("</"), std::string::npos);
   EXPECT_EQ(js.find('\n'), std::string::npos);
   // Every quote inside the literal is escaped.
-  for (size_t i = 1; i + 1 < js.size(); ++i)
-    if (js[i] == '"') EXPECT_EQ(js[i - 1], '\\') << js;
+  for (size_t i = 1; i + 1 < js.size(); ++i) {
+    if (js[i] == '"') {
+      EXPECT_EQ(js[i - 1], '\\') << js;
+    }
+  }
 }
 
 TEST(HtmlTest, UrlComponentEncodesReservedCharacters) {

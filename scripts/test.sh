@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The whole test run: unit and integration tests (debug build), browser tests
+# against the same binaries, then a short fuzz run of every fuzz target.
+# Stops at the first failure with a non-zero exit.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+fuzz_seconds=30
+step="setup"
+passed=0
+details=()
+
+finish() {
+  local status=$?
+  if ((status == 0)); then
+    echo "test.sh: ${details[*]}"
+    echo "summary: $passed passed, 0 failed"
+  else
+    echo "test.sh: FAILED in step '$step' (exit $status); see the output above" >&2
+  fi
+}
+trap finish EXIT
+
+# Reads the "pass N" count that node's test runner prints at the end.
+node_passes() {
+  sed -nE 's/^(#|ℹ) pass ([0-9]+)$/\2/p' "$1" | tail -n 1
+}
+
+step="install dependencies"
+bash scripts/install-deps.sh
+
+step="debug build"
+cmake --preset debug
+cmake --build build/debug -j"$jobs"
+
+step="unit and integration tests"
+log=build/debug/ctest.log
+ctest --test-dir build/debug --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
+passed=$((passed + ${n:-0}))
+details+=("ctest ${n:-0} passed;")
+
+step="browser tests"
+log=build/debug/e2e.log
+bash e2e/run.sh build/debug 2>&1 | tee "$log"
+n=$(node_passes "$log")
+passed=$((passed + ${n:-0}))
+details+=("browser ${n:-0} passed;")
+
+step="fuzz run"
+if compgen -G "fuzz/*.cpp" >/dev/null; then
+  cmake --preset fuzz
+  cmake --build build/fuzz -j"$jobs"
+  targets=0
+  while IFS= read -r -d '' target; do
+    name=$(basename "$target")
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus" build/fuzz/findings
+    seeds=()
+    [[ -d fuzz/corpus/$name ]] && seeds=("fuzz/corpus/$name")
+    step="fuzz run of $name"
+    echo "test.sh: fuzzing $name for ${fuzz_seconds} s"
+    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/findings/$name-" "$corpus" "${seeds[@]}"
+    targets=$((targets + 1))
+  done < <(find build/fuzz/fuzz -maxdepth 1 -type f -executable -print0 2>/dev/null | sort -z)
+  if ((targets == 0)); then
+    echo "test.sh: the fuzz build produced no fuzz target" >&2
+    exit 1
+  fi
+  passed=$((passed + targets))
+  details+=("fuzz $targets targets clean")
+else
+  details+=("no fuzz targets")
+fi
