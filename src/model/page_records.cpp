@@ -18,12 +18,14 @@ bool IsPageTypeCode(int32_t code) {
 }
 
 const PageRecordClass* FindPageRecordClass(int32_t code) {
+  EnsureBuiltInPageClasses();
   if (!IsPageTypeCode(code)) return nullptr;
   auto& e = Classes()[static_cast<size_t>(code)];
   return e ? &*e : nullptr;
 }
 
 const PageRecordClass* PageRecordClassOf(const Component& c) {
+  EnsureBuiltInPageClasses();
   for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
     const PageRecordClass* cls = FindPageRecordClass(code);
     if (cls && cls->isInstance && cls->isInstance(c)) return cls;
@@ -31,7 +33,12 @@ const PageRecordClass* PageRecordClassOf(const Component& c) {
   return nullptr;
 }
 
+void RegisterBuiltInPageRecordClass(PageRecordClass cls) {
+  Classes()[static_cast<size_t>(cls.code)] = std::move(cls);
+}
+
 std::optional<PageRecordClass> RegisterPageRecordClass(PageRecordClass cls) {
+  EnsureBuiltInPageClasses();
   if (!IsPageTypeCode(cls.code))
     throw std::invalid_argument("Type code " + std::to_string(cls.code) + " names no page class.");
   auto& e = Classes()[static_cast<size_t>(cls.code)];
@@ -41,6 +48,7 @@ std::optional<PageRecordClass> RegisterPageRecordClass(PageRecordClass cls) {
 }
 
 void UnregisterPageRecordClass(int32_t code) {
+  EnsureBuiltInPageClasses();
   if (IsPageTypeCode(code)) Classes()[static_cast<size_t>(code)].reset();
 }
 

@@ -37,6 +37,11 @@ const PageRecordClass* FindPageRecordClass(int32_t code);
 // The class of a component, testing the codes in ascending order, or none.
 const PageRecordClass* PageRecordClassOf(const Component& c);
 
+// Registers the system's own classes; the lookups below call it first.
+void EnsureBuiltInPageClasses();
+// Registration of the system's own classes (from EnsureBuiltInPageClasses only).
+void RegisterBuiltInPageRecordClass(PageRecordClass cls);
+
 // Registers a class under its code, replacing any earlier one, and returns the
 // entry it replaced. Throws std::invalid_argument for a code that is not a
 // page type code. Registration happens while the host starts.

@@ -14,6 +14,9 @@ namespace mardelle {
 class TIWAppForm;
 class HtmlWriter;
 
+// A control's alignment within its form.
+enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
 class TIWControl : public Component {
  public:
   explicit TIWControl(Component* owner);
@@ -27,6 +30,8 @@ class TIWControl : public Component {
 
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   int32_t ZIndex = 0;
+  TAlign Align = TAlign::alNone;
+  int16_t Cursor = 0;
   bool Visible = true;
   bool Enabled = true;
   std::string Hint;

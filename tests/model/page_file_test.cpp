@@ -396,7 +396,16 @@ TEST_F(PageFileTest, CountOfZeroOrLessGivesAnEmptyPage) {
 }
 
 TEST_F(PageFileTest, CodeOfAClassNotRegisteredIsOneReport) {
-  ASSERT_EQ(FindPageRecordClass(2), nullptr);
+  // Take code 2's class away for this test only.
+  std::optional<PageRecordClass> saved;
+  if (const PageRecordClass* cls = FindPageRecordClass(2)) saved = *cls;
+  UnregisterPageRecordClass(2);
+  struct Restore {
+    std::optional<PageRecordClass>& saved;
+    ~Restore() {
+      if (saved) RegisterPageRecordClass(*saved);
+    }
+  } restore{saved};
   TMainWebForm empty;
   std::string bytes = SaveToBytes(empty);
   bytes.resize(bytes.size() - 4);

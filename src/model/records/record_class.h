@@ -1,0 +1,43 @@
+#pragma once
+// Turns a class and its record layout into the page stream's entry for it.
+#include <memory>
+
+#include "model/main_web_form.h"
+#include "model/page_records.h"
+#include "model/record_layout.h"
+
+namespace mardelle {
+
+// Registers class C under its type code with its layout; a visual object is
+// owned by the page and shown on it, a database object only owned.
+template <class C>
+void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
+  auto layout = std::make_shared<const RecordLayout>(builder.Build());
+  PageRecordClass cls;
+  cls.code = code;
+  cls.className = C(nullptr).ClassName();
+  if (visual) {
+    cls.create = [](TMainWebForm& page) -> Component* {
+      auto* obj = new C(&page);
+      obj->SetParent(&page);
+      return obj;
+    };
+  } else {
+    cls.create = [](TMainWebForm& page) -> Component* { return new C(&page); };
+  }
+  cls.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+  cls.write = [layout](PageWriter& w, const Component& c) { layout->Write(w, c); };
+  cls.read = [layout](PageReader& r, Component& c) { layout->Read(r, c); };
+  AddRecordLayout(cls.className, layout);
+  RegisterBuiltInPageRecordClass(std::move(cls));
+}
+
+// The layout registered for a class name (tests hold it against its table).
+const RecordLayout* FindRecordLayout(const std::string& className);
+void AddRecordLayout(const std::string& className, std::shared_ptr<const RecordLayout> layout);
+
+// Each group of classes registers itself; all run once before the first page
+// is read or written.
+void RegisterTextInputRecords();
+
+}  // namespace mardelle

@@ -1,0 +1,73 @@
+#pragma once
+// Controls that hold a list of items: combo boxes, list boxes, lists and
+// radio groups.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "web/control.h"
+#include "web/controls/input_props.h"
+
+namespace mardelle {
+
+// Items with a selected index that follows them: a new item list keeps the
+// index only where it still names an item, and sorting keeps the selected item.
+class TIWItemsControl : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(const std::vector<std::string>& items);
+  // -1 for none; a value that names no item selects nothing.
+  int32_t ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int32_t index);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool sorted);
+
+ private:
+  void Sort();
+  std::vector<std::string> items_;
+  int32_t itemIndex_ = -1;
+  bool sorted_ = false;
+};
+
+class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
+ public:
+  using TIWItemsControl::TIWItemsControl;
+  bool ItemsHaveValues = false;  // each item is text=value
+  std::string NoSelectionText = "-- No Selection --";
+  bool RequireSelection = true;
+  bool UseSize = true;
+};
+
+class TIWComboBox : public TIWCustomListCombo {
+ public:
+  using TIWCustomListCombo::TIWCustomListCombo;
+  std::string ClassName() const override { return "TIWComboBox"; }
+};
+
+class TIWListbox : public TIWCustomListCombo {
+ public:
+  using TIWCustomListCombo::TIWCustomListCombo;
+  std::string ClassName() const override { return "TIWListbox"; }
+  bool MultiSelect = false;
+};
+
+class TIWList : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWList"; }
+  std::vector<std::string> Items;
+  bool Numbered = false;
+};
+
+enum class TRadioGroupLayout : uint8_t { glVertical, glHorizontal };
+
+class TIWRadioGroup : public TIWItemsControl {
+ public:
+  using TIWItemsControl::TIWItemsControl;
+  std::string ClassName() const override { return "TIWRadioGroup"; }
+  TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,93 @@
+#pragma once
+// Labels, texts, memos, edits, file inputs, check boxes and buttons.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "web/color.h"
+#include "web/control.h"
+#include "web/controls/input_props.h"
+
+namespace mardelle {
+
+class TIWLabel : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWLabel"; }
+  bool AutoSize = true;
+  std::string Caption;
+  bool RawText = false;  // the caption is the author's own markup
+};
+
+class TIWText : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWText"; }
+  std::vector<std::string> Lines;
+  bool RawText = false;
+  bool UseFrame = true;
+  bool WantReturns = true;
+};
+
+class TIWMemo : public TIWControl, public TIWInputProps {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWMemo"; }
+  std::vector<std::string> Lines;
+  bool RawText = false;
+  bool WantReturns = true;
+};
+
+class TIWEdit : public TIWControl, public TIWInputProps {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWEdit"; }
+  int32_t BGColor = clNone;
+  int32_t MaxLength = 0;
+  bool PasswordPrompt = false;
+  std::string Text;
+};
+
+class TIWFile : public TIWControl, public TIWInputProps {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWFile"; }
+  int32_t BGColor = clNone;
+  int32_t MaxLength = 0;
+};
+
+enum class TCheckBoxStyle : uint8_t { stNormal, stCool };
+
+class TIWCheckBox : public TIWControl, public TIWInputProps {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWCheckBox"; }
+  std::string Caption;
+  bool Checked = false;
+  TCheckBoxStyle Style = TCheckBoxStyle::stNormal;
+};
+
+enum class TButtonType : uint8_t { btSubmit, btButton, btReset };
+
+class TIWButton : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  std::string ClassName() const override { return "TIWButton"; }
+  TButtonType ButtonType = TButtonType::btSubmit;
+  std::string Caption;
+  int32_t Color = clNone;
+  std::string Confirmation;  // asked before the click is posted
+  bool DoSubmitValidation = true;
+  std::vector<std::string> ExtraTagParams;
+  std::string HotKey;
+
+  // Fired when the browser posts a click of this button.
+  std::function<void(TIWControl& sender, const std::string& argument)> OnClick;
+  bool HasEvent() const override { return static_cast<bool>(OnClick); }
+  void FireEvent(const std::string& argument) override {
+    if (OnClick) OnClick(*this, argument);
+  }
+};
+
+}  // namespace mardelle
