@@ -9,6 +9,7 @@
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "web/application.h"
+#include "web/control.h"
 
 namespace mardelle {
 
@@ -202,6 +203,25 @@ bool TMainWebForm::SavePageFile(const std::string& path) {
 
 void TMainWebForm::ResolveLinks() {}
 
-void TMainWebForm::ApplyTabOrder() {}
+void TMainWebForm::ApplyTabOrder() {
+  // The controls that kept a tab order, with where they keep it.
+  std::vector<std::pair<TIWControl*, int32_t*>> saved;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    Component* c = Components(i);
+    const PageRecordClass* cls = PageRecordClassOf(*c);
+    auto* control = dynamic_cast<TIWControl*>(c);
+    if (cls && cls->savedTabOrder && control) saved.emplace_back(control, cls->savedTabOrder(*c));
+  }
+  // The largest saved value goes to the front first, so the saved values end
+  // up in ascending order ahead of every other control.
+  for (;;) {
+    std::pair<TIWControl*, int32_t*>* best = nullptr;
+    for (auto& entry : saved)
+      if (*entry.second >= 0 && (!best || *entry.second > *best->second)) best = &entry;
+    if (!best) break;
+    best->first->SetTabOrder(0);
+    *best->second = -1;
+  }
+}
 
 }  // namespace mardelle

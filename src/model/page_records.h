@@ -30,6 +30,8 @@ struct PageRecordClass {
   // Write and read the class's record; both throw on failure.
   std::function<void(PageWriter&, const Component&)> write;
   std::function<void(PageReader&, Component&)> read;
+  // The tab order saved with an entry control, for classes that keep one.
+  std::function<int32_t*(Component&)> savedTabOrder;
 };
 
 // The class registered for code, or none.

@@ -208,3 +208,30 @@ TEST_F(TextInputRecordsTest, BadValuesInARecordAreOneReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplyTabOrderTest, SavedValuesTakeTheFrontInAscendingOrder) {
+  TMainWebForm page;
+  auto add = [&page](auto* c, const char* name, int32_t saved) {
+    c->SetName(name);
+    c->SetParent(&page);
+    if constexpr (requires { c->SavedTabOrder; }) c->SavedTabOrder = saved;
+    return c;
+  };
+  auto* label = add(new WebLabel(&page), "L", 0);
+  auto* a = add(new WebEdit(&page), "A", 2);
+  auto* b = add(new WebEdit(&page), "B", 0);
+  auto* c = add(new WebEdit(&page), "C", 1);
+  auto* k = add(new WebCheckBox(&page), "K", -1);
+  auto* d = add(new WebButton(&page), "D", 5);
+  auto* e = add(new WebMemo(&page), "E", 5);
+  page.ApplyTabOrder();
+  // Equal values: the later one in component order comes first.
+  std::vector<TIWControl*> expected{b, c, a, e, d, label, k};
+  EXPECT_EQ(page.TabList(), expected);
+  EXPECT_EQ(a->SavedTabOrder, -1);
+  EXPECT_EQ(d->SavedTabOrder, -1);
+}
+
+}  // namespace

@@ -28,6 +28,8 @@ void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
   cls.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
   cls.write = [layout](PageWriter& w, const Component& c) { layout->Write(w, c); };
   cls.read = [layout](PageReader& r, Component& c) { layout->Read(r, c); };
+  if constexpr (requires(C& c) { c.SavedTabOrder; })
+    cls.savedTabOrder = [](Component& c) -> int32_t* { return &static_cast<C&>(c).SavedTabOrder; };
   AddRecordLayout(cls.className, layout);
   RegisterBuiltInPageRecordClass(std::move(cls));
 }
