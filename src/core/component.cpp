@@ -1,8 +1,18 @@
 #include "core/component.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mardelle {
+
+namespace {
+std::string Lower(const std::string& s) {
+  std::string o = s;
+  for (char& c : o)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return o;
+}
+}  // namespace
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -60,6 +70,10 @@ void Component::SetName(const std::string& name) {
       throw ComponentError("A component named " + name + " already exists.");
   }
   std::string old = name_;
+  if (owner_) {
+    if (!old.empty()) owner_->byName_.erase(Lower(old));
+    if (!name.empty()) owner_->byName_[Lower(name)] = this;
+  }
   name_ = name;
   Renamed(old, name_);
 }
@@ -90,12 +104,15 @@ void Component::InsertComponent(Component* c) {
   if (c->owner_) c->owner_->RemoveComponent(c);
   components_.push_back(c);
   c->owner_ = this;
+  if (!c->name_.empty()) byName_[Lower(c->name_)] = c;
 }
 
 void Component::RemoveComponent(Component* c) {
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it == components_.end()) return;
-  components_.erase(it);
+  // Components are mostly freed from the last, so search from the end.
+  auto it = std::find(components_.rbegin(), components_.rend(), c);
+  if (it == components_.rend()) return;
+  components_.erase(std::next(it).base());
+  if (!c->name_.empty()) byName_.erase(Lower(c->name_));
   c->owner_ = nullptr;
 }
 
@@ -104,16 +121,19 @@ void Component::DestroyComponents() {
 }
 
 Component* Component::FindComponentExact(const std::string& name) const {
-  for (Component* c : components_)
-    if (c->name_ == name) return c;
-  return nullptr;
+  if (name.empty()) {
+    for (Component* c : components_)
+      if (c->name_.empty()) return c;
+    return nullptr;
+  }
+  Component* c = FindComponentNoCase(name);
+  return c && c->name_ == name ? c : nullptr;
 }
 
 Component* Component::FindComponentNoCase(const std::string& name) const {
   if (name.empty()) return nullptr;
-  for (Component* c : components_)
-    if (SameTextNoCase(c->name_, name)) return c;
-  return nullptr;
+  auto it = byName_.find(Lower(name));
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 }  // namespace mardelle

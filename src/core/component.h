@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mardelle {
@@ -102,6 +103,8 @@ class Component {
 
   Component* owner_ = nullptr;
   std::vector<Component*> components_;
+  // Owned components by their name in lower case (names are unique in any case).
+  std::unordered_map<std::string, Component*> byName_;
   std::vector<WeakLinkBase*> linksToMe_;
   std::string name_;
   int32_t tag_ = 0;

@@ -169,8 +169,10 @@ TEST_F(TextInputRecordsTest, SelectionTabOrderAndClickFollowTheRecord) {
   auto* readButton = static_cast<WebButton*>(page.Components(2));
   EXPECT_EQ(readCombo->ItemIndex(), 2);
   EXPECT_EQ(readCombo->Items()[2], "three");
-  EXPECT_EQ(static_cast<WebEdit*>(page.Components(0))->SavedTabOrder, 2);
-  EXPECT_EQ(readCombo->SavedTabOrder, 0);
+  // Saved as edit 2, combo 0, button 1: loading puts them back in that order.
+  auto* readEdit = static_cast<WebEdit*>(page.Components(0));
+  EXPECT_EQ(page.TabList(), (std::vector<TIWControl*>{readCombo, readButton, readEdit}));
+  EXPECT_EQ(readEdit->SavedTabOrder, -1);
   EXPECT_EQ(readButton->Command, 200);
   EXPECT_EQ(readButton->ZIndex, 2);
   ASSERT_TRUE(readButton->HasEvent());  // clicks reach the runtime's handler
