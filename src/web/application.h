@@ -51,6 +51,7 @@ class TIWApplication {
   uint64_t RenderSeq = 0;  // the number of the last rendered page
   std::set<std::string> RenderedInputs;  // controls rendered visible and editable
   std::set<std::string> RenderedEvents;  // controls rendered with an event to fire
+  std::string ActiveControl;  // the control that had the focus when the page was posted
   std::chrono::steady_clock::time_point LastAccess = std::chrono::steady_clock::now();
   bool Terminated = false;
 

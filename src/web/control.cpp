@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "web/app_form.h"
+#include "web/control_render.h"
 #include "web/html.h"
 
 namespace mardelle {
@@ -44,10 +45,9 @@ void TIWControl::Renamed(const std::string& oldName, const std::string& newName)
   if (friendlyName_.empty() || SameTextNoCase(friendlyName_, oldName)) friendlyName_ = newName;
 }
 
-void TIWControl::Render(HtmlWriter& out) const {
-  out.Raw("<div");
-  out.Attr("id", Name());
-  out.Raw("></div>");
+void TIWControl::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "div");
+  ctx.out.Raw("></div>");
 }
 
 }  // namespace mardelle

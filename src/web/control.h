@@ -12,7 +12,7 @@
 namespace mardelle {
 
 class TIWAppForm;
-class HtmlWriter;
+struct RenderContext;
 
 // A control's alignment within its form.
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -47,7 +47,9 @@ class TIWControl : public Component {
   void SetTabOrder(int16_t order);
 
   // Writes the control's element at its position. The base draws an empty box.
-  virtual void Render(HtmlWriter& out) const;
+  virtual void Render(RenderContext& ctx) const;
+  // Whether the browser can focus the control (it then gets a tab index).
+  virtual bool TakesFocus() const { return false; }
 
   // A control the browser edits takes its posted values; called only when it
   // was rendered visible and enabled.

@@ -9,6 +9,7 @@
 #include "web/control.h"
 #include "web/cursor.h"
 #include "web/html.h"
+#include "web/render_context.h"
 
 namespace mardelle {
 
@@ -99,7 +100,27 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Text(options.errorBannerText);
     out.Raw("</div>\n");
   }
-  out.Raw("<form id=\"MardForm\" method=\"post\" enctype=\"application/x-www-form-urlencoded\"");
+  // The controls render first: a file input decides how the form posts.
+  session.RenderedInputs.clear();
+  session.RenderedEvents.clear();
+  RenderContext ctx;
+  std::vector<const TIWControl*> controls;
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
+      controls.push_back(c);
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
+  for (const TIWControl* c : controls) {
+    if (!c->Visible) continue;
+    c->Render(ctx);
+    ctx.out.Raw("\n");
+    if (!c->Enabled || c->Name().empty()) continue;
+    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
+    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
+  }
+
+  out.Raw("<form id=\"MardForm\" method=\"post\"");
+  out.Attr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
   out.Attr("action", form.ActionURL.empty() ? options.postUrl : form.ActionURL);
   std::string style = "position:relative;margin:0;left:" + std::to_string(form.Left) +
                       "px;top:" + std::to_string(form.Top) + "px;width:" + std::to_string(form.Width) +
@@ -111,28 +132,14 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   HiddenInput(out, "__seq", std::to_string(session.RenderSeq));
   HiddenInput(out, "__event", "");
   HiddenInput(out, "__eventarg", "");
+  HiddenInput(out, "__focus", session.ActiveControl);
   out.Raw("\n");
   for (const auto& line : form.HiddenFields) {
     size_t eq = line.find('=');
     HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
   }
 
-  session.RenderedInputs.clear();
-  session.RenderedEvents.clear();
-  std::vector<const TIWControl*> controls;
-  for (int i = 0; i < form.ComponentCount(); ++i)
-    if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
-      controls.push_back(c);
-  std::stable_sort(controls.begin(), controls.end(),
-                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
-  for (const TIWControl* c : controls) {
-    if (!c->Visible) continue;
-    c->Render(out);
-    out.Raw("\n");
-    if (!c->Enabled || c->Name().empty()) continue;
-    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
-    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
-  }
+  out.Raw(ctx.out.Str());
   out.Raw("</form>\n");
 
   // Alerts travel as data, never as markup or code.
@@ -141,6 +148,19 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   if (!options.errorWindowText.empty()) {
     out.Raw(",\"errorWindow\":");
     out.Raw(JsString(options.errorWindowText));
+  }
+  if (!session.ActiveControl.empty() && session.RenderedInputs.count(session.ActiveControl)) {
+    out.Raw(",\"focus\":");
+    out.Raw(JsString(session.ActiveControl));
+  }
+  if (!ctx.timers.empty()) {
+    out.Raw(",\"timers\":[");
+    for (size_t i = 0; i < ctx.timers.size(); ++i) {
+      if (i) out.Raw(",");
+      out.Raw("{\"name\":" + JsString(ctx.timers[i].first) +
+              ",\"interval\":" + std::to_string(ctx.timers[i].second) + "}");
+    }
+    out.Raw("]");
   }
   out.Raw("}</script>\n</body></html>\n");
   return std::move(out.Str());
@@ -170,19 +190,34 @@ std::string RenderMessagePage(const std::string& title, const std::string& text,
 const std::string& ClientScript() {
   static const std::string script = R"JS((function () {
   "use strict";
+  var posting = false;
   function pageData() {
     var e = document.getElementById("MardData");
     if (!e) return {};
     try { return JSON.parse(e.textContent); } catch (x) { return {}; }
   }
-  // Posts the page with the event of one control.
-  window.MardSubmit = function (name, argument) {
-    var f = document.getElementById("MardForm");
-    if (!f) return;
+  function form() { return document.getElementById("MardForm"); }
+  // Posts the page with the event of one control (once: a second click waits).
+  window.MardSubmit = function (name, argument, validate) {
+    var f = form();
+    if (!f || posting) return false;
+    if (validate && f.reportValidity && !f.reportValidity()) return false;
     f.elements["__event"].value = name;
     f.elements["__eventarg"].value = argument === undefined ? "" : String(argument);
+    posting = true;
     f.submit();
+    return false;
   };
+  // A click that may first ask its confirmation text.
+  window.MardClick = function (element, argument) {
+    var question = element.getAttribute("data-confirm");
+    if (question && !window.confirm(question)) return false;
+    return window.MardSubmit(element.id, argument, element.getAttribute("data-validate") === "1");
+  };
+  document.addEventListener("focusin", function (e) {
+    var f = form();
+    if (f && e.target && e.target.id && f.elements["__focus"]) f.elements["__focus"].value = e.target.id;
+  });
   window.addEventListener("load", function () {
     var d = pageData();
     (d.alerts || []).forEach(function (m) { window.alert(m); });
@@ -195,6 +230,13 @@ const std::string& ClientScript() {
         w.document.body.appendChild(p);
       }
     }
+    if (d.focus) {
+      var el = document.getElementById(d.focus);
+      if (el && el.focus) el.focus();
+    }
+    (d.timers || []).forEach(function (t) {
+      if (t.interval > 0) window.setTimeout(function () { window.MardSubmit(t.name, ""); }, t.interval);
+    });
   });
 })();
 )JS";

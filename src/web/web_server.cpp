@@ -252,6 +252,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     if (!current) {
       if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);
     } else if (form) {
+      session.ActiveControl = FirstValue(values, "__focus");
       guarded([&] {
         for (const std::string& name : session.RenderedInputs) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(name));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "web/control_render.h"
+
 namespace mardelle {
 
 namespace {
@@ -42,6 +44,103 @@ void TIWItemsControl::Sort() {
   }
   items_ = std::move(sortedItems);
   itemIndex_ = newIndex;
+}
+
+}  // namespace mardelle
+
+namespace mardelle {
+
+namespace {
+// An item's text, without the value of a text=value pair.
+std::string ItemText(const std::string& item, bool haveValues) {
+  if (!haveValues) return item;
+  size_t eq = item.find('=');
+  return eq == std::string::npos ? item : item.substr(0, eq);
+}
+
+int32_t PostedIndex(const std::string& text, size_t count) {
+  if (text.empty() || text.size() > 9) return -1;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v < static_cast<int32_t>(count) ? v : -1;
+}
+}  // namespace
+
+void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool multiple) const {
+  OpenElement(ctx, *this, "select", {}, UseSize || rows > 1);
+  ctx.out.Attr("name", Name());
+  if (rows > 1) ctx.out.Attr("size", std::to_string(rows));
+  if (multiple) ctx.out.Raw(" multiple");
+  if (!Enabled || ReadOnly || !Editable) ctx.out.Raw(" disabled");
+  if (Required && DoSubmitValidation) ctx.out.Raw(" required");
+  WriteExtraTagParams(ctx, TIWInputProps::ExtraTagParams);
+  ctx.out.Raw(">");
+  // Without a selection the list offers its no-selection entry first.
+  if (ItemIndex() < 0 || !RequireSelection) {
+    ctx.out.Raw("<option value=\"\">");
+    ctx.out.Text(NoSelectionText);
+    ctx.out.Raw("</option>");
+  }
+  for (size_t i = 0; i < Items().size(); ++i) {
+    ctx.out.Raw("<option");
+    ctx.out.Attr("value", std::to_string(i));
+    if (static_cast<int32_t>(i) == ItemIndex()) ctx.out.Raw(" selected");
+    ctx.out.Raw(">");
+    ctx.out.Text(ItemText(Items()[i], ItemsHaveValues));
+    ctx.out.Raw("</option>");
+  }
+  ctx.out.Raw("</select>");
+}
+
+void TIWCustomListCombo::ApplyPostedValues(const FormValues& values) {
+  auto it = values.find(Name());
+  SetItemIndex(it == values.end() ? -1 : PostedIndex(it->second, Items().size()));
+}
+
+void TIWListbox::Render(RenderContext& ctx) const {
+  int32_t rows = std::max<int32_t>(2, static_cast<int32_t>(Items().size()));
+  RenderSelect(ctx, rows, MultiSelect);
+}
+
+void TIWList::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, Numbered ? "ol" : "ul", "margin:0;overflow:auto;");
+  ctx.out.Raw(">");
+  for (const auto& item : Items) {
+    ctx.out.Raw("<li>");
+    ctx.out.Text(item);
+    ctx.out.Raw("</li>");
+  }
+  ctx.out.Raw(Numbered ? "</ol>" : "</ul>");
+}
+
+void TIWRadioGroup::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "div");
+  ctx.out.Raw(">");
+  for (size_t i = 0; i < Items().size(); ++i) {
+    std::string id = Name() + "-" + std::to_string(i);
+    ctx.out.Raw(Layout == TRadioGroupLayout::glVertical ? "<div>" : "<span>");
+    ctx.out.Raw("<input type=\"radio\"");
+    ctx.out.Attr("id", id);
+    ctx.out.Attr("name", Name());
+    ctx.out.Attr("value", std::to_string(i));
+    if (static_cast<int32_t>(i) == ItemIndex()) ctx.out.Raw(" checked");
+    if (!Enabled) ctx.out.Raw(" disabled");
+    ctx.out.Raw("><label");
+    ctx.out.Attr("for", id);
+    ctx.out.Raw(">");
+    ctx.out.Text(Items()[i]);
+    ctx.out.Raw("</label>");
+    ctx.out.Raw(Layout == TRadioGroupLayout::glVertical ? "</div>" : "</span>");
+  }
+  ctx.out.Raw("</div>");
+}
+
+void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
+  auto it = values.find(Name());
+  if (it != values.end()) SetItemIndex(PostedIndex(it->second, Items().size()));
 }
 
 }  // namespace mardelle

@@ -38,12 +38,20 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   std::string NoSelectionText = "-- No Selection --";
   bool RequireSelection = true;
   bool UseSize = true;
+  bool TakesFocus() const override { return true; }
+  bool IsEditable() const override { return Editable && !ReadOnly; }
+  // The posted value is the index of the chosen item; anything else selects nothing.
+  void ApplyPostedValues(const FormValues& values) override;
+
+ protected:
+  void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple) const;
 };
 
 class TIWComboBox : public TIWCustomListCombo {
  public:
   using TIWCustomListCombo::TIWCustomListCombo;
   std::string ClassName() const override { return "TIWComboBox"; }
+  void Render(RenderContext& ctx) const override { RenderSelect(ctx, 1, false); }
 };
 
 class TIWListbox : public TIWCustomListCombo {
@@ -51,6 +59,7 @@ class TIWListbox : public TIWCustomListCombo {
   using TIWCustomListCombo::TIWCustomListCombo;
   std::string ClassName() const override { return "TIWListbox"; }
   bool MultiSelect = false;
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWList : public TIWControl {
@@ -59,6 +68,7 @@ class TIWList : public TIWControl {
   std::string ClassName() const override { return "TIWList"; }
   std::vector<std::string> Items;
   bool Numbered = false;
+  void Render(RenderContext& ctx) const override;
 };
 
 enum class TRadioGroupLayout : uint8_t { glVertical, glHorizontal };
@@ -68,6 +78,10 @@ class TIWRadioGroup : public TIWItemsControl {
   using TIWItemsControl::TIWItemsControl;
   std::string ClassName() const override { return "TIWRadioGroup"; }
   TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
+  bool IsEditable() const override { return true; }
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 }  // namespace mardelle

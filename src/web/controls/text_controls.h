@@ -18,6 +18,7 @@ class TIWLabel : public TIWControl {
   bool AutoSize = true;
   std::string Caption;
   bool RawText = false;  // the caption is the author's own markup
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWText : public TIWControl {
@@ -28,6 +29,7 @@ class TIWText : public TIWControl {
   bool RawText = false;
   bool UseFrame = true;
   bool WantReturns = true;
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWMemo : public TIWControl, public TIWInputProps {
@@ -37,6 +39,10 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   std::vector<std::string> Lines;
   bool RawText = false;
   bool WantReturns = true;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
+  bool IsEditable() const override { return Editable && !ReadOnly; }
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 class TIWEdit : public TIWControl, public TIWInputProps {
@@ -47,6 +53,10 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   int32_t MaxLength = 0;
   bool PasswordPrompt = false;
   std::string Text;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
+  bool IsEditable() const override { return Editable && !ReadOnly; }
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 class TIWFile : public TIWControl, public TIWInputProps {
@@ -55,6 +65,8 @@ class TIWFile : public TIWControl, public TIWInputProps {
   std::string ClassName() const override { return "TIWFile"; }
   int32_t BGColor = clNone;
   int32_t MaxLength = 0;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
 };
 
 enum class TCheckBoxStyle : uint8_t { stNormal, stCool };
@@ -66,6 +78,11 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   std::string Caption;
   bool Checked = false;
   TCheckBoxStyle Style = TCheckBoxStyle::stNormal;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
+  bool IsEditable() const override { return Editable && !ReadOnly; }
+  // A box that posts nothing was unchecked.
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 enum class TButtonType : uint8_t { btSubmit, btButton, btReset };
@@ -81,6 +98,8 @@ class TIWButton : public TIWControl {
   bool DoSubmitValidation = true;
   std::vector<std::string> ExtraTagParams;
   std::string HotKey;
+  void Render(RenderContext& ctx) const override;
+  bool TakesFocus() const override { return true; }
 
   // Fired when the browser posts a click of this button.
   std::function<void(TIWControl& sender, const std::string& argument)> OnClick;

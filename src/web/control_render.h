@@ -1,0 +1,28 @@
+#pragma once
+// The parts every control's element shares: its box on the page, its font,
+// hint, cursor and place in the tab order.
+#include <string>
+#include <string_view>
+
+#include "web/render_context.h"
+
+namespace mardelle {
+
+class TIWControl;
+class TIWFont;
+
+// "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the cursor.
+std::string BoxStyle(const TIWControl& c, bool withSize = true);
+// The CSS of a font (colour, family, size, style); "" for the browser's font.
+std::string FontStyle(const TIWFont& font);
+
+// Opens an element: <tag id="Name" style="box font extra" class title tabindex
+// followed by the author's extra attributes; the caller closes the start tag.
+void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, const std::string& extraStyle = {},
+                 bool withSize = true);
+// The author's own extra attributes, as designed.
+void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params);
+// Text lines as element content: escaped, joined by <br> or a blank.
+void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool lineBreaks, bool raw);
+
+}  // namespace mardelle

@@ -1,0 +1,124 @@
+#include "web/controls/text_controls.h"
+
+#include "core/text_lines.h"
+#include "web/control_render.h"
+
+namespace mardelle {
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines, const char* sep) {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) s += sep;
+    s += lines[i];
+  }
+  return s;
+}
+
+std::string Background(int32_t color) {
+  std::string css = ColorToCss(color);
+  return css.empty() ? std::string() : "background-color:" + css + ";";
+}
+
+// The attributes of a field the user edits: its name, and read-only or
+// required as the control says.
+void InputAttributes(RenderContext& ctx, const TIWControl& c, const TIWInputProps& p) {
+  ctx.out.Attr("name", c.Name());
+  if (!c.Enabled) ctx.out.Raw(" disabled");
+  if (p.ReadOnly || !p.Editable) ctx.out.Raw(" readonly");
+  if (p.Required && p.DoSubmitValidation) ctx.out.Raw(" required");
+  WriteExtraTagParams(ctx, p.ExtraTagParams);
+}
+
+}  // namespace
+
+void TIWLabel::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "span", "white-space:nowrap;", !AutoSize);
+  ctx.out.Raw(">");
+  if (RawText)
+    ctx.out.Raw(Caption);
+  else
+    ctx.out.Text(Caption);
+  ctx.out.Raw("</span>");
+}
+
+void TIWText::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "div", std::string("overflow:auto;") + (UseFrame ? "border:1px solid #808080;" : ""));
+  ctx.out.Raw(">");
+  LinesAsHtml(ctx, Lines, WantReturns, RawText);
+  ctx.out.Raw("</div>");
+}
+
+void TIWMemo::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "textarea", "resize:none;");
+  InputAttributes(ctx, *this, *this);
+  if (!WantReturns) ctx.out.Raw(" data-nowrap=\"1\"");
+  ctx.out.Raw(">");
+  ctx.out.Text(Join(Lines, "\n"));
+  ctx.out.Raw("</textarea>");
+}
+
+void TIWMemo::ApplyPostedValues(const FormValues& values) {
+  auto it = values.find(Name());
+  if (it != values.end()) Lines = SplitLines(it->second);
+}
+
+void TIWEdit::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "input", Background(BGColor));
+  ctx.out.Attr("type", PasswordPrompt ? "password" : "text");
+  // A password is never sent back to the browser.
+  ctx.out.Attr("value", PasswordPrompt ? std::string() : Text);
+  if (MaxLength > 0) ctx.out.Attr("maxlength", std::to_string(MaxLength));
+  InputAttributes(ctx, *this, *this);
+  ctx.out.Raw(">");
+}
+
+void TIWEdit::ApplyPostedValues(const FormValues& values) {
+  auto it = values.find(Name());
+  if (it == values.end()) return;
+  std::string v = it->second;
+  if (MaxLength > 0 && static_cast<int32_t>(v.size()) > MaxLength) v.resize(static_cast<size_t>(MaxLength));
+  Text = std::move(v);
+}
+
+void TIWFile::Render(RenderContext& ctx) const {
+  ctx.multipart = true;
+  OpenElement(ctx, *this, "input", Background(BGColor));
+  ctx.out.Attr("type", "file");
+  InputAttributes(ctx, *this, *this);
+  ctx.out.Raw(">");
+}
+
+void TIWCheckBox::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "span", "white-space:nowrap;");
+  ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");
+  ctx.out.Attr("id", Name() + "-box");
+  ctx.out.Attr("name", Name());
+  if (Checked) ctx.out.Raw(" checked");
+  if (!Enabled || ReadOnly || !Editable) ctx.out.Raw(" disabled");
+  WriteExtraTagParams(ctx, ExtraTagParams);
+  ctx.out.Raw("><label");
+  ctx.out.Attr("for", Name() + "-box");
+  ctx.out.Raw(">");
+  ctx.out.Text(Caption);
+  ctx.out.Raw("</label></span>");
+}
+
+void TIWCheckBox::ApplyPostedValues(const FormValues& values) { Checked = values.count(Name()) > 0; }
+
+void TIWButton::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "input", Background(Color));
+  // Every kind of button posts through the page's script, so the server sees the click.
+  ctx.out.Attr("type", ButtonType == TButtonType::btReset ? "reset" : "button");
+  ctx.out.Attr("value", Caption);
+  if (!Enabled) ctx.out.Raw(" disabled");
+  if (!HotKey.empty()) ctx.out.Attr("accesskey", HotKey);
+  if (!Confirmation.empty()) ctx.out.Attr("data-confirm", Confirmation);
+  if (DoSubmitValidation) ctx.out.Raw(" data-validate=\"1\"");
+  if (ButtonType != TButtonType::btReset && HasEvent()) ctx.out.Raw(" onclick=\"return MardClick(this)\"");
+  WriteExtraTagParams(ctx, ExtraTagParams);
+  ctx.out.Raw(">");
+}
+
+}  // namespace mardelle

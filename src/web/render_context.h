@@ -1,0 +1,19 @@
+#pragma once
+// What a control's renderer writes into, and what it tells the page around it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "web/html.h"
+
+namespace mardelle {
+
+struct RenderContext {
+  HtmlWriter out;
+  // Client timers to arm once the page has loaded: control name and interval in ms.
+  std::vector<std::pair<std::string, int32_t>> timers;
+  // A file input was rendered: the form must post multipart.
+  bool multipart = false;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,192 @@
+// What the text and input controls put on the page and take back from a post.
+#include <gtest/gtest.h>
+
+#include "web/app_form.h"
+#include "web/application.h"
+#include "web/controls/list_controls.h"
+#include "web/controls/text_controls.h"
+#include "web/page_renderer.h"
+#include "web/render_context.h"
+
+using namespace mardelle;
+
+namespace {
+
+template <class C>
+C* Add(TIWAppForm& form, const char* name) {
+  auto* c = new C(&form);
+  c->SetName(name);
+  c->SetParent(&form);
+  return c;
+}
+
+template <class C>
+std::string Html(const C& c) {
+  RenderContext ctx;
+  c.Render(ctx);
+  return ctx.out.Str();
+}
+
+const char* const kPayload = "<script>alert(1)</script>\"'&x";
+
+TEST(ControlRendering, PropertyValuesAreEscapedWhereverTheyLand) {
+  TIWAppForm form;
+  auto* label = Add<TIWLabel>(form, "L");
+  label->Caption = kPayload;
+  label->Hint = kPayload;
+  label->ShowHint = true;
+  auto* edit = Add<TIWEdit>(form, "E");
+  edit->Text = kPayload;
+  auto* memo = Add<TIWMemo>(form, "M");
+  memo->Lines = {kPayload, "</textarea><b>"};
+  auto* button = Add<TIWButton>(form, "B");
+  button->Caption = kPayload;
+  button->Confirmation = kPayload;
+  auto* combo = Add<TIWComboBox>(form, "C");
+  combo->SetItems({kPayload});
+  combo->NoSelectionText = kPayload;
+  auto* text = Add<TIWText>(form, "T");
+  text->Lines = {kPayload};
+  auto* list = Add<TIWList>(form, "Li");
+  list->Items = {kPayload};
+  auto* radio = Add<TIWRadioGroup>(form, "R");
+  radio->SetItems({kPayload});
+  auto* check = Add<TIWCheckBox>(form, "K");
+  check->Caption = kPayload;
+  label->Font.CSSStyle = "\"><script>";
+  label->Font.SetFontName("A'};x:expression(1)");
+  for (const TIWControl* c : std::initializer_list<const TIWControl*>{label, edit, memo, button, combo, text, list, radio, check}) {
+    RenderContext ctx;
+    c->Render(ctx);
+    const std::string& html = ctx.out.Str();
+    EXPECT_EQ(html.find("<script>"), std::string::npos) << c->Name() << ": " << html;
+    EXPECT_EQ(html.find("</textarea><b>"), std::string::npos) << c->Name();
+    EXPECT_EQ(html.find("\"'&x"), std::string::npos) << c->Name();
+  }
+  EXPECT_EQ(Html(*label).find("'};"), std::string::npos);
+}
+
+TEST(ControlRendering, AuthorsRawTextGoesOutAsDesigned) {
+  TIWAppForm form;
+  auto* label = Add<TIWLabel>(form, "L");
+  label->Caption = "<b>bold</b>";
+  label->RawText = true;
+  auto* edit = Add<TIWEdit>(form, "E");
+  edit->ExtraTagParams = {"data-x=\"1\""};
+  EXPECT_NE(Html(*label).find("<b>bold</b>"), std::string::npos);
+  EXPECT_NE(Html(*edit).find(" data-x=\"1\""), std::string::npos);
+}
+
+TEST(ControlRendering, BoxFontHintAndTabOrder) {
+  TIWAppForm form;
+  auto* first = Add<TIWEdit>(form, "First");
+  auto* edit = Add<TIWEdit>(form, "E");
+  edit->Left = 10;
+  edit->Top = 20;
+  edit->Width = 30;
+  edit->Height = 40;
+  edit->ZIndex = 3;
+  edit->Cursor = -21;
+  edit->Font.SetColor(0x0000FF);
+  edit->Font.SetSize(12);
+  edit->Font.SetStyle(fsBold | fsItalic);
+  edit->Hint = "help";
+  edit->ShowHint = true;
+  edit->SetTabOrder(0);
+  std::string html = Html(*edit);
+  EXPECT_NE(html.find("left:10px;top:20px;width:30px;height:40px;z-index:3;cursor:pointer;"), std::string::npos) << html;
+  EXPECT_NE(html.find("color:#ff0000;font-size:12pt;font-weight:bold;font-style:italic;"), std::string::npos) << html;
+  EXPECT_NE(html.find("title=\"help\""), std::string::npos);
+  EXPECT_NE(html.find("tabindex=\"1\""), std::string::npos);
+  EXPECT_NE(Html(*first).find("tabindex=\"2\""), std::string::npos);
+  edit->ShowHint = false;
+  EXPECT_EQ(Html(*edit).find("title="), std::string::npos);
+  EXPECT_EQ(Html(*edit).find("value=\"secret\""), std::string::npos);
+  edit->PasswordPrompt = true;
+  edit->Text = "secret";
+  EXPECT_EQ(Html(*edit).find("secret"), std::string::npos);  // a password never goes back out
+}
+
+TEST(ControlRendering, PostedValuesReachEachKindOfControl) {
+  TIWAppForm form;
+  auto* edit = Add<TIWEdit>(form, "E");
+  edit->MaxLength = 5;
+  auto* memo = Add<TIWMemo>(form, "M");
+  auto* check = Add<TIWCheckBox>(form, "K");
+  check->Checked = true;
+  auto* combo = Add<TIWComboBox>(form, "C");
+  combo->SetItems({"a", "b", "c"});
+  combo->SetItemIndex(1);
+  auto* radio = Add<TIWRadioGroup>(form, "R");
+  radio->SetItems({"x", "y"});
+  FormValues posted;
+  ParseUrlEncoded("E=abcdefgh&M=one%0D%0Atwo%0Athree&C=2&R=1", posted);
+  for (TIWControl* c : std::initializer_list<TIWControl*>{edit, memo, check, combo, radio}) c->ApplyPostedValues(posted);
+  EXPECT_EQ(edit->Text, "abcde");  // never longer than the control allows
+  EXPECT_EQ(memo->Lines, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_FALSE(check->Checked);  // a box that posts nothing was unchecked
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(radio->ItemIndex(), 1);
+
+  struct Case {
+    const char* value;
+    int32_t index;
+  } cases[] = {{"3", -1}, {"-1", -1}, {"", -1}, {"1x", -1}, {"99999999999", -1}, {"0", 0}};
+  for (const auto& c : cases) {
+    FormValues v{{"C", c.value}};
+    combo->ApplyPostedValues(v);
+    EXPECT_EQ(combo->ItemIndex(), c.index) << c.value;
+  }
+}
+
+TEST(ControlRendering, OnlyEditableControlsTakeValues) {
+  TIWAppForm form;
+  auto* edit = Add<TIWEdit>(form, "E");
+  auto* readOnly = Add<TIWEdit>(form, "R");
+  readOnly->ReadOnly = true;
+  auto* locked = Add<TIWMemo>(form, "M");
+  locked->Editable = false;
+  auto* label = Add<TIWLabel>(form, "L");
+  EXPECT_TRUE(edit->IsEditable());
+  EXPECT_FALSE(readOnly->IsEditable());
+  EXPECT_FALSE(locked->IsEditable());
+  EXPECT_FALSE(label->IsEditable());
+  EXPECT_NE(Html(*readOnly).find(" readonly"), std::string::npos);
+
+  TIWApplication session("s", "");
+  readOnly->Visible = true;
+  edit->Enabled = false;
+  RenderPage(form, session, {});
+  EXPECT_EQ(session.RenderedInputs, (std::set<std::string>{}));  // disabled and read-only: nothing to post
+  edit->Enabled = true;
+  RenderPage(form, session, {});
+  EXPECT_EQ(session.RenderedInputs, (std::set<std::string>{"E"}));
+}
+
+TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {
+  TIWAppForm form;
+  auto* button = Add<TIWButton>(form, "B");
+  button->Confirmation = "Sure?";
+  EXPECT_EQ(Html(*button).find("MardClick"), std::string::npos);  // nothing to fire yet
+  int clicks = 0;
+  button->OnClick = [&](TIWControl&, const std::string&) { ++clicks; };
+  std::string html = Html(*button);
+  EXPECT_NE(html.find("onclick=\"return MardClick(this)\""), std::string::npos);
+  EXPECT_NE(html.find("data-confirm=\"Sure?\""), std::string::npos);
+  button->FireEvent("");
+  EXPECT_EQ(clicks, 1);
+  TIWApplication session("s", "");
+  button->Enabled = false;
+  RenderPage(form, session, {});
+  EXPECT_TRUE(session.RenderedEvents.empty());
+}
+
+TEST(ControlRendering, AFileInputMakesThePagePostMultipart) {
+  TIWAppForm form;
+  TIWApplication session("s", "");
+  EXPECT_NE(RenderPage(form, session, {}).find("application/x-www-form-urlencoded"), std::string::npos);
+  Add<TIWFile>(form, "F");
+  EXPECT_NE(RenderPage(form, session, {}).find("enctype=\"multipart/form-data\""), std::string::npos);
+}
+
+}  // namespace
