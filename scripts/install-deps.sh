@@ -9,6 +9,8 @@ DEBIAN_PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   # web layer: HTTP serving, TLS, compression
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
+  # data access: embedded SQLite, PostgreSQL client and (for the tests) server
+  libsqlite3-dev libpq-dev postgresql-15
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # browser tests

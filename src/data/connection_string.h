@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mardelle {
+
+// A connection string resolved to its provider and settings.
+struct ConnectionSpec {
+  std::string provider;  // "SQLite" or "PostgreSQL"
+  std::vector<std::pair<std::string, std::string>> values;  // keys in lower case
+  // Identifies one database and login; connections are pooled by it.
+  std::string poolKey;
+
+  // The value of the first of the given keys that is present, else "".
+  std::string Get(std::initializer_list<const char*> keys) const;
+};
+
+// Key=value pairs separated by ";"; a value may be quoted with " or ' (the
+// quote doubled inside); keys are trimmed and lower-cased, later keys win.
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text);
+
+// Resolves a "File Name=" data link (a file in SystemDirectory()/datalinks)
+// and checks the provider; throws DataError with a message for the user.
+ConnectionSpec ResolveConnectionString(const std::string& text);
+
+// The connection string held by a data link file: UTF-8, or UTF-16LE with BOM.
+std::string ReadDataLinkFile(const std::string& path);
+
+}  // namespace mardelle

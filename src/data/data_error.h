@@ -1,0 +1,13 @@
+#pragma once
+#include <stdexcept>
+
+namespace mardelle {
+
+// Every failure of the data access layer: a refused value, a database error,
+// an operation that the data set's state does not allow.
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace mardelle

@@ -1,0 +1,372 @@
+#include "data/postgres/pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+#include "data/data_error.h"
+#include "data/field_types.h"
+
+namespace mardelle {
+
+namespace {
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+ResultPtr Wrap(PGresult* r) { return ResultPtr(r, &PQclear); }
+
+// libpq messages end in a line break and may span lines; one line reads better.
+std::string OneLine(const char* text) {
+  std::string s = text ? text : "";
+  std::string out;
+  bool space = false;
+  for (char c : s) {
+    if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+      space = true;
+      continue;
+    }
+    if (space && !out.empty()) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+enum : uint32_t {
+  kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
+  kOid = 26, kJson = 114, kXml = 142, kFloat4 = 700, kFloat8 = 701, kMoney = 790, kBpchar = 1042,
+  kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184,
+  kInterval = 1186, kTimetz = 1266, kNumeric = 1700, kUuid = 2950, kJsonb = 3802
+};
+
+// Server notices ("table does not exist, skipping") are not errors; a web
+// server's error log is no place for them.
+void IgnoreNotice(void*, const char*) {}
+
+Variant Convert(const char* p, int len, uint32_t oid) {
+  std::string s(p, len);
+  switch (oid) {
+    case kBool: return Variant(s == "t");
+    case kInt2: case kInt4: case kInt8: case kOid: {
+      int64_t v = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return Variant(v);
+      return Variant(s);
+    }
+    case kFloat4: case kFloat8: {
+      double d = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+      if (r.ec == std::errc()) return Variant(d);
+      return Variant(s);
+    }
+    case kNumeric: {
+      Variant v = Variant::FromDecimal(s);
+      return v.IsNull() ? Variant(s) : v;
+    }
+    case kBytea: {
+      size_t n = 0;
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s.c_str()), &n);
+      if (!b) return Variant(s);
+      Variant v = Variant::FromBytes(std::string(reinterpret_cast<char*>(b), n));
+      PQfreemem(b);
+      return v;
+    }
+    case kDate: {
+      double d;
+      return TryParseDate(s, d) ? Variant::FromDate(d) : Variant(s);
+    }
+    case kTime: case kTimetz: {
+      double d;
+      return TryParseTime(s, d) ? Variant::FromTime(d) : Variant(s);
+    }
+    case kTimestamp: case kTimestamptz: {
+      double d;
+      return TryParseDateTime(s, d) ? Variant::FromDateTime(d) : Variant(s);
+    }
+    default: return Variant(std::move(s));
+  }
+}
+
+}  // namespace
+
+uint8_t PgConnection::TypeFromOid(uint32_t oid, int typmod, int32_t& size) {
+  using FT = FieldType;
+  size = 0;
+  FT t;
+  switch (oid) {
+    case kBool: t = FT::Boolean; break;
+    case kBytea: t = FT::Blob; break;
+    case kInt8: t = FT::Largeint; break;
+    case kInt2: t = FT::Smallint; break;
+    case kInt4: case kOid: t = FT::Integer; break;
+    case kFloat4: case kFloat8: t = FT::Float; break;
+    case kNumeric: {
+      int precision = typmod >= 4 ? ((typmod - 4) >> 16) & 0xFFFF : 0;
+      int scale = typmod >= 4 ? (typmod - 4) & 0xFFFF : 0;
+      t = (precision > 0 && precision <= 18 && scale <= 4) ? FT::BCD : FT::FMTBcd;
+      size = scale;
+      break;
+    }
+    case kDate: t = FT::Date; break;
+    case kTime: case kTimetz: t = FT::Time; break;
+    case kTimestamp: case kTimestamptz: t = FT::DateTime; break;
+    case kUuid: t = FT::Guid; size = 38; break;
+    case kVarchar: case kBpchar:
+      if (typmod > 4) {
+        t = FT::String;
+        size = typmod - 4;
+      } else {
+        t = FT::Memo;
+      }
+      break;
+    case kName: t = FT::String; size = 64; break;
+    case kChar: t = FT::String; size = 1; break;
+    case kText: case kJson: case kJsonb: case kXml: t = FT::Memo; break;
+    default: t = FT::String; size = 255; break;
+  }
+  return static_cast<uint8_t>(t);
+}
+
+PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
+  std::string host = spec.Get({"host", "server", "data source"});
+  std::string port = spec.Get({"port"});
+  std::string db = spec.Get({"database", "initial catalog", "dbname"});
+  std::string user = spec.Get({"user id", "uid", "user", "username"});
+  std::string password = spec.Get({"password", "pwd"});
+  std::string sslmode = spec.Get({"ssl mode", "sslmode"});
+  std::string timeout = std::to_string(connectTimeoutSec > 0 ? connectTimeoutSec : 15);
+  std::vector<const char*> keys, vals;
+  auto add = [&](const char* k, const std::string& v) {
+    if (v.empty()) return;
+    keys.push_back(k);
+    vals.push_back(v.c_str());
+  };
+  add("host", host);
+  add("port", port);
+  add("dbname", db);
+  add("user", user);
+  add("password", password);
+  add("sslmode", sslmode);
+  add("connect_timeout", timeout);
+  static const std::string kEncoding = "UTF8", kOptions = "-c DateStyle=ISO,YMD -c IntervalStyle=iso_8601";
+  add("client_encoding", kEncoding);
+  add("options", kOptions);
+  keys.push_back(nullptr);
+  vals.push_back(nullptr);
+  conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    std::string msg = conn_ ? OneLine(PQerrorMessage(conn_)) : "out of memory";
+    PQfinish(conn_);
+    conn_ = nullptr;
+    std::string where = host.empty() ? "" : " at " + host + (port.empty() ? "" : ":" + port);
+    throw DataError("Cannot connect to the database server" + where + ": " + msg);
+  }
+  PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);
+}
+
+PgConnection::~PgConnection() { PQfinish(conn_); }
+
+bool PgConnection::Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+
+void PgConnection::Fail(const std::string& context, const PGresult* res) {
+  std::string msg = OneLine(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
+  if (msg.empty()) msg = OneLine(PQerrorMessage(conn_));
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  if (state && std::strcmp(state, "57014") == 0) msg = "the command took longer than its timeout";
+  if (msg.rfind("ERROR: ", 0) == 0) msg = msg.substr(7);
+  throw DataError(context.empty() ? msg : context + ": " + msg);
+}
+
+void PgConnection::SetCommandTimeout(int seconds) {
+  if (seconds == timeoutSec_) return;
+  std::string sql = "SET statement_timeout = " + std::to_string(seconds > 0 ? seconds * 1000 : 0);
+  auto r = Wrap(PQexec(conn_, sql.c_str()));
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
+  timeoutSec_ = seconds;
+}
+
+std::vector<ColumnInfo> PgConnection::Columns(const PGresult* res) {
+  int n = PQnfields(res);
+  std::vector<ColumnInfo> cols(n);
+  for (int i = 0; i < n; ++i) {
+    ColumnInfo& c = cols[i];
+    c.name = PQfname(res, i);
+    c.type = TypeFromOid(PQftype(res, i), PQfmod(res, i), c.size);
+    c.tableOid = PQftable(res, i);
+    c.tableColumn = PQftablecol(res, i);
+  }
+  return cols;
+}
+
+void PgConnection::PrepareUnnamed(const std::string& sql, const std::vector<Variant>& params) {
+  std::vector<Oid> types(params.size(), 0);
+  for (size_t i = 0; i < params.size(); ++i)
+    if (params[i].kind() == Variant::Kind::Bytes) types[i] = kBytea;
+    // A fraction must not be parsed as the integer the server may infer.
+    else if (params[i].kind() == Variant::Kind::Float) types[i] = kFloat8;
+  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), static_cast<int>(params.size()), types.data()));
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
+}
+
+std::vector<ColumnInfo> PgConnection::Describe(const std::string& sql) {
+  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), 0, nullptr));
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
+  auto d = Wrap(PQdescribePrepared(conn_, ""));
+  if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
+  return Columns(d.get());
+}
+
+QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Variant>& params,
+                                  int64_t maxRows, bool requireRows) {
+  PrepareUnnamed(sql, params);
+  QueryResult out;
+  if (requireRows) {
+    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
+    if (PQnfields(d.get()) == 0) throw DataError("The statement returns no rows; run it with ExecSQL.");
+  }
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size());
+  std::vector<int> lengths(params.size()), formats(params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    const Variant& v = params[i];
+    if (v.IsNull()) {
+      values[i] = nullptr;
+      continue;
+    }
+    if (v.kind() == Variant::Kind::Bytes) {
+      texts[i] = v.Bytes();
+      formats[i] = 1;
+    } else {
+      texts[i] = v.kind() == Variant::Kind::Boolean ? (v.AsBool() ? "true" : "false") : v.ToText();
+      // Text parameters end at a NUL byte; refuse rather than cut the value.
+      if (texts[i].find('\0') != std::string::npos)
+        throw DataError("A text value holds a NUL character, which the database cannot store.");
+    }
+    values[i] = texts[i].data();
+    lengths[i] = static_cast<int>(texts[i].size());
+  }
+  int n = static_cast<int>(params.size());
+  auto addRows = [&](const PGresult* res) {
+    int nf = PQnfields(res);
+    for (int r = 0; r < PQntuples(res); ++r) {
+      Row row(nf);
+      for (int c = 0; c < nf; ++c)
+        if (!PQgetisnull(res, r, c)) row[c] = Convert(PQgetvalue(res, r, c), PQgetlength(res, r, c), PQftype(res, c));
+      out.rows.push_back(std::move(row));
+    }
+  };
+  if (maxRows <= 0) {
+    auto r = Wrap(PQexecPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0));
+    ExecStatusType st = PQresultStatus(r.get());
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail("", r.get());
+    out.columns = Columns(r.get());
+    addRows(r.get());
+    const char* affected = PQcmdTuples(r.get());
+    out.rowsAffected = affected && *affected ? std::atoll(affected) : 0;
+    return out;
+  }
+  // Row by row, so that a limit stops the transfer instead of trimming it.
+  if (!PQsendQueryPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0)) Fail("", nullptr);
+  PQsetSingleRowMode(conn_);
+  std::string error;
+  bool haveColumns = false, cancelled = false;
+  while (PGresult* raw = PQgetResult(conn_)) {
+    auto r = Wrap(raw);
+    ExecStatusType st = PQresultStatus(r.get());
+    if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+      if (!haveColumns) {
+        out.columns = Columns(r.get());
+        haveColumns = true;
+      }
+      if (static_cast<int64_t>(out.rows.size()) < maxRows) addRows(r.get());
+      if (static_cast<int64_t>(out.rows.size()) >= maxRows && !cancelled && st == PGRES_SINGLE_TUPLE) {
+        if (PGcancel* c = PQgetCancel(conn_)) {
+          char buf[256];
+          PQcancel(c, buf, sizeof buf);
+          PQfreeCancel(c);
+        }
+        cancelled = true;
+      }
+    } else if (st == PGRES_COMMAND_OK) {
+      const char* affected = PQcmdTuples(r.get());
+      out.rowsAffected = affected && *affected ? std::atoll(affected) : 0;
+    } else if (!cancelled && error.empty()) {
+      error = OneLine(PQresultErrorMessage(r.get()));
+      if (error.rfind("ERROR: ", 0) == 0) error = error.substr(7);
+    }
+  }
+  if (!error.empty()) throw DataError(error);
+  if (!haveColumns) {
+    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    out.columns = Columns(d.get());
+  }
+  return out;
+}
+
+void PgConnection::ResolveBaseColumns(std::vector<ColumnInfo>& columns) {
+  std::string oids;
+  for (auto& c : columns)
+    if (c.tableOid) oids += (oids.empty() ? "" : ",") + std::to_string(c.tableOid);
+  if (oids.empty()) return;
+  QueryResult r = Execute(
+      "SELECT c.oid, CASE WHEN n.nspname = 'public' THEN c.relname ELSE n.nspname || '.' || c.relname END, "
+      "a.attnum, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE a.attrelid = ANY(('{' || $1 || '}')::oid[]) "
+      "AND a.attnum > 0",
+      {Variant(oids)}, 0, true);
+  for (auto& c : columns) {
+    if (!c.tableOid) continue;
+    for (auto& row : r.rows)
+      if (row[0].AsInt() == c.tableOid && row[2].AsInt() == c.tableColumn) {
+        c.baseTable = row[1].ToText();
+        c.baseColumn = row[3].ToText();
+      }
+  }
+}
+
+std::string PgConnection::QuoteTable(const std::string& table) const {
+  size_t dot = table.find('.');
+  if (dot == std::string::npos) return QuoteIdentifier(table);
+  return QuoteIdentifier(table.substr(0, dot)) + "." + QuoteIdentifier(table.substr(dot + 1));
+}
+
+std::vector<std::string> PgConnection::TableNames() {
+  QueryResult r = Execute(
+      "SELECT CASE WHEN table_schema = 'public' THEN table_name ELSE table_schema || '.' || table_name END "
+      "FROM information_schema.tables WHERE table_schema NOT IN ('pg_catalog', 'information_schema') "
+      "AND table_schema NOT LIKE 'pg\\_%' ORDER BY 1",
+      {}, 0, true);
+  std::vector<std::string> out;
+  for (auto& row : r.rows) out.push_back(row[0].ToText());
+  return out;
+}
+
+std::vector<std::string> PgConnection::PrimaryKey(const std::string& table) {
+  QueryResult r = Execute(
+      "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+      "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass($1) AND i.indisprimary "
+      "ORDER BY array_position(i.indkey::int2[], a.attnum)",
+      {Variant(QuoteTable(table))}, 0, true);
+  std::vector<std::string> out;
+  for (auto& row : r.rows) out.push_back(row[0].ToText());
+  return out;
+}
+
+std::optional<std::vector<std::string>> PgConnection::IndexColumns(const std::string& table,
+                                                                   const std::string& index) {
+  QueryResult r = Execute(
+      "SELECT a.attname FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+      "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+      "WHERE i.indrelid = to_regclass($1) AND lower(ic.relname) = lower($2) "
+      "ORDER BY array_position(i.indkey::int2[], a.attnum)",
+      {Variant(QuoteTable(table)), Variant(index)}, 0, true);
+  if (r.rows.empty()) return std::nullopt;
+  std::vector<std::string> out;
+  for (auto& row : r.rows)
+    if (!row[0].IsNull()) out.push_back(row[0].ToText());
+  return out;
+}
+
+}  // namespace mardelle

@@ -1,0 +1,144 @@
+#include "data/provider.h"
+
+#include <chrono>
+
+#include "data/data_error.h"
+#include "data/postgres/pg_connection.h"
+#include "data/sqlite/sqlite_connection.h"
+
+namespace mardelle {
+
+std::string QuoteIdentifier(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string PhysicalConnection::QuoteTable(const std::string& table) const { return QuoteIdentifier(table); }
+
+std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
+  if (spec.provider == "SQLite") return std::make_unique<SqliteConnection>(spec);
+  if (spec.provider == "PostgreSQL") return std::make_unique<PgConnection>(spec, connectTimeoutSec);
+  throw DataError("The database provider \"" + spec.provider + "\" is not supported.");
+}
+
+ConnectionPool& ConnectionPool::Instance() {
+  static ConnectionPool* pool = new ConnectionPool();  // outlives every static user
+  return *pool;
+}
+
+ConnectionPool::Lease::Lease(Lease&& o) noexcept
+    : pool_(o.pool_), key_(std::move(o.key_)), conn_(std::move(o.conn_)) {
+  o.pool_ = nullptr;
+}
+
+ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept {
+  if (this != &o) {
+    Release();
+    pool_ = o.pool_;
+    key_ = std::move(o.key_);
+    conn_ = std::move(o.conn_);
+    o.pool_ = nullptr;
+  }
+  return *this;
+}
+
+ConnectionPool::Lease::~Lease() { Release(); }
+
+void ConnectionPool::Lease::Release() {
+  if (pool_) pool_->GiveBack(key_, std::move(conn_));
+  pool_ = nullptr;
+}
+
+ConnectionPool::Lease ConnectionPool::Acquire(const ConnectionSpec& spec, int connectTimeoutSec) {
+  using namespace std::chrono;
+  int waitSec = connectTimeoutSec > 0 ? connectTimeoutSec : 15;
+  auto deadline = steady_clock::now() + seconds(waitSec);
+  Lease lease;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      Entry& e = entries_[spec.poolKey];
+      if (!e.idle.empty()) {
+        lease.conn_ = std::move(e.idle.back());
+        e.idle.pop_back();
+        break;
+      }
+      if (e.open < limit_) {
+        ++e.open;  // reserve the slot, connect outside the lock
+        break;
+      }
+      if (cv_.wait_until(lock, deadline) == std::cv_status::timeout) {
+        Entry& again = entries_[spec.poolKey];
+        if (again.idle.empty() && again.open >= limit_)
+          throw DataError("Every connection to the database is busy; try again later.");
+      }
+    }
+  }
+  lease.pool_ = this;
+  lease.key_ = spec.poolKey;
+  if (!lease.conn_) {
+    try {
+      lease.conn_ = OpenPhysicalConnection(spec, connectTimeoutSec);
+    } catch (...) {
+      lease.pool_ = nullptr;
+      std::lock_guard<std::mutex> lock(mu_);
+      --entries_[spec.poolKey].open;
+      cv_.notify_one();
+      throw;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    ++entries_[spec.poolKey].created;
+  }
+  return lease;
+}
+
+void ConnectionPool::GiveBack(const std::string& key, std::unique_ptr<PhysicalConnection> conn) {
+  std::unique_ptr<PhysicalConnection> doomed;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    Entry& e = entries_[key];
+    if (conn && !conn->Broken()) {
+      e.idle.push_back(std::move(conn));
+    } else {
+      doomed = std::move(conn);
+      --e.open;
+    }
+  }
+  cv_.notify_one();
+}
+
+ConnectionPool::Stats ConnectionPool::StatsFor(const std::string& poolKey) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = entries_.find(poolKey);
+  if (it == entries_.end()) return {};
+  return {it->second.open, static_cast<int>(it->second.idle.size()), it->second.created};
+}
+
+void ConnectionPool::CloseIdle() {
+  std::vector<std::unique_ptr<PhysicalConnection>> doomed;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto& [k, e] : entries_) {
+      e.open -= static_cast<int>(e.idle.size());
+      for (auto& c : e.idle) doomed.push_back(std::move(c));
+      e.idle.clear();
+    }
+  }
+}
+
+void ConnectionPool::SetLimitPerDatabase(int limit) {
+  std::lock_guard<std::mutex> lock(mu_);
+  limit_ = limit > 0 ? limit : 1;
+  cv_.notify_all();
+}
+
+int ConnectionPool::LimitPerDatabase() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return limit_;
+}
+
+}  // namespace mardelle

@@ -1,0 +1,125 @@
+#pragma once
+// What the data sets need of a database: one physical connection, used by
+// one thread at a time, borrowed from the pool for one operation.
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/connection_string.h"
+#include "data/variant.h"
+
+namespace mardelle {
+
+struct ColumnInfo {
+  std::string name;
+  uint8_t type = 1;  // field type ordinal
+  int32_t size = 0;
+  // The table column the value comes from; empty for expressions, joins the
+  // provider cannot trace, and before ResolveBaseColumns for some providers.
+  std::string baseTable;
+  std::string baseColumn;
+  uint32_t tableOid = 0;  // provider's own trace of the origin
+  int32_t tableColumn = 0;
+  bool typeFromData = false;  // no declared type: the fetched values decide
+};
+
+using Row = std::vector<Variant>;
+
+struct QueryResult {
+  std::vector<ColumnInfo> columns;
+  std::vector<Row> rows;
+  int64_t rowsAffected = 0;
+};
+
+class PhysicalConnection {
+ public:
+  virtual ~PhysicalConnection() = default;
+
+  // Columns that the statement would return, found without running it.
+  virtual std::vector<ColumnInfo> Describe(const std::string& sql) = 0;
+  // Runs one statement with positional parameters (see Placeholder). Keeps at
+  // most maxRows rows (0: all). With requireRows a statement that returns no
+  // columns is refused before it runs.
+  virtual QueryResult Execute(const std::string& sql, const std::vector<Variant>& params,
+                              int64_t maxRows, bool requireRows) = 0;
+  // Fills baseTable/baseColumn where the provider traces them lazily.
+  virtual void ResolveBaseColumns(std::vector<ColumnInfo>& columns) {}
+  // User tables and views, without the database's own.
+  virtual std::vector<std::string> TableNames() = 0;
+  virtual std::vector<std::string> PrimaryKey(const std::string& table) = 0;
+  // The columns of the table's index of that name; nullopt when there is none.
+  virtual std::optional<std::vector<std::string>> IndexColumns(const std::string& table,
+                                                               const std::string& index) = 0;
+  // A hidden key column usable when the table has no primary key, or "".
+  virtual std::string RowIdColumn(const std::string& table) = 0;
+  // Placeholder of the n-th parameter, counted from 1.
+  virtual std::string Placeholder(int n) const = 0;
+  virtual std::string QuoteTable(const std::string& table) const;
+  virtual void SetCommandTimeout(int seconds) = 0;
+  // True when the connection can no longer be used and must not return to the pool.
+  virtual bool Broken() const = 0;
+};
+
+// "name" with inner quotes doubled.
+std::string QuoteIdentifier(const std::string& name);
+
+// Opens a physical connection for a resolved specification.
+std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec);
+
+// Process-wide pool of physical connections, one list per pool key.
+class ConnectionPool {
+ public:
+  static ConnectionPool& Instance();
+
+  class Lease {
+   public:
+    Lease() = default;
+    Lease(Lease&& o) noexcept;
+    Lease& operator=(Lease&& o) noexcept;
+    ~Lease();
+    PhysicalConnection* operator->() const { return conn_.get(); }
+    PhysicalConnection& operator*() const { return *conn_; }
+
+   private:
+    friend class ConnectionPool;
+    void Release();
+    ConnectionPool* pool_ = nullptr;
+    std::string key_;
+    std::unique_ptr<PhysicalConnection> conn_;
+  };
+
+  // An idle connection of the database, or a new one while fewer than the
+  // limit exist; otherwise waits up to the timeout for one to come back.
+  Lease Acquire(const ConnectionSpec& spec, int connectTimeoutSec);
+
+  struct Stats {
+    int open = 0;  // physical connections that exist (idle or lent)
+    int idle = 0;
+    int created = 0;  // ever opened
+  };
+  Stats StatsFor(const std::string& poolKey);
+  // Closes every idle connection (tests, shutdown).
+  void CloseIdle();
+  void SetLimitPerDatabase(int limit);
+  int LimitPerDatabase();
+
+ private:
+  struct Entry {
+    std::vector<std::unique_ptr<PhysicalConnection>> idle;
+    int open = 0;
+    int created = 0;
+  };
+  void GiveBack(const std::string& key, std::unique_ptr<PhysicalConnection> conn);
+
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::map<std::string, Entry> entries_;
+  int limit_ = 8;
+};
+
+}  // namespace mardelle

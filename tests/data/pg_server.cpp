@@ -1,0 +1,164 @@
+#include "pg_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "data/provider.h"
+
+namespace mardelle::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<PgServer> g_server;
+std::string g_error;
+bool g_tried = false;
+std::mutex g_mu;
+
+std::string FindBinDir() {
+  const char* env = std::getenv("MARDELLE_PG_BIN");
+  if (env && *env && fs::exists(fs::path(env) / "initdb")) return env;
+  std::string best;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator("/usr/lib/postgresql", ec)) {
+    fs::path bin = e.path() / "bin";
+    if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && bin.string() > best) best = bin.string();
+  }
+  return best;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+bool InCi() {
+  const char* ci = std::getenv("CI");
+  if (!ci || !*ci) return false;
+  std::string v = ci;
+  return v != "false" && v != "0";
+}
+
+int FreeLoopbackPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  int port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
+const std::string& PgServer::Error() { return g_error; }
+
+PgServer* PgServer::Get() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (g_tried) return g_server.get();
+  g_tried = true;
+  auto server = std::make_unique<PgServer>();
+  server->bin_ = FindBinDir();
+  if (server->bin_.empty()) {
+    g_error = "PostgreSQL server binaries (initdb, pg_ctl) were not found under /usr/lib/postgresql.";
+    return nullptr;
+  }
+  char tmpl[] = "/tmp/mardelle-pg-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    g_error = "cannot create a temporary folder";
+    return nullptr;
+  }
+  server->dir_ = tmpl;
+  // The server refuses to run as root; it then runs as the postgres user.
+  std::string prefix;
+  if (geteuid() == 0) {
+    passwd* pw = getpwnam("postgres");
+    if (!pw) {
+      g_error = "running as root and there is no postgres user to run the server";
+      return nullptr;
+    }
+    if (chown(server->dir_.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+      g_error = "cannot hand the temporary folder to the postgres user";
+      return nullptr;
+    }
+    server->asPostgres_ = true;
+    prefix = "runuser -u postgres -- ";
+  }
+  std::string pwfile = server->dir_ + "/pw";
+  {
+    std::ofstream(pwfile) << "secret\n";
+  }
+  if (server->asPostgres_) {
+    passwd* pw = getpwnam("postgres");
+    if (chown(pwfile.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+      g_error = "cannot hand the password file to the postgres user";
+      return nullptr;
+    }
+  }
+  std::string data = server->dir_ + "/data", log = server->dir_ + "/log";
+  std::string init = prefix + Quote(server->bin_ + "/initdb") + " -D " + Quote(data) +
+                     " -U mardelle --auth=scram-sha-256 --pwfile=" + Quote(pwfile) +
+                     " -E UTF8 --no-locale --no-sync > " + Quote(server->dir_ + "/initdb.log") + " 2>&1";
+  if (std::system(init.c_str()) != 0) {
+    g_error = "initdb failed; see " + server->dir_ + "/initdb.log";
+    return nullptr;
+  }
+  std::string opts = "-c listen_addresses='' -c unix_socket_directories=" + server->dir_ +
+                     " -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100";
+  std::string start = prefix + Quote(server->bin_ + "/pg_ctl") + " -D " + Quote(data) + " -o " + Quote(opts) +
+                      " -l " + Quote(log) + " -w -t 60 start > /dev/null 2>&1";
+  if (std::system(start.c_str()) != 0) {
+    g_error = "the PostgreSQL server did not start; see " + log;
+    return nullptr;
+  }
+  g_server = std::move(server);
+  return g_server.get();
+}
+
+void PgServer::StopAll() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  ConnectionPool::Instance().CloseIdle();
+  if (!g_server) return;
+  std::string prefix = g_server->asPostgres_ ? "runuser -u postgres -- " : "";
+  std::string stop = prefix + Quote(g_server->bin_ + "/pg_ctl") + " -D " + Quote(g_server->dir_ + "/data") +
+                     " -m immediate -w stop > /dev/null 2>&1";
+  std::system(stop.c_str());
+  std::error_code ec;
+  fs::remove_all(g_server->dir_, ec);
+  g_server.reset();
+}
+
+std::string PgServer::ConnectionString(const std::string& password) const {
+  return "Provider=PostgreSQL;Host=" + dir_ + ";Database=postgres;User ID=mardelle;Password=" + password;
+}
+
+namespace {
+// Stops the server when the program's tests end, failed or not.
+class PgEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { PgServer::StopAll(); }
+};
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
+}  // namespace
+
+}  // namespace mardelle::testing

@@ -1,0 +1,31 @@
+#pragma once
+// A private PostgreSQL server for the tests of one program: started on first
+// use in a temporary folder, stopped when the program's tests end.
+#include <string>
+
+namespace mardelle::testing {
+
+class PgServer {
+ public:
+  // The running server, started now if needed; nullptr when the binaries are
+  // missing or it cannot start (Error() says why).
+  static PgServer* Get();
+  static const std::string& Error();
+  static void StopAll();
+
+  // Superuser connection string for the database "postgres".
+  std::string ConnectionString(const std::string& password = "secret") const;
+  const std::string& SocketDir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::string bin_;
+  bool asPostgres_ = false;
+};
+
+// True when running under CI (CI is set and not "false"/"0").
+bool InCi();
+// A loopback TCP port that nothing listens on.
+int FreeLoopbackPort();
+
+}  // namespace mardelle::testing

@@ -1,0 +1,630 @@
+// The same cases against every provider: SQLite on a temporary file and
+// PostgreSQL on the program's own server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "data/connection.h"
+#include "data/data_error.h"
+#include "data/query.h"
+#include "data/table.h"
+#include "pg_server.h"
+
+namespace mardelle {
+namespace {
+
+using testing::PgServer;
+
+class ProviderTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    pg_ = GetParam() == "PostgreSQL";
+    if (pg_) {
+      PgServer* server = PgServer::Get();
+      if (!server) {
+        if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+        GTEST_SKIP() << PgServer::Error();
+      }
+      connStr_ = server->ConnectionString();
+    } else {
+      char tmpl[] = "/tmp/mardelle-sqlite-XXXXXX";
+      int fd = mkstemp(tmpl);
+      ASSERT_GE(fd, 0);
+      close(fd);
+      file_ = tmpl;
+      connStr_ = "Provider=SQLite;Data Source=" + file_;
+    }
+    conn_ = std::make_unique<DbConnection>();
+    conn_->SetConnectionString(connStr_);
+    for (const char* t : {"orders", "customers", "typed", "notes", "autokey"}) Exec(std::string("DROP TABLE IF EXISTS ") + t);
+    Exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40), score INTEGER)");
+    Exec("CREATE INDEX ix_city ON customers (city, name)");
+    Exec("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER, amount NUMERIC(10,2))");
+    Exec("CREATE TABLE notes (body VARCHAR(100))");
+    Exec(pg_ ? "CREATE TABLE autokey (id SERIAL PRIMARY KEY, label VARCHAR(20) DEFAULT 'fresh')"
+             : "CREATE TABLE autokey (id INTEGER PRIMARY KEY, label VARCHAR(20) DEFAULT 'fresh')");
+    Exec(std::string("CREATE TABLE typed (id INTEGER PRIMARY KEY, s VARCHAR(40), i INTEGER, si SMALLINT, w INTEGER, "
+                     "f DOUBLE PRECISION, n NUMERIC(12,4), b BOOLEAN, d DATE, t TIME, dt TIMESTAMP, bl ") +
+         (pg_ ? "BYTEA)" : "BLOB)"));
+    Exec("INSERT INTO customers VALUES (1, 'Ann', 'Paris', 10), (2, 'Bob', 'Lyon', 20), (3, 'Cid', 'Paris', 30), "
+         "(4, 'Dan', 'Nice', 40), (5, 'Eve', 'Lyon', 50)");
+    Exec("INSERT INTO orders VALUES (1, 1, 10.50), (2, 1, 20.25), (3, 2, 5.00), (4, 3, 7.75)");
+    Exec("INSERT INTO notes VALUES ('one'), ('two')");
+  }
+
+  void TearDown() override {
+    conn_.reset();
+    if (!file_.empty()) std::remove(file_.c_str());
+  }
+
+  int64_t Exec(const std::string& sql) {
+    DbQuery q;
+    q.SetConnection(conn_.get());
+    q.SetParamCheck(false);
+    q.SetSQLText(sql);
+    return q.ExecSQL();
+  }
+
+  std::unique_ptr<DbTable> Table(const std::string& name) {
+    auto t = std::make_unique<DbTable>();
+    t->SetConnection(conn_.get());
+    t->SetTableName(name);
+    return t;
+  }
+
+  std::unique_ptr<DbQuery> Query(const std::string& sql) {
+    auto q = std::make_unique<DbQuery>();
+    q->SetConnection(conn_.get());
+    q->SetSQLText(sql);
+    return q;
+  }
+
+  int Count(const std::string& table) {
+    auto q = Query("SELECT COUNT(*) AS n FROM " + table);
+    q->Open();
+    return static_cast<int>(q->FieldByName("n")->Value().AsInt());
+  }
+
+  std::string Names(DataSet& ds) {
+    std::string out;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      out += (out.empty() ? "" : ",") + ds.FieldByName("name")->AsString();
+      if (ds.RecNo() == ds.RecordCount()) break;
+    }
+    return out;
+  }
+
+  bool pg_ = false;
+  std::string file_, connStr_;
+  std::unique_ptr<DbConnection> conn_;
+};
+
+#define EXPECT_DATA_ERROR(stmt, fragment)                                                   \
+  do {                                                                                      \
+    try {                                                                                   \
+      stmt;                                                                                 \
+      ADD_FAILURE() << "no DataError from " #stmt;                                          \
+    } catch (const DataError& e) {                                                          \
+      EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();       \
+    }                                                                                       \
+  } while (0)
+
+TEST_P(ProviderTest, NavigationStopsAtBothEnds) {
+  auto t = Table("customers");
+  t->SetIndexFieldNames("id");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 5);
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->RecNo(), 1);
+  t->Prior();
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(t->MoveBy(2), 2);
+  EXPECT_EQ(t->FieldByName("name")->AsString(), "Cid");
+  EXPECT_EQ(t->MoveBy(100), 2);
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->FieldByName("NAME")->AsString(), "Eve");
+  t->Next();
+  EXPECT_EQ(t->RecNo(), 5);
+  EXPECT_EQ(t->MoveBy(-100), -4);
+  EXPECT_TRUE(t->Bof());
+  t->Last();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->RecNo(), 5);
+  EXPECT_TRUE(t->DefaultFields());
+  EXPECT_EQ(t->Fields().Count(), 4);
+  t->Close();
+  EXPECT_EQ(t->Fields().Count(), 0);  // automatic fields go with the rows
+  EXPECT_DATA_ERROR(t->Next(), "is not open");
+  EXPECT_DATA_ERROR(t->RecordCount(), "is not open");
+}
+
+TEST_P(ProviderTest, EditInsertDeleteAreReadBackByAFreshDataSet) {
+  auto t = Table("customers");
+  t->SetIndexFieldNames("id");
+  t->Open();
+  ASSERT_TRUE(t->Locate("id", "2"));
+  t->Edit();
+  t->FieldByName("name")->SetAsString("Bobby");
+  t->Cancel();
+  EXPECT_EQ(t->FieldByName("name")->AsString(), "Bob");
+  t->Edit();
+  t->FieldByName("name")->SetAsString("Bobby");
+  t->FieldByName("score")->SetValue(Variant(int64_t{21}));
+  t->Post();
+  EXPECT_EQ(t->State(), DataSetState::Browse);
+  t->Insert();
+  t->FieldByName("id")->SetAsString("9");
+  t->FieldByName("name")->SetAsString("Zed");
+  t->Post();
+  EXPECT_EQ(t->FieldByName("id")->AsString(), "9");
+  EXPECT_EQ(t->RecordCount(), 6);
+  ASSERT_TRUE(t->Locate("name", "Ann"));
+  t->Delete();
+  EXPECT_EQ(t->RecordCount(), 5);
+
+  auto fresh = Table("customers");
+  fresh->SetIndexFieldNames("id");
+  fresh->Open();
+  EXPECT_EQ(fresh->RecordCount(), 5);
+  ASSERT_TRUE(fresh->Locate("id", "2"));
+  EXPECT_EQ(fresh->FieldByName("name")->AsString(), "Bobby");
+  EXPECT_EQ(fresh->FieldByName("score")->AsString(), "21");
+  ASSERT_TRUE(fresh->Locate("id", "9"));
+  EXPECT_EQ(fresh->FieldByName("name")->AsString(), "Zed");
+  EXPECT_TRUE(fresh->FieldByName("city")->IsNull());
+  EXPECT_FALSE(fresh->Locate("name", "Ann"));
+}
+
+TEST_P(ProviderTest, PostRereadsTheRowTheDatabaseHolds) {
+  auto t = Table("autokey");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 0);
+  t->Insert();
+  t->Post();  // nothing set: the database fills key and default
+  EXPECT_FALSE(t->FieldByName("id")->IsNull());
+  EXPECT_EQ(t->FieldByName("label")->AsString(), "fresh");
+  // A table without a primary key: SQLite keys on rowid, PostgreSQL refuses.
+  auto notes = Table("notes");
+  notes->Open();
+  if (pg_) {
+    EXPECT_DATA_ERROR(notes->Edit(), "has no primary key");
+  } else {
+    notes->Edit();
+    notes->FieldByName("body")->SetAsString("uno");
+    notes->Post();
+    auto q = Query("SELECT body FROM notes ORDER BY body");
+    q->Open();
+    q->Last();
+    EXPECT_EQ(q->FieldByName("body")->AsString(), "uno");
+  }
+}
+
+TEST_P(ProviderTest, FailedPostKeepsEditStateAndCache) {
+  auto t = Table("customers");
+  t->SetIndexFieldNames("id");
+  t->Open();
+  t->Insert();
+  t->FieldByName("id")->SetAsString("1");  // taken
+  t->FieldByName("name")->SetAsString("Dup");
+  EXPECT_THROW(t->Post(), DataError);
+  EXPECT_EQ(t->State(), DataSetState::Insert);
+  EXPECT_EQ(t->RecordCount(), 5);
+  t->Cancel();
+  EXPECT_EQ(t->FieldByName("name")->AsString(), "Ann");
+  EXPECT_EQ(Count("customers"), 5);
+  EXPECT_DATA_ERROR(t->FieldByName("name")->SetAsString("x"), "not in edit or insert mode");
+  t->Edit();
+  EXPECT_DATA_ERROR(t->FieldByName("score")->SetAsString("12a"), "\"12a\" is not a valid value for field \"score\"");
+}
+
+TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
+  struct Case {
+    const char* sql;
+    const char* message;
+  } cases[] = {
+      {"SELECT c.id, o.amount FROM customers c JOIN orders o ON o.customer_id = c.id", "more than one table"},
+      {"SELECT id, name || '!' AS loud FROM customers", "is not a column of a table"},
+      {"SELECT name FROM customers", "key column \"id\""},
+  };
+  for (const Case& c : cases) {
+    auto q = Query(c.sql);
+    q->Open();
+    EXPECT_DATA_ERROR(q->Edit(), c.message);
+    EXPECT_DATA_ERROR(q->Delete(), c.message);
+    EXPECT_EQ(q->State(), DataSetState::Browse);
+  }
+  // A plain query over one keyed table writes back.
+  auto q = Query("SELECT id, name FROM customers WHERE id = :id");
+  q->Parameters().ParamByName("id")->SetDataType(3);
+  q->Parameters().ParamByName("id")->SetAsText("4");
+  q->Open();
+  q->Edit();
+  q->FieldByName("name")->SetAsString("Daniel");
+  q->Post();
+  EXPECT_EQ(q->FieldByName("name")->AsString(), "Daniel");
+  EXPECT_EQ(Count("customers WHERE name = 'Daniel'"), 1);
+}
+
+TEST_P(ProviderTest, LocateConvertsTheTextToTheFieldType) {
+  auto t = Table("customers");
+  t->SetIndexFieldNames("id");
+  t->Open();
+  EXPECT_TRUE(t->Locate("score", " 40"));
+  EXPECT_EQ(t->FieldByName("name")->AsString(), "Dan");
+  EXPECT_TRUE(t->Locate("NAME", "Bob"));
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_FALSE(t->Locate("name", "bob"));  // exact, no options
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_DATA_ERROR(t->Locate("score", "forty"), "\"forty\" is not a valid value for field \"score\"");
+  EXPECT_DATA_ERROR(t->Locate("nope", "1"), "Field \"nope\" not found");
+  auto o = Table("orders");
+  o->Open();
+  EXPECT_TRUE(o->Locate("amount", "20.25"));
+  EXPECT_EQ(o->FieldByName("id")->AsString(), "2");
+}
+
+TEST_P(ProviderTest, MaxRecordsBoundsTheFetch) {
+  auto t = Table("customers");
+  t->SetMaxRecords(2);
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 2);
+  EXPECT_DATA_ERROR(t->SetMaxRecords(3), "MaxRecords");
+  EXPECT_DATA_ERROR(t->SetTableName("orders"), "TableName");
+  auto q = Query("SELECT * FROM customers ORDER BY id");
+  q->SetMaxRecords(3);
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 3);
+  q->Last();
+  EXPECT_EQ(q->FieldByName("name")->AsString(), "Cid");
+  // The connection is still usable after a cut-off fetch.
+  EXPECT_EQ(Count("customers"), 5);
+}
+
+TEST_P(ProviderTest, ParametersOfEveryFillableTypeReachTheDatabaseBound) {
+  auto ins = Query(
+      "INSERT INTO typed (id, s, i, si, w, f, n, b, d, t, dt, bl) "
+      "VALUES (:id, :s, :i, :si, :w, :f, :n, :b, :d, :t, :dt, :bl)");
+  ASSERT_EQ(ins->Parameters().Count(), 12);
+  struct Fill {
+    const char* name;
+    uint8_t type;
+    const char* text;
+    const char* readBack;
+  } fills[] = {
+      {"id", 3, "1", "1"},
+      {"s", 1, "it's; DROP TABLE typed --", "it's; DROP TABLE typed --"},
+      {"i", 3, "-123456", "-123456"},
+      {"si", 2, "-32768", "-32768"},
+      {"w", 4, "65535", "65535"},
+      {"f", 6, "2.5", "2.5"},
+      {"n", 8, "1234.5678", "1234.5678"},
+      {"b", 5, " true ", "True"},
+      {"d", 9, "2024-02-29", "2024-02-29"},
+      {"t", 10, "13:45:30", "13:45:30"},
+      {"dt", 11, "2023-12-31 23:59:58", "2023-12-31 23:59:58"},
+      {"bl", 15, "", nullptr},
+  };
+  for (const Fill& f : fills) {
+    Parameter* p = ins->Parameters().ParamByName(f.name);
+    p->SetDataType(f.type);
+    if (f.type == 15)
+      p->SetValue(Variant::FromBytes(std::string("a\0b\xff", 4)));
+    else
+      p->SetAsText(f.text);
+  }
+  EXPECT_EQ(ins->ExecSQL(), 1);
+  auto t = Table("typed");
+  t->Open();
+  ASSERT_EQ(t->RecordCount(), 1);
+  for (const Fill& f : fills) {
+    if (!f.readBack) continue;
+    EXPECT_EQ(t->FieldByName(f.name)->AsString(), f.readBack) << f.name;
+  }
+  EXPECT_EQ(t->FieldByName("bl")->Value().Bytes(), std::string("a\0b\xff", 4));
+  EXPECT_EQ(t->FieldByName("b")->Value().kind(), Variant::Kind::Boolean);
+  EXPECT_EQ(t->FieldByName("d")->DataType(), 9);
+  EXPECT_EQ(t->FieldByName("dt")->DataType(), 11);
+  EXPECT_EQ(t->FieldByName("si")->DataType(), 2);
+
+  // Values that do not convert are refused, never truncated.
+  struct Bad {
+    uint8_t type;
+    const char* text;
+  } bad[] = {{2, "32768"}, {2, "-32769"}, {4, "70000"}, {4, "-1"}, {3, "12a"}, {3, "4294967296"},
+             {5, "yes"}, {6, "1,5"}, {8, "1.2.3"}, {9, "2023-02-30"}, {10, "25:00"}, {11, "yesterday"}};
+  Parameter* p = ins->Parameters().ParamByName("i");
+  for (const Bad& b : bad) {
+    p->SetDataType(b.type);
+    p->SetValue(Variant(int64_t{7}));
+    EXPECT_DATA_ERROR(p->SetAsText(b.text), "is not a valid");
+    EXPECT_EQ(p->Value().AsInt(), 7) << b.text;  // unchanged
+  }
+  // A parameter used twice is one parameter, bound in both places.
+  auto q = Query("SELECT name FROM customers WHERE score > :v OR id = :V ORDER BY id");
+  ASSERT_EQ(q->Parameters().Count(), 1);
+  q->Parameters().Items(0)->SetDataType(3);
+  q->Parameters().Items(0)->SetAsText("45");
+  q->Open();
+  EXPECT_EQ(Names(*q), "Eve");
+}
+
+TEST_P(ProviderTest, FiltersBecomeBoundConditions) {
+  struct Case {
+    const char* filter;
+    const char* names;
+  } accepted[] = {
+      {"city = 'Paris'", "Ann,Cid"},
+      {"score >= 30 AND NOT (city = 'Nice')", "Cid,Eve"},
+      {"city = 'Lyon' OR name = \"Ann\"", "Ann,Bob,Eve"},
+      {"name = 'A*'", "Ann"},
+      {"name <> 'A%'", "Bob,Cid,Dan,Eve"},
+      {"score < 20.5", "Ann,Bob"},
+      {"[city] <> 'Paris' AND score <= 40", "Bob,Dan"},
+      {"name = 'x'' OR ''1''=''1'", ""},
+  };
+  for (const Case& c : accepted) {
+    auto t = Table("customers");
+    t->SetIndexFieldNames("id");
+    t->SetFilter(c.filter);
+    t->SetFiltered(true);
+    t->Open();
+    EXPECT_EQ(Names(*t), c.names) << c.filter;
+  }
+  const char* refused[] = {"city = Paris", "city LIKE 'P%'", "score = 1; DROP TABLE customers", "nope = 1",
+                           "(city = 'Paris'", "city = 'Paris' AND", "1 = 1", "upper(city) = 'PARIS'"};
+  for (const char* f : refused) {
+    auto t = Table("customers");
+    t->SetFilter(f);
+    t->SetFiltered(true);
+    try {
+      t->Open();
+      ADD_FAILURE() << "accepted: " << f;
+    } catch (const DataError& e) {
+      std::string msg = e.what();
+      EXPECT_TRUE(msg.find(f) != std::string::npos || msg.find("not found") != std::string::npos) << msg;
+    }
+    EXPECT_FALSE(t->Active());
+  }
+  EXPECT_EQ(Count("customers"), 5);
+}
+
+TEST_P(ProviderTest, IndexFieldNamesAndIndexNameOrderTheRows) {
+  auto t = Table("customers");
+  t->SetIndexFieldNames("city;NAME");
+  t->Open();
+  EXPECT_EQ(Names(*t), "Bob,Eve,Dan,Ann,Cid");
+  t->SetIndexFieldNames("score");
+  EXPECT_EQ(Names(*t), "Ann,Bob,Cid,Dan,Eve");
+  t->Close();
+  t->SetIndexFieldNames("");
+  t->SetIndexName("ix_city");
+  t->Open();
+  EXPECT_EQ(Names(*t), "Bob,Eve,Dan,Ann,Cid");
+  t->Close();
+  t->SetIndexName("no_such_index");
+  EXPECT_DATA_ERROR(t->Open(), "no index \"no_such_index\"");
+  t->SetIndexName("");
+  t->SetIndexFieldNames("city;\"x\"");
+  EXPECT_DATA_ERROR(t->Open(), "not found");
+}
+
+TEST_P(ProviderTest, DetailFollowsMaster) {
+  auto master = Table("customers");
+  master->SetIndexFieldNames("id");
+  DataSource src(master.get());
+  src.SetDataSet(master.get());
+  auto detail = Table("orders");
+  detail->SetIndexFieldNames("customer_id;id");
+  detail->SetMasterFields("id");
+  detail->SetMasterSource(&src);
+  master->Open();
+  detail->Open();
+  EXPECT_EQ(detail->RecordCount(), 2);
+  master->Next();
+  EXPECT_EQ(detail->RecordCount(), 1);
+  EXPECT_EQ(detail->FieldByName("amount")->AsString(), "5");
+  master->Last();
+  EXPECT_EQ(detail->RecordCount(), 0);
+  detail->Insert();  // a new detail row belongs to the master's record
+  EXPECT_EQ(detail->FieldByName("customer_id")->AsString(), "5");
+  detail->Cancel();
+
+  // Refusals: a link back to itself, master fields with a filter.
+  DataSource detailSrc(detail.get());
+  detailSrc.SetDataSet(detail.get());
+  EXPECT_DATA_ERROR(master->SetMasterSource(&detailSrc), "would lead back");
+  EXPECT_EQ(master->MasterSource(), nullptr);
+  DataSource self(master.get());
+  self.SetDataSet(master.get());
+  EXPECT_DATA_ERROR(master->SetMasterSource(&self), "would lead back");
+  EXPECT_DATA_ERROR(detail->SetFilter("amount > 1"), "master fields");
+  auto filtered = Table("orders");
+  filtered->SetFilter("amount > 1");
+  EXPECT_DATA_ERROR(filtered->SetMasterFields("id"), "filter");
+
+  // A query's parameters take the master's current field of the same name.
+  auto q = Query("SELECT id FROM orders WHERE customer_id = :id ORDER BY id");
+  q->SetDataSource(&src);
+  master->First();
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2);
+  master->Next();
+  EXPECT_EQ(q->RecordCount(), 1);
+}
+
+TEST_P(ProviderTest, ExecSqlReportsRowsAndFailures) {
+  auto q = Query("UPDATE customers SET score = score + :d WHERE city = :c");
+  q->Parameters().ParamByName("d")->SetDataType(3);
+  q->Parameters().ParamByName("d")->SetAsText("1");
+  q->Parameters().ParamByName("c")->SetDataType(1);
+  q->Parameters().ParamByName("c")->SetAsText("Lyon");
+  EXPECT_EQ(q->ExecSQL(), 2);
+  EXPECT_EQ(Count("customers WHERE score = 21"), 1);
+  EXPECT_THROW(Exec("UPDATE nowhere SET x = 1"), DataError);
+  EXPECT_THROW(Exec("SELEC 1"), DataError);
+  auto bad = Query("SELECT * FROM missing_table");
+  EXPECT_DATA_ERROR(bad->Open(), "missing_table");
+  auto noTable = Table("missing_table");
+  EXPECT_DATA_ERROR(noTable->Open(), "The table \"missing_table\" does not exist.");
+  EXPECT_FALSE(noTable->Active());
+}
+
+TEST_P(ProviderTest, TableAndFieldListsLeaveOutSystemTables) {
+  std::vector<std::string> tables = conn_->GetTableNames();
+  for (const char* t : {"customers", "orders", "notes", "typed", "autokey"})
+    EXPECT_NE(std::find(tables.begin(), tables.end(), t), tables.end()) << t;
+  for (const std::string& t : tables) {
+    EXPECT_NE(t.rfind("sqlite_", 0), 0u) << t;
+    EXPECT_NE(t.rfind("pg_", 0), 0u) << t;
+    EXPECT_EQ(t.find("information_schema"), std::string::npos) << t;
+  }
+  EXPECT_EQ(conn_->GetFieldNames("customers"), (std::vector<std::string>{"id", "name", "city", "score"}));
+  EXPECT_EQ(conn_->GetFieldNames("CUSTOMERS").size(), 4u);
+  EXPECT_DATA_ERROR(conn_->GetFieldNames("nothing"), "does not exist");
+  auto t = Table("orders");
+  EXPECT_EQ(t->GetFieldNames(), (std::vector<std::string>{"id", "customer_id", "amount"}));
+  EXPECT_FALSE(t->Active());
+  // Persistent fields define what the set shows.
+  Field* amount = CreateFieldOfType(t.get(), 8);
+  amount->SetFieldName("amount");
+  amount->SetDataSet(t.get());
+  Field* id = CreateFieldOfType(t.get(), 3);
+  id->SetFieldName("id");
+  id->SetDataSet(t.get());
+  id->SetIndex(0);
+  EXPECT_EQ(t->GetFieldNames(), (std::vector<std::string>{"id", "amount"}));
+  t->Open();
+  EXPECT_FALSE(t->DefaultFields());
+  EXPECT_EQ(t->FindField("customer_id"), nullptr);
+  EXPECT_EQ(t->FieldByName("amount")->AsString(), "10.5");
+  t->Close();
+  Field* ghost = CreateFieldOfType(t.get(), 1);
+  ghost->SetFieldName("ghost");
+  ghost->SetDataSet(t.get());
+  EXPECT_DATA_ERROR(t->Open(), "Field \"ghost\" not found");
+  t->Fields().Clear();
+  EXPECT_EQ(t->Fields().Count(), 0);
+}
+
+TEST_P(ProviderTest, DescribingADeleteNeverRunsIt) {
+  auto q = Query("DELETE FROM customers WHERE id > :id");
+  EXPECT_TRUE(q->GetFieldNames().empty());
+  EXPECT_TRUE(q->GetFieldDefs().empty());
+  EXPECT_DATA_ERROR(q->Open(), "ExecSQL");
+  EXPECT_EQ(Count("customers"), 5);
+  auto sel = Query("SELECT id, name AS who, score * 2 AS twice FROM customers WHERE id = :id");
+  EXPECT_EQ(sel->GetFieldNames(), (std::vector<std::string>{"id", "who", "twice"}));
+}
+
+TEST_P(ProviderTest, LookupFieldsReadTheirDataSet) {
+  auto customers = Table("customers");
+  customers->Open();
+  auto orders = Table("orders");
+  orders->SetIndexFieldNames("id");
+  for (const char* n : {"id", "customer_id"}) {
+    Field* f = CreateFieldOfType(orders.get(), 3);
+    f->SetFieldName(n);
+    f->SetDataSet(orders.get());
+  }
+  Field* who = CreateFieldOfType(orders.get(), 1);
+  who->SetFieldName("who");
+  who->SetFieldKind(FieldKind::Lookup);
+  who->SetKeyFields("customer_id");
+  who->SetLookupDataSet(customers.get());
+  who->SetLookupKeyFields("id");
+  who->SetLookupResultField("name");
+  who->SetDataSet(orders.get());
+  orders->Open();
+  EXPECT_EQ(who->AsString(), "Ann");
+  orders->Last();
+  EXPECT_EQ(who->AsString(), "Cid");
+  customers.reset();  // the link is weak
+  EXPECT_EQ(who->LookupDataSet(), nullptr);
+  EXPECT_TRUE(who->IsNull());
+}
+
+TEST_P(ProviderTest, ManyThreadsShareAFewPooledConnections) {
+  ConnectionPool& pool = ConnectionPool::Instance();
+  std::string key = conn_->Spec().poolKey;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 32; ++i)
+    threads.emplace_back([&, i] {
+      for (int n = 0; n < 50; ++n) {
+        try {
+          DbConnection c;
+          c.SetConnectionString(connStr_);
+          DbQuery q;
+          q.SetConnection(&c);
+          q.SetSQLText("SELECT name FROM customers WHERE id = :id");
+          q.Parameters().Items(0)->SetDataType(3);
+          q.Parameters().Items(0)->SetAsText(std::to_string(1 + (i + n) % 5));
+          q.Open();
+          if (q.RecordCount() != 1) ++failures;
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  ConnectionPool::Stats s = pool.StatsFor(key);
+  EXPECT_LE(s.open, pool.LimitPerDatabase());
+  EXPECT_LE(s.created, pool.LimitPerDatabase());
+  EXPECT_EQ(s.idle, s.open);  // nothing is held between operations
+  RecordProperty("connections_created", s.created);
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, ProviderTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
+
+// ---- connection failures ----
+
+TEST(ConnectionFailure, UnknownProviderIsNamed) {
+  DbConnection c;
+  c.SetConnectionString("Provider=Foo.1;Data Source=x");
+  EXPECT_DATA_ERROR(c.SetConnected(true), "The database provider \"Foo.1\" is not supported.");
+  EXPECT_FALSE(c.Connected());
+  DbTable t;
+  t.SetConnection(&c);
+  t.SetTableName("x");
+  EXPECT_DATA_ERROR(t.Open(), "not supported");
+}
+
+TEST(ConnectionFailure, MissingSqliteFileIsNotCreated) {
+  DbConnection c;
+  c.SetConnectionString("Provider=SQLite;Data Source=/tmp/mardelle-no-such-dir/db.sqlite");
+  EXPECT_DATA_ERROR(c.SetConnected(true), "does not exist");
+  EXPECT_FALSE(std::filesystem::exists("/tmp/mardelle-no-such-dir"));
+}
+
+TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
+  PgServer* server = PgServer::Get();
+  if (!server) {
+    if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+    GTEST_SKIP() << PgServer::Error();
+  }
+  DbConnection c;
+  c.SetConnectionString(server->ConnectionString("wrong"));
+  EXPECT_DATA_ERROR(c.SetConnected(true), "password authentication failed");
+  EXPECT_FALSE(c.Connected());
+  c.SetConnectionString(server->ConnectionString());
+  c.SetConnected(true);
+  EXPECT_TRUE(c.Connected());
+  int port = testing::FreeLoopbackPort();
+  DbConnection far;
+  far.SetConnectionTimeout(3);
+  far.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
+                          ";Database=x;User ID=x;Password=x");
+  EXPECT_DATA_ERROR(far.SetConnected(true), "Cannot connect to the database server at 127.0.0.1:" + std::to_string(port));
+}
+
+}  // namespace
+}  // namespace mardelle
