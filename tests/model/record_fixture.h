@@ -1,6 +1,7 @@
 #pragma once
 // Builds a record of distinct values from a class's layout, so every class
 // can be round-tripped and cut short the same way.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -12,12 +13,17 @@
 
 namespace mardelle::test {
 
+// Writes the bytes of one Group item; n is the item's distinct number.
+using GroupItemWriter = std::function<void(PageWriter& w, const std::string& itemName, int n)>;
+
 // The bytes of one record of class name with a distinct value in every item.
 // ZIndex and TabOrder are 0 and the name is given, so the record reads back
 // into the first object of an empty page and writes again to the same bytes.
-// String items named in emptyItems are written empty.
+// String items named in emptyItems are written empty. Group items (sub-records
+// and the like) are written by group when given, else as one byte.
 inline std::string DistinctRecord(const RecordLayout& layout, const std::string& name, int seed,
-                                  const std::set<std::string>& emptyItems = {}) {
+                                  const std::set<std::string>& emptyItems = {},
+                                  const GroupItemWriter& group = {}) {
   PageWriter w;
   int n = seed;
   for (const RecordItem& item : layout.items) {
@@ -50,7 +56,12 @@ inline std::string DistinctRecord(const RecordLayout& layout, const std::string&
       case ItemKind::Name: w.WriteString(name); break;
       case ItemKind::ZIndex: w.WriteInt32(0); break;
       case ItemKind::TabOrder: w.WriteInt32(0); break;
-      case ItemKind::Group: w.WriteByte(static_cast<uint8_t>(n)); break;
+      case ItemKind::Group:
+        if (group)
+          group(w, item.name, n);
+        else
+          w.WriteByte(static_cast<uint8_t>(n));
+        break;
     }
   }
   return w.TakeBytes();

@@ -41,5 +41,9 @@ void AddRecordLayout(const std::string& className, std::shared_ptr<const RecordL
 // Each group of classes registers itself; all run once before the first page
 // is read or written.
 void RegisterTextInputRecords();
+void RegisterGraphicsRecords();
+void RegisterContainerRecords();
+void RegisterDbControlRecords();
+void RegisterDbGridRecords();
 
 }  // namespace mardelle

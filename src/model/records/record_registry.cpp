@@ -27,6 +27,10 @@ void EnsureBuiltInPageClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterTextInputRecords();
+    RegisterGraphicsRecords();
+    RegisterContainerRecords();
+    RegisterDbControlRecords();
+    RegisterDbGridRecords();
   });
 }
 

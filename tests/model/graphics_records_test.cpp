@@ -1,0 +1,234 @@
+// Records of the rules, images, movies, rectangles, links, URLs, applets and timers.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/objects/graphics_objects.h"
+#include "model/page_handlers.h"
+#include "record_fixture.h"
+#include "test_box.h"
+
+using namespace mardelle;
+using namespace mardelle::test;
+
+namespace {
+
+struct ClassCase {
+  int32_t code;
+  const char* className;
+  std::vector<std::string> items;
+};
+
+const std::vector<ClassCase>& Tables() {
+  static const std::vector<ClassCase> tables = {
+      {7, "WebHRule", {"reserved string", "Align", "Cursor", "Height", "Hint", "Left", "Name", "ShowHint", "Tag",
+                       "Top", "Visible", "Width", "ZIndex"}},
+      {8, "WebImageFile", {"LinkPage", "reserved string", "reserved string", "Align", "AltText", "AutoSize",
+                           "Confirmation", "Cursor", "DoSubmitValidation", "ExtraTagParams", "Height", "Hint",
+                           "ImageFile", "Left", "Name", "ShowHint", "Tag", "Top", "UseBorder", "UseSize", "Visible",
+                           "Width", "ZIndex"}},
+      {9, "WebFlash", {"reserved string", "Align", "AutoPlay", "BGColor", "Cursor", "EnableMenu", "FlashFile",
+                       "Height", "Hint", "Left", "Loop", "Name", "Quality", "SAlign", "Scale", "ShowHint",
+                       "SWLiveConnect", "Tag", "Top", "Visible", "Width", "ZIndex"}},
+      {10, "WebRectangle", {"reserved string", "Align", "Alignment", "Color", "Cursor", "Font", "Height", "Hint",
+                            "Left", "Name", "ShowHint", "Text", "VAlign", "Tag", "Top", "Visible", "Width",
+                            "ZIndex"}},
+      {11, "WebLink", {"reserved string", "LinkPage", "Align", "Caption", "Color", "Cursor", "DoSubmitValidation",
+                       "Enabled", "ExtraTagParams", "Font", "Height", "Hint", "Left", "Name", "ShowHint", "Tag",
+                       "Top", "Visible", "Width", "ZIndex"}},
+      {12, "WebURL", {"reserved string", "Align", "Caption", "Color", "Cursor", "Enabled", "ExtraTagParams",
+                      "Font", "Height", "Hint", "Left", "Name", "ShowHint", "TargetOptions Height",
+                      "TargetOptions Left", "TargetOptions Resizable", "TargetOptions Scrollbars",
+                      "TargetOptions Toolbar", "TargetOptions Top", "TargetOptions Width",
+                      "TargetOptions WindowName", "TerminateApp", "URL", "UseTarget", "Tag", "Top", "Visible",
+                      "Width", "ZIndex"}},
+      {13, "WebApplet", {"reserved string", "Align", "Alignment", "AltText", "AppletName", "Archive", "ClassFile",
+                         "CodeBase", "Cursor", "Height", "Hint", "HorizSpace", "Left", "Name", "Params",
+                         "VertSpace", "ShowHint", "Tag", "Top", "Visible", "Width", "ZIndex"}},
+      {22, "WebTimer", {"LinkComponent", "reserved string", "Align", "Cursor", "Enabled", "Height", "Hint",
+                        "Interval", "Left", "Name", "ShowHint", "Tag", "Top", "Visible", "Width", "ZIndex"}},
+  };
+  return tables;
+}
+
+class GraphicsRecordsTest : public ::testing::Test {
+ protected:
+  RunModeScope mode{true, nullptr};
+  TIWApplication session{"s", "127.0.0.1"};
+  size_t Reports() {
+    size_t n = 0;
+    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
+    return n;
+  }
+  // The page's bytes after one object was set up on a designer page.
+  template <class C>
+  static std::string PageOf(const std::function<void(C&)>& setUp) {
+    TMainWebForm source;
+    auto* obj = new C(&source);
+    obj->SetParent(&source);
+    setUp(*obj);
+    PageWriter w;
+    w.WriteInt32(kPageFileMagic);
+    EXPECT_TRUE(source.WritePage(&w, false));
+    return w.TakeBytes();
+  }
+};
+
+// Records the sender of each call of a handler while installed.
+struct HandlerProbe {
+  PageHandler which;
+  std::vector<std::string> senders;
+  explicit HandlerProbe(PageHandler h) : which(h) {
+    InstallPageHandler(which, [this](TIWControl& sender, const std::string&) { senders.push_back(sender.Name()); });
+  }
+  ~HandlerProbe() { InstallPageHandler(which, nullptr); }
+};
+
+TEST_F(GraphicsRecordsTest, LayoutsFollowTheRecordTables) {
+  for (const auto& c : Tables()) {
+    const RecordLayout* layout = FindRecordLayout(c.className);
+    ASSERT_NE(layout, nullptr) << c.className;
+    EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
+    const PageRecordClass* cls = FindPageRecordClass(c.code);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->className, c.className);
+  }
+}
+
+TEST_F(GraphicsRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
+  for (const auto& c : Tables()) {
+    // A linked image takes the hand cursor; that case has a test of its own.
+    std::string record = DistinctRecord(*FindRecordLayout(c.className), "Obj1", c.code * 100, {"LinkPage"});
+    TMainWebForm page(&session);
+    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{c.code, record}}))) << c.className;
+    ASSERT_EQ(page.ComponentCount(), 1);
+    EXPECT_EQ(page.Components(0)->Name(), "Obj1");
+    PageWriter again;
+    FindPageRecordClass(c.code)->write(again, *page.Components(0));
+    EXPECT_EQ(again.Bytes(), record) << c.className;
+    EXPECT_EQ(Reports(), 0u);
+  }
+}
+
+TEST_F(GraphicsRecordsTest, EveryCutOfAPageWithEveryClassIsOneReport) {
+  std::vector<std::pair<int32_t, std::string>> records;
+  int i = 0;
+  for (const auto& c : Tables()) records.emplace_back(c.code, DistinctRecord(*FindRecordLayout(c.className), "", ++i));
+  std::string bytes = PageWithRecords(records);
+  {
+    TMainWebForm whole(&session);
+    ASSERT_TRUE(whole.LoadPageBytes(bytes));
+    EXPECT_EQ(whole.ComponentCount(), static_cast<int>(Tables().size()));
+  }
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    TMainWebForm page(&session);
+    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
+    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
+  }
+}
+
+TEST_F(GraphicsRecordsTest, AnImageIsALinkOnlyWhenItNamesAPage) {
+  struct Case {
+    std::string linkPage;
+    int16_t cursorRead;
+    bool clickable;
+  } cases[] = {{"", 0, false}, {"Orders", -21, true}};
+  for (const auto& c : cases) {
+    std::string bytes = PageOf<WebImageFile>([&](WebImageFile& o) {
+      o.LinkPage = c.linkPage;
+      o.Cursor = 0;
+    });
+    TMainWebForm page(&session);
+    ASSERT_TRUE(page.LoadPageBytes(bytes));
+    auto* image = static_cast<WebImageFile*>(page.Components(0));
+    EXPECT_EQ(image->Cursor, c.cursorRead) << c.linkPage;
+    EXPECT_EQ(image->HasEvent(), c.clickable) << c.linkPage;
+    // Saved again, the hand cursor is what is stored.
+    PageWriter again(&page);
+    again.WriteInt32(kPageFileMagic);
+    ASSERT_TRUE(page.WritePage(&again, false));
+    TMainWebForm reread(&session);
+    ASSERT_TRUE(reread.LoadPageBytes(again.Bytes()));
+    EXPECT_EQ(static_cast<WebImageFile*>(reread.Components(0))->Cursor, c.cursorRead);
+  }
+  HandlerProbe probe(PageHandler::GotoLinkPage);
+  TMainWebForm page(&session);
+  ASSERT_TRUE(page.LoadPageBytes(PageOf<WebImageFile>([](WebImageFile& o) { o.LinkPage = "Orders"; })));
+  page.Components(0)->SetName("Picture");
+  static_cast<TIWControl*>(page.Components(0))->FireEvent("");
+  EXPECT_EQ(probe.senders, std::vector<std::string>{"Picture"});
+}
+
+TEST_F(GraphicsRecordsTest, LinksAndTimersAlwaysGetTheirHandler) {
+  HandlerProbe gotoPage(PageHandler::GotoLinkPage);
+  HandlerProbe refresh(PageHandler::TimerRefresh);
+  TMainWebForm source;
+  auto* link = new WebLink(&source);  // no LinkPage
+  link->SetParent(&source);
+  auto* timer = new WebTimer(&source);  // no LinkComponent
+  timer->SetParent(&source);
+  EXPECT_FALSE(link->HasEvent());  // made in the designer: no handler
+  PageWriter w;
+  w.WriteInt32(kPageFileMagic);
+  ASSERT_TRUE(source.WritePage(&w, false));
+
+  TMainWebForm page(&session);
+  ASSERT_TRUE(page.LoadPageBytes(w.Bytes()));
+  auto* readLink = static_cast<WebLink*>(page.Components(0));
+  auto* readTimer = static_cast<WebTimer*>(page.Components(1));
+  EXPECT_EQ(readLink->Name(), "Link1");
+  EXPECT_EQ(readTimer->Name(), "Timer1");
+  readLink->FireEvent("");
+  readTimer->FireEvent("");
+  EXPECT_EQ(gotoPage.senders, std::vector<std::string>{"Link1"});
+  EXPECT_EQ(refresh.senders, std::vector<std::string>{"Timer1"});
+}
+
+TEST_F(GraphicsRecordsTest, FlashAlignmentIsTheMoviesNotTheControls) {
+  TMainWebForm page(&session);
+  ASSERT_TRUE(page.LoadPageBytes(PageOf<WebFlash>([](WebFlash& o) {
+    o.FlashAlign = TFlashAlign::faBottom;
+    o.Align = TAlign::alClient;  // not stored
+  })));
+  auto* flash = static_cast<WebFlash*>(page.Components(0));
+  EXPECT_EQ(flash->FlashAlign, TFlashAlign::faBottom);
+  EXPECT_EQ(flash->Align, TAlign::alNone);
+}
+
+TEST_F(GraphicsRecordsTest, TargetOptionsReadIntoTheExistingOptions) {
+  TIWURLTarget target;
+  target.Width = 400;
+  target.Height = 300;
+  target.Resizable = false;
+  target.WindowName = "";
+  target.Left = 7;
+  TMainWebForm page(&session);
+  ASSERT_TRUE(page.LoadPageBytes(PageOf<WebURL>([&](WebURL& o) { o.TargetOptions = target; })));
+  EXPECT_EQ(static_cast<WebURL*>(page.Components(0))->TargetOptions, target);
+}
+
+TEST_F(GraphicsRecordsTest, EnumerationBytesPastTheirLastValueAreOneReport) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"flash Align", PageOf<WebFlash>([](WebFlash& o) { o.FlashAlign = static_cast<TFlashAlign>(5); })},
+      {"flash Quality", PageOf<WebFlash>([](WebFlash& o) { o.Quality = static_cast<TFlashQuality>(6); })},
+      {"flash SAlign", PageOf<WebFlash>([](WebFlash& o) { o.SAlign = static_cast<TFlashSAlign>(9); })},
+      {"flash Scale", PageOf<WebFlash>([](WebFlash& o) { o.Scale = static_cast<TFlashScale>(4); })},
+      {"rectangle Alignment",
+       PageOf<WebRectangle>([](WebRectangle& o) { o.Alignment = static_cast<TRectangleAlignment>(3); })},
+      {"rectangle VAlign", PageOf<WebRectangle>([](WebRectangle& o) { o.VAlign = static_cast<TRectangleVAlign>(4); })},
+      {"applet Alignment", PageOf<WebApplet>([](WebApplet& o) { o.Alignment = static_cast<TAppletAlignment>(5); })},
+      {"timer Align", PageOf<WebTimer>([](WebTimer& o) { o.Align = static_cast<TAlign>(7); })},
+  };
+  for (const auto& c : cases) {
+    TMainWebForm page(&session);
+    EXPECT_FALSE(page.LoadPageBytes(c.bytes)) << c.what;
+    EXPECT_EQ(Reports(), 1u) << c.what;
+    ASSERT_EQ(page.ComponentCount(), 1) << c.what;  // the object read so far stays, without a handler
+    EXPECT_FALSE(static_cast<TIWControl*>(page.Components(0))->HasEvent()) << c.what;
+  }
+}
+
+}  // namespace
