@@ -19,17 +19,18 @@ void TIWControl::SetParent(TIWAppForm* form) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   parent_ = form;
-  if (parent_) parent_->tabList_.push_back(this);
+  if (parent_ && InTabList()) parent_->tabList_.push_back(this);
 }
 
 int16_t TIWControl::TabOrder() const {
   if (!parent_) return -1;
   auto& list = parent_->tabList_;
-  return static_cast<int16_t>(std::find(list.begin(), list.end(), this) - list.begin());
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int16_t>(it - list.begin());
 }
 
 void TIWControl::SetTabOrder(int16_t order) {
-  if (!parent_) return;
+  if (!parent_ || TabOrder() < 0) return;
   auto& list = parent_->tabList_;
   int last = static_cast<int>(list.size()) - 1;
   int target = std::clamp<int>(order, 0, last);

@@ -23,8 +23,8 @@ class TIWControl : public Component {
   ~TIWControl() override;
   std::string ClassName() const override { return "TIWControl"; }
 
-  // The form that shows the control (none until set). Joining a form appends
-  // the control to the form's tab list.
+  // The form that shows the control (none until set). An entry control
+  // joining a form is appended to the form's tab list.
   TIWAppForm* Parent() const { return parent_; }
   void SetParent(TIWAppForm* form);
 
@@ -48,8 +48,9 @@ class TIWControl : public Component {
 
   // Writes the control's element at its position. The base draws an empty box.
   virtual void Render(RenderContext& ctx) const;
-  // Whether the browser can focus the control (it then gets a tab index).
-  virtual bool TakesFocus() const { return false; }
+  // Entry controls join their form's tab list (and get a tab index in the
+  // browser); the others have no tab order.
+  virtual bool InTabList() const { return false; }
 
   // A control the browser edits takes its posted values; called only when it
   // was rendered visible and enabled.

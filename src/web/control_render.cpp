@@ -62,7 +62,7 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   out.Attr("style", BoxStyle(c, withSize) + (byClass ? std::string() : FontStyle(c.Font)) + extraStyle);
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
-  if (c.TakesFocus() && c.TabOrder() >= 0) out.Attr("tabindex", std::to_string(c.TabOrder() + 1));
+  if (c.TabOrder() >= 0) out.Attr("tabindex", std::to_string(c.TabOrder() + 1));
 }
 
 void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params) {

@@ -230,7 +230,8 @@ TEST(ApplyTabOrderTest, SavedValuesTakeTheFrontInAscendingOrder) {
   auto* e = add(new WebMemo(&page), "E", 5);
   page.ApplyTabOrder();
   // Equal values: the later one in component order comes first.
-  std::vector<TIWControl*> expected{b, c, a, e, d, label, k};
+  std::vector<TIWControl*> expected{b, c, a, e, d, k};
+  EXPECT_EQ(label->TabOrder(), -1);  // a label has no place in the tab order
   EXPECT_EQ(page.TabList(), expected);
   EXPECT_EQ(a->SavedTabOrder, -1);
   EXPECT_EQ(d->SavedTabOrder, -1);

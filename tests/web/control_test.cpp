@@ -10,6 +10,13 @@
 namespace mardelle {
 namespace {
 
+// A control that takes part in the tab order, as entry controls do.
+class EntryControl : public TIWControl {
+ public:
+  using TIWControl::TIWControl;
+  bool InTabList() const override { return true; }
+};
+
 TEST(ControlTest, FriendlyNameFollowsRenameUnlessItDiffers) {
   struct Case {
     std::string friendly;  // set before the rename from "Edit1" to "Name"
@@ -43,7 +50,7 @@ class TabOrderTest : public testing::Test {
  protected:
   TabOrderTest() {
     for (int i = 0; i < 4; ++i) {
-      auto* c = new TIWControl(&form);
+      auto* c = new EntryControl(&form);
       c->SetParent(&form);
       ctl.push_back(c);
     }
@@ -80,7 +87,7 @@ TEST(TabOrderMoveTest, SettingTabOrderMovesAndClamps) {
     TIWAppForm f;
     std::vector<TIWControl*> v;
     for (int i = 0; i < 4; ++i) {
-      v.push_back(new TIWControl(&f));
+      v.push_back(new EntryControl(&f));
       v.back()->SetParent(&f);
     }
     v[c.who]->SetTabOrder(c.order);

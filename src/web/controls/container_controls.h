@@ -126,6 +126,7 @@ class TIWRegion : public TIWControl {
   // page's own objects.
   explicit TIWRegion(Component* owner) : TIWControl(owner), rectangle_(new TIWRectangle(this)) {}
   std::string ClassName() const override { return "TIWRegion"; }
+  bool InTabList() const override { return true; }
 
   int32_t Color = clNone;
   TControlScrollBar HorzScrollBar;

@@ -46,6 +46,7 @@ class TIWDBImage : public TIWControl, public TIWDataLinkProps {
 class TIWDBEntryControl : public TIWControl, public TIWInputProps, public TIWDataLinkProps {
  public:
   using TIWControl::TIWControl;
+  bool InTabList() const override { return true; }
   bool AutoEditable = true;
 };
 

@@ -38,7 +38,7 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   std::string NoSelectionText = "-- No Selection --";
   bool RequireSelection = true;
   bool UseSize = true;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The posted value is the index of the chosen item; anything else selects nothing.
   void ApplyPostedValues(const FormValues& values) override;
@@ -79,7 +79,6 @@ class TIWRadioGroup : public TIWItemsControl {
   std::string ClassName() const override { return "TIWRadioGroup"; }
   TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& values) override;
 };

@@ -40,7 +40,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool RawText = false;
   bool WantReturns = true;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
 };
@@ -54,7 +54,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool PasswordPrompt = false;
   std::string Text;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
 };
@@ -66,7 +66,7 @@ class TIWFile : public TIWControl, public TIWInputProps {
   int32_t BGColor = clNone;
   int32_t MaxLength = 0;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
 };
 
 enum class TCheckBoxStyle : uint8_t { stNormal, stCool };
@@ -79,7 +79,7 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool Checked = false;
   TCheckBoxStyle Style = TCheckBoxStyle::stNormal;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // A box that posts nothing was unchecked.
   void ApplyPostedValues(const FormValues& values) override;
@@ -99,7 +99,7 @@ class TIWButton : public TIWControl {
   std::vector<std::string> ExtraTagParams;
   std::string HotKey;
   void Render(RenderContext& ctx) const override;
-  bool TakesFocus() const override { return true; }
+  bool InTabList() const override { return true; }
 
   // Fired when the browser posts a click of this button.
   std::function<void(TIWControl& sender, const std::string& argument)> OnClick;
