@@ -63,7 +63,7 @@ const std::vector<ClassCase>& Tables() {
 }
 
 // Stands in for a data source owned by a data set of the given name.
-class FakeSource : public DataLinkTarget {
+class FakeSource : public Component, public DataLinkTarget {
  public:
   explicit FakeSource(std::string name) : name_(std::move(name)) {}
   std::string LinkName() const override { return name_; }
@@ -151,11 +151,11 @@ TEST_F(DbControlRecordsTest, LinksAreWrittenAsDataSetNamesAndReadIntoNameFields)
   TMainWebForm source;
   auto* text = Add<WebDBText>(source, "Text1");  // no data source
   auto* edit = Add<WebDBEdit>(source, "Edit1");
-  edit->DataSource = &query;
+  edit->DataSource.Set(&query);
   edit->DataField = "NoSuchField";  // field names are not checked
   auto* lookup = Add<WebDBLookupComboBox>(source, "Lookup1");
-  lookup->DataSource = &query;
-  lookup->ListSource = &table;
+  lookup->DataSource.Set(&query);
+  lookup->ListSource.Set(&table);
   lookup->KeyField = "ID";
   lookup->ListField = "Title";
   text->DataSourceName = "Stale";  // a set link wins; an unset one writes the parked name
@@ -168,11 +168,11 @@ TEST_F(DbControlRecordsTest, LinksAreWrittenAsDataSetNamesAndReadIntoNameFields)
   ASSERT_TRUE(readText && readEdit && readLookup);
   EXPECT_EQ(readText->DataSourceName, "Stale");
   EXPECT_EQ(readEdit->DataSourceName, "Query1");
-  EXPECT_EQ(readEdit->DataSource, nullptr);  // linked only when the page's links are resolved
+  EXPECT_FALSE(readEdit->DataSource);  // linked only when the page's links are resolved
   EXPECT_EQ(readEdit->DataField, "NoSuchField");
   EXPECT_EQ(readLookup->DataSourceName, "Query1");
   EXPECT_EQ(readLookup->ListSourceName, "Table1");
-  EXPECT_EQ(readLookup->ListSource, nullptr);
+  EXPECT_FALSE(readLookup->ListSource);
   EXPECT_EQ(readLookup->KeyField, "ID");
   EXPECT_EQ(readLookup->ListField, "Title");
 
@@ -185,7 +185,7 @@ TEST_F(DbControlRecordsTest, PairedClassesWriteTheSameBytesForTheSameValues) {
   FakeSource query("Query1");
   TMainWebForm a, b;
   auto set = [&](auto* c) {
-    c->DataSource = &query;
+    c->DataSource.Set(&query);
     c->DataField = "Name";
     c->Hint = "pick one";
     c->Left = 7;

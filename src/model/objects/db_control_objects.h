@@ -17,7 +17,7 @@ class PageWriter;
 // The name a record stores for a link. While the link is unset it is the
 // name read with the page, so a page read and written again without its
 // links resolved keeps them.
-inline std::string StoredLinkName(const DataLinkTarget* link, const std::string& readName) {
+inline std::string StoredLinkName(const DataLink& link, const std::string& readName) {
   return link ? link->LinkName() : readName;
 }
 

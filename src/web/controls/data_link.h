@@ -3,6 +3,8 @@
 // implements the target; the web layer only needs the name a page stores.
 #include <string>
 
+#include "core/component.h"
+
 namespace mardelle {
 
 class DataLinkTarget {
@@ -12,10 +14,22 @@ class DataLinkTarget {
   virtual std::string LinkName() const = 0;
 };
 
-// A control's data link and field. The pointer is not owned: whoever frees
-// the target clears the links to it.
+// A weak link to a target: the target is a component that implements
+// DataLinkTarget, and freeing it clears the link.
+class DataLink {
+ public:
+  DataLinkTarget* Get() const { return dynamic_cast<DataLinkTarget*>(target_.Get()); }
+  void Set(Component* target) { target_.Set(target); }
+  DataLinkTarget* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  WeakLink<Component> target_;
+};
+
+// A control's data link and field.
 struct TIWDataLinkProps {
-  DataLinkTarget* DataSource = nullptr;
+  DataLink DataSource;
   std::string DataField;
 };
 

@@ -121,7 +121,7 @@ class TIWDBLookupListCombo : public TIWDBCustomListCombo {
   using TIWDBCustomListCombo::TIWDBCustomListCombo;
   std::string KeyField;
   std::string ListField;
-  DataLinkTarget* ListSource = nullptr;
+  DataLink ListSource;
 };
 
 class TIWDBLookupComboBox : public TIWDBLookupListCombo {

@@ -96,7 +96,7 @@ class TIWDBGrid : public TIWControl {
   explicit TIWDBGrid(Component* owner) : TIWControl(owner), Columns(*this) {}
   std::string ClassName() const override { return "TIWDBGrid"; }
 
-  DataLinkTarget* DataSource = nullptr;  // not owned; cleared by whoever frees it
+  DataLink DataSource;
   int32_t BGColor = clNone;
   TIWDBGridBorderColors BorderColors;
   int32_t BorderSize = 1;
@@ -156,7 +156,7 @@ class TIWDBNavigator : public TIWControl {
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWDBNavigator"; }
 
-  DataLinkTarget* DataSource = nullptr;  // not owned; cleared by whoever frees it
+  DataLink DataSource;
   TIWDBNavConfirmations Confirmations;
   TIWDBNavImages CustomImages;
   int32_t ImageHeight = 24;
