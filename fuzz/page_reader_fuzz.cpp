@@ -7,53 +7,14 @@
 
 #include "model/access.h"
 #include "model/main_web_form.h"
-#include "model/naming.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "model/run_mode.h"
 #include "web/application.h"
-#include "web/control.h"
 
 namespace {
 
 using namespace mardelle;
-
-class WebFuzzBox : public TIWControl {
- public:
-  using TIWControl::TIWControl;
-  std::string ClassName() const override { return "WebFuzzBox"; }
-  std::string Caption;
-};
-
-// Only used while code 1 has no class of its own.
-PageRecordClass FuzzBoxClass() {
-  PageRecordClass c;
-  c.code = 1;
-  c.className = "WebFuzzBox";
-  c.create = [](TMainWebForm& page) -> Component* {
-    auto* box = new WebFuzzBox(&page);
-    box->SetParent(&page);
-    return box;
-  };
-  c.isInstance = [](const Component& x) { return dynamic_cast<const WebFuzzBox*>(&x) != nullptr; };
-  c.write = [](PageWriter& w, const Component& x) {
-    const auto& b = static_cast<const WebFuzzBox&>(x);
-    w.WriteString(b.Name());
-    w.WriteInt32(b.Left);
-    w.WriteString(b.Caption);
-    w.WriteFont(b.Font);
-    w.WriteBool(b.Visible);
-  };
-  c.read = [](PageReader& r, Component& x) {
-    auto& b = static_cast<WebFuzzBox&>(x);
-    b.SetName(MakeUniqueComponentName(b.Owner(), "WebFuzzBox", r.ReadString()));
-    b.Left = r.ReadInt32();
-    b.Caption = r.ReadString();
-    r.ReadFont(b.Font);
-    b.Visible = r.ReadBool();
-  };
-  return c;
-}
 
 class FuzzUser : public SessionData, public UserLevelSource {
  public:
@@ -82,7 +43,6 @@ void CheckStable(const TMainWebForm& page) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     RunningInServer = true;
-    if (!FindPageRecordClass(1)) RegisterPageRecordClass(FuzzBoxClass());
     return true;
   }();
   (void)ready;

@@ -49,6 +49,18 @@ n=$(node_passes "$log")
 passed=$((passed + ${n:-0}))
 details+=("browser ${n:-0} passed;")
 
+step="sanitizer build"
+# The same tests once more with address and undefined-behaviour checks.
+cmake --preset asan
+cmake --build build/asan -j"$jobs"
+step="tests under the sanitizers"
+log=build/asan/ctest.log
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
+passed=$((passed + ${n:-0}))
+details+=("sanitizers ${n:-0} passed;")
+
 step="fuzz run"
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   cmake --preset fuzz

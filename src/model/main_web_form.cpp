@@ -6,6 +6,7 @@
 #include "core/settings_file.h"
 #include "model/access.h"
 #include "model/data_io_error.h"
+#include "model/objects/database_objects.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "web/application.h"
@@ -161,8 +162,14 @@ bool TMainWebForm::LoadPageBytes(std::string_view bytes) {
   Permission = permission;
   PermissionMsg = std::move(message);
   if (!ReadPage(&reader, true)) return false;
-  // Failures from here on are not stream errors; they reach the caller.
-  ResolveLinks();
+  // Failures from here on are not stream errors; they reach the caller, but
+  // the tab order is restored whatever happens to the data sets.
+  try {
+    ResolveLinks();
+  } catch (...) {
+    ApplyTabOrder();
+    throw;
+  }
   ApplyTabOrder();
   Modified = false;
   return true;
@@ -201,7 +208,103 @@ bool TMainWebForm::SavePageFile(const std::string& path) {
   return true;
 }
 
-void TMainWebForm::ResolveLinks() {}
+WebDBConnection* TMainWebForm::FindConnection(const std::string& name) const {
+  return dynamic_cast<WebDBConnection*>(FindComponentExact(name));
+}
+
+WebDataSource* TMainWebForm::DataSourceOf(const std::string& name) const {
+  Component* c = FindComponentExact(name);
+  if (auto* t = dynamic_cast<WebTable*>(c)) return t->OwnDataSource();
+  if (auto* q = dynamic_cast<WebQuery*>(c)) return q->OwnDataSource();
+  return nullptr;
+}
+
+std::string TMainWebForm::ConnectionNames() const {
+  std::string text;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (dynamic_cast<WebDBConnection*>(Components(i))) text += Components(i)->Name() + "\r\n";
+  return text;
+}
+
+std::string TMainWebForm::DataSetNames(const std::string& leaveOut) const {
+  std::string text;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    Component* c = Components(i);
+    if ((dynamic_cast<WebTable*>(c) || dynamic_cast<WebQuery*>(c)) && c->Name() != leaveOut)
+      text += c->Name() + "\r\n";
+  }
+  return text;
+}
+
+std::string TMainWebForm::GetTableNames(const std::string& connectionName) {
+  WebDBConnection* connection = FindConnection(connectionName);
+  if (!connection) return {};
+  try {
+    connection->Open();
+    std::string text;
+    for (const auto& name : connection->GetTableNames()) text += name + "\r\n";
+    return text;
+  } catch (...) {
+    return {};
+  }
+}
+
+namespace {
+
+// A data set's connection and persistent lookup fields, from their names.
+template <class C>
+void ResolveDataSetLinks(TMainWebForm& page, C& ds) {
+  if (!ds.ConnectionName.empty()) ds.SetConnection(page.FindConnection(ds.ConnectionName));
+  ds.ConnectionName.clear();
+  for (int i = 0; i < ds.Fields().Count(); ++i) {
+    Field* f = ds.Fields().Items(i);
+    if (f->Origin().empty()) continue;
+    WebDataSource* source = page.DataSourceOf(f->Origin());
+    f->SetLookupDataSet(source ? source->DataSet() : nullptr);
+    f->SetOrigin(std::string());
+  }
+}
+
+// A master link that would close a circle is refused for that link only.
+template <class Set>
+void LinkMaster(TMainWebForm& page, Set set) {
+  try {
+    set();
+  } catch (const std::exception& e) {
+    page.ShowMessage(e.what());
+  }
+}
+
+}  // namespace
+
+void TMainWebForm::ResolveLinks() {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    Component* c = Components(i);
+    if (auto* t = dynamic_cast<WebTable*>(c)) {
+      ResolveDataSetLinks(*this, *t);
+      if (!t->MasterName.empty()) LinkMaster(*this, [&] { t->SetMasterSource(DataSourceOf(t->MasterName)); });
+      t->MasterName.clear();
+    } else if (auto* q = dynamic_cast<WebQuery*>(c)) {
+      ResolveDataSetLinks(*this, *q);
+      if (!q->DataSourceName.empty()) LinkMaster(*this, [&] { q->SetDataSource(DataSourceOf(q->DataSourceName)); });
+      q->DataSourceName.clear();
+    } else if (const PageRecordClass* cls = PageRecordClassOf(*c); cls && cls->resolveLinks) {
+      cls->resolveLinks(*c, [this](const std::string& name) -> Component* { return DataSourceOf(name); });
+    }
+  }
+  // Every data set of the page takes its saved state, also when one fails.
+  std::exception_ptr first;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    Component* c = Components(i);
+    try {
+      if (auto* t = dynamic_cast<WebTable*>(c)) t->SetActive(t->SavedActive);
+      if (auto* q = dynamic_cast<WebQuery*>(c)) q->SetActive(q->SavedActive);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
 
 void TMainWebForm::ApplyTabOrder() {
   // The controls that kept a tab order, with where they keep it.

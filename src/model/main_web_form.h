@@ -14,6 +14,9 @@ class PageWriter;
 // The first four bytes of every page file.
 constexpr int32_t kPageFileMagic = 0x0131A35F;
 
+class WebDBConnection;
+class WebDataSource;
+
 class TMainWebForm : public TIWAppForm {
  public:
   explicit TMainWebForm(TIWApplication* session = nullptr) : TIWAppForm(session) {}
@@ -43,8 +46,22 @@ class TMainWebForm : public TIWAppForm {
   void ClearPage() { DestroyComponents(); }
 
   // Run after a whole page has been read.
+  // Turns the data links read as names into links and sets every data set
+  // open or closed as it was saved; an error opening a data set is raised
+  // after all were tried.
   void ResolveLinks();
+  // Restores the tab order saved with the entry controls.
   void ApplyTabOrder();
+
+  // Lookups by exact name (letter case counts).
+  WebDBConnection* FindConnection(const std::string& name) const;
+  // The own data source of the table or query of that name.
+  WebDataSource* DataSourceOf(const std::string& name) const;
+  // Names each followed by CR LF, in component order.
+  std::string ConnectionNames() const;
+  std::string DataSetNames(const std::string& leaveOut) const;
+  // The named connection's table names (it stays connected); empty on any failure.
+  std::string GetTableNames(const std::string& connectionName);
 
  private:
   void WriteHeader(PageWriter& w) const;

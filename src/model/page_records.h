@@ -32,6 +32,8 @@ struct PageRecordClass {
   std::function<void(PageReader&, Component&)> read;
   // The tab order saved with an entry control, for classes that keep one.
   std::function<int32_t*(Component&)> savedTabOrder;
+  // Links a data-aware object's data names through a lookup of data sources.
+  std::function<void(Component&, const std::function<Component*(const std::string&)>& dataSourceOf)> resolveLinks;
 };
 
 // The class registered for code, or none.

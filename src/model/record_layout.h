@@ -106,6 +106,17 @@ class LayoutBuilder {
     return Add(std::move(name), ItemKind::String, [get](PageWriter& w, const C& o) { w.WriteString(get(o)); },
                [set](PageReader& r, C& o) { set(o, r.ReadString()); });
   }
+  template <class E>
+  LayoutBuilder& Enum(std::string name, std::function<E(const C&)> get, std::function<void(C&, E)> set, uint8_t last) {
+    return Add(std::move(name), ItemKind::Enum,
+               [get](PageWriter& w, const C& o) { w.WriteByte(static_cast<uint8_t>(get(o))); },
+               [set, last, name](PageReader& r, C& o) { set(o, static_cast<E>(ReadOrdinal(r, last, name))); });
+  }
+  LayoutBuilder& Set(std::string name, std::function<uint8_t(const C&)> get, std::function<void(C&, uint8_t)> set,
+                     uint8_t mask) {
+    return Add(std::move(name), ItemKind::Set, [get](PageWriter& w, const C& o) { w.WriteByte(get(o)); },
+               [set, mask](PageReader& r, C& o) { set(o, r.ReadSet(mask)); });
+  }
   LayoutBuilder& Text(std::string name, std::function<std::vector<std::string>(const C&)> get,
                       std::function<void(C&, const std::vector<std::string>&)> set) {
     return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(get(o)); },

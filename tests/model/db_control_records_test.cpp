@@ -81,13 +81,13 @@ class DbControlRecordsTest : public ::testing::Test {
     for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
     return n;
   }
-  // Writes a page and loads it into a fresh one.
+  // Writes a page and reads it into a fresh one, links left as names.
   std::unique_ptr<TMainWebForm> SaveAndLoad(TMainWebForm& source) {
     PageWriter w;
     w.WriteInt32(0x0131A35F);
     EXPECT_TRUE(source.WritePage(&w, false));
     auto page = std::make_unique<TMainWebForm>(&session);
-    EXPECT_TRUE(page->LoadPageBytes(w.Bytes()));
+    EXPECT_TRUE(ReadUnresolved(*page, w.Bytes()));
     return page;
   }
   template <class C>
@@ -119,7 +119,7 @@ TEST_F(DbControlRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
   for (const auto& c : Tables()) {
     std::string record = DistinctRecord(*FindRecordLayout(c.className), "Obj1", c.code * 100);
     TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{c.code, record}}))) << c.className;
+    ASSERT_TRUE(ReadUnresolved(page, PageWithRecords({{c.code, record}}))) << c.className;
     ASSERT_EQ(page.ComponentCount(), 1);
     EXPECT_EQ(page.Components(0)->Name(), "Obj1");
     // The link names read stay unresolved, so they are written as read.
@@ -223,7 +223,7 @@ TEST_F(DbControlRecordsTest, CaptionItemIndexZIndexAndTabOrderFollowTheRecord) {
   EXPECT_EQ(readCombo->Items, (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(readCombo->ItemIndex, 5);
   EXPECT_EQ(readMemo->ZIndex, 2);
-  EXPECT_EQ(readCheck->TabOrder(), 2);  // the saved order is restored after the load
+  EXPECT_EQ(readCheck->SavedTabOrder, 2);  // restored once the whole page is loaded
 }
 
 TEST_F(DbControlRecordsTest, BadValuesInARecordAreOneReport) {

@@ -134,7 +134,7 @@ TEST_F(DbGridRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
   for (auto [code, cls] : {std::pair{28, "WebDBGrid"}, {36, "WebDBNavigator"}}) {
     std::string record = Distinct(cls, "Obj1", code * 100);
     TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{code, record}}))) << cls;
+    ASSERT_TRUE(ReadUnresolved(page, PageWithRecords({{code, record}}))) << cls;
     ASSERT_EQ(page.ComponentCount(), 1);
     EXPECT_EQ(RecordOf(*page.Components(0)), record) << cls;
     EXPECT_EQ(Reports(), 0u);

@@ -501,11 +501,13 @@ TEST_F(PageFileTest, ScopedClassRestoresThePreviousEntry) {
     EXPECT_EQ(FindPageRecordClass(1)->className, "WebOther");
   }
   EXPECT_EQ(FindPageRecordClass(1)->className, "WebTestBox");
+  const PageRecordClass* before40 = FindPageRecordClass(40);
+  std::string name40 = before40 ? before40->className : std::string();
   {
     ScopedPageRecordClass scoped(test::TestBoxClass(40));
-    EXPECT_NE(FindPageRecordClass(40), nullptr);
+    EXPECT_EQ(FindPageRecordClass(40)->className, "WebTestBox");
   }
-  EXPECT_EQ(FindPageRecordClass(40), nullptr);
+  EXPECT_EQ(FindPageRecordClass(40) ? FindPageRecordClass(40)->className : std::string(), name40);
   EXPECT_THROW(RegisterPageRecordClass(test::TestBoxClass(16)), std::invalid_argument);
   EXPECT_THROW(RegisterPageRecordClass(test::TestBoxClass(41)), std::invalid_argument);
 }

@@ -86,4 +86,18 @@ inline std::string PageWithRecords(const std::vector<std::pair<int32_t, std::str
   return bytes;
 }
 
+// Reads a page file's bytes as the page loader does, but leaves the links as
+// the names that were read (no data set is looked up or opened).
+inline bool ReadUnresolved(TMainWebForm& page, std::string_view fileBytes) {
+  PageReader r(fileBytes, &page);
+  try {
+    r.ReadInt32();
+    page.Permission = r.ReadInt32();
+    page.PermissionMsg = r.ReadString();
+  } catch (const PageStreamError&) {
+    return false;
+  }
+  return page.ReadPage(&r, true);
+}
+
 }  // namespace mardelle::test

@@ -16,20 +16,32 @@ void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
   PageRecordClass cls;
   cls.code = code;
   cls.className = C(nullptr).ClassName();
-  if (visual) {
-    cls.create = [](TMainWebForm& page) -> Component* {
-      auto* obj = new C(&page);
-      obj->SetParent(&page);
-      return obj;
-    };
-  } else {
-    cls.create = [](TMainWebForm& page) -> Component* { return new C(&page); };
+  if constexpr (requires(C& c, TMainWebForm& p) { c.SetParent(&p); }) {
+    if (visual) {
+      cls.create = [](TMainWebForm& page) -> Component* {
+        auto* obj = new C(&page);
+        obj->SetParent(&page);
+        return obj;
+      };
+    }
   }
+  if (!cls.create) cls.create = [](TMainWebForm& page) -> Component* { return new C(&page); };
   cls.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
   cls.write = [layout](PageWriter& w, const Component& c) { layout->Write(w, c); };
   cls.read = [layout](PageReader& r, Component& c) { layout->Read(r, c); };
   if constexpr (requires(C& c) { c.SavedTabOrder; })
     cls.savedTabOrder = [](Component& c) -> int32_t* { return &static_cast<C&>(c).SavedTabOrder; };
+  if constexpr (requires(C& c) { c.DataSourceName; c.DataSource.Set(nullptr); }) {
+    cls.resolveLinks = [](Component& c, const std::function<Component*(const std::string&)>& dataSourceOf) {
+      auto& o = static_cast<C&>(c);
+      if (!o.DataSourceName.empty()) o.DataSource.Set(dataSourceOf(o.DataSourceName));
+      o.DataSourceName.clear();
+      if constexpr (requires { o.ListSourceName; o.ListSource.Set(nullptr); }) {
+        if (!o.ListSourceName.empty()) o.ListSource.Set(dataSourceOf(o.ListSourceName));
+        o.ListSourceName.clear();
+      }
+    };
+  }
   AddRecordLayout(cls.className, layout);
   RegisterBuiltInPageRecordClass(std::move(cls));
 }
@@ -45,5 +57,6 @@ void RegisterGraphicsRecords();
 void RegisterContainerRecords();
 void RegisterDbControlRecords();
 void RegisterDbGridRecords();
+void RegisterDatabaseRecords();
 
 }  // namespace mardelle

@@ -31,6 +31,7 @@ void EnsureBuiltInPageClasses() {
     RegisterContainerRecords();
     RegisterDbControlRecords();
     RegisterDbGridRecords();
+    RegisterDatabaseRecords();
   });
 }
 
