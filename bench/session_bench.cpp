@@ -46,7 +46,10 @@ struct Fixture {
 
 void BM_NewSession(benchmark::State& state) {
   Fixture f;
-  WebRequest get{"GET", "/", "", "", "", "", "127.0.0.1", false};
+  WebRequest get;
+  get.method = "GET";
+  get.path = "/";
+  get.clientAddress = "127.0.0.1";
   for (auto _ : state) {
     WebResponse r = f.server->Handle(get);
     benchmark::DoNotOptimize(r.body.data());
@@ -63,7 +66,11 @@ BENCHMARK(BM_NewSession)->UseRealTime();
 
 void BM_Postback(benchmark::State& state) {
   Fixture f;
-  WebResponse first = f.server->Handle({"GET", "/", "", "", "", "", "127.0.0.1", false});
+  WebRequest get;
+  get.method = "GET";
+  get.path = "/";
+  get.clientAddress = "127.0.0.1";
+  WebResponse first = f.server->Handle(get);
   std::smatch m;
   std::regex_search(first.body, m, std::regex("action=\"([^\"]*)\""));
   std::string action = m[1];
@@ -71,8 +78,12 @@ void BM_Postback(benchmark::State& state) {
   std::string token = m[1];
   uint64_t seq = 1;
   for (auto _ : state) {
-    WebRequest post{"POST", action, "", "application/x-www-form-urlencoded",
-                    "__token=" + token + "&__seq=" + std::to_string(seq++), "", "127.0.0.1", false};
+    WebRequest post;
+    post.method = "POST";
+    post.path = action;
+    post.contentType = "application/x-www-form-urlencoded";
+    post.body = "__token=" + token + "&__seq=" + std::to_string(seq++);
+    post.clientAddress = "127.0.0.1";
     WebResponse r = f.server->Handle(post);
     benchmark::DoNotOptimize(r.body.data());
   }

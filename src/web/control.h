@@ -56,9 +56,14 @@ class TIWControl : public Component {
   // was rendered visible and enabled.
   virtual bool IsEditable() const { return false; }
   virtual void ApplyPostedValues(const FormValues& values) {}
+  // The files of a multipart post, offered on the same terms.
+  virtual void ApplyUploadedFiles(const std::vector<UploadedFile>& files) {}
   // A control with an event (a click, a timer) fires it when the browser asks.
   virtual bool HasEvent() const { return false; }
   virtual void FireEvent(const std::string& argument) {}
+  // A control that serves a resource of its own (a picture) answers a GET of
+  // <session url>/res/<name> with it; false: nothing to serve.
+  virtual bool ServeResource(WebResponse& response) const { return false; }
 
  protected:
   void Renamed(const std::string& oldName, const std::string& newName) override;

@@ -9,6 +9,16 @@
 
 namespace mardelle {
 
+using FormValues = std::multimap<std::string, std::string>;
+
+// One file of a multipart/form-data post, as the browser sent it.
+struct UploadedFile {
+  std::string fieldName;
+  std::string fileName;  // the browser's name, unchecked
+  std::string contentType;
+  std::string bytes;
+};
+
 struct WebRequest {
   std::string method;  // "GET", "POST", ...
   std::string path;    // without the query
@@ -18,6 +28,9 @@ struct WebRequest {
   std::string cookieHeader;
   std::string clientAddress;
   bool secure = false;
+  // A multipart/form-data post, parsed by the host: its plain fields and files.
+  FormValues multipartFields;
+  std::vector<UploadedFile> files;
 };
 
 struct WebResponse {
@@ -30,8 +43,6 @@ struct WebResponse {
     headers.emplace_back("Location", location);
   }
 };
-
-using FormValues = std::multimap<std::string, std::string>;
 
 // Decodes "a=1&b=x+y" pairs into values (later values keep their order).
 void ParseUrlEncoded(std::string_view text, FormValues& out);

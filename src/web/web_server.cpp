@@ -193,12 +193,22 @@ WebResponse WebServer::Handle(const WebRequest& request) {
   const bool isStart = path == "/" || SameTextNoCase(path, "/" + controller_.StartCmd);
   std::string id;
   bool isSessionPath = false;
+  // A control's own resource (a picture): <session url>/res/<control name>.
+  bool isResource = false;
+  std::string resource;
   if (byCookie) {
-    isSessionPath = SameTextNoCase(path, execPath);
+    isResource = StartsWithNoCase(path, execPath + "/res/");
+    if (isResource) resource = path.substr(execPath.size() + 5);
+    isSessionPath = isResource || SameTextNoCase(path, execPath);
     if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, kSessionCookie);
   } else if (StartsWithNoCase(path, execPath + "/")) {
     isSessionPath = true;
     id = path.substr(execPath.size() + 1);
+    if (size_t res = id.find("/res/"); res != std::string::npos) {
+      isResource = true;
+      resource = id.substr(res + 5);
+      id.resize(res);
+    }
   }
   if (!isStart && !isSessionPath) return notFound;
 
@@ -209,6 +219,22 @@ WebResponse WebServer::Handle(const WebRequest& request) {
     r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", "/",
                                "Start a new session");
     return r;
+  }
+  if (isResource) {
+    if (!session || request.method == "POST") return notFound;
+    std::unique_lock lock(session->RequestLock());
+    SessionBinding bind(session.get());
+    TIWAppForm* form = session->MainForm();
+    auto* c = form ? dynamic_cast<TIWControl*>(form->FindComponentExact(resource)) : nullptr;
+    WebResponse r;
+    r.headers.emplace_back("Cache-Control", "no-store");
+    r.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    try {
+      if (c && c->Parent() == form && c->Visible && c->ServeResource(r)) return r;
+    } catch (const std::exception&) {
+      // A resource that cannot be read is not there.
+    }
+    return notFound;
   }
   bool isNew = false;
   if (!session) {
@@ -246,6 +272,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     ParseUrlEncoded(request.query, values);
     if (request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
       ParseUrlEncoded(request.body, values);
+    values.insert(request.multipartFields.begin(), request.multipartFields.end());
     const bool current = FirstValue(values, "__token") == session.Token &&
                          FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
     TIWAppForm* form = session.MainForm();
@@ -256,8 +283,11 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
       guarded([&] {
         for (const std::string& name : session.RenderedInputs) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(name));
-          if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable())
+          if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
             c->ApplyPostedValues(values);
+            // Every post replaces what a file control holds, so no file is saved twice.
+            c->ApplyUploadedFiles(request.files);
+          }
         }
         std::string event = FirstValue(values, "__event");
         if (!event.empty() && session.RenderedEvents.count(event)) {

@@ -90,6 +90,19 @@ void TIWFile::Render(RenderContext& ctx) const {
   ctx.out.Raw(">");
 }
 
+void TIWFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
+  hasUpload_ = false;
+  upload_ = UploadedFile();
+  for (const auto& f : files) {
+    // A file input left empty posts a part without a file name.
+    if (f.fieldName == Name() && !f.fileName.empty()) {
+      upload_ = f;
+      hasUpload_ = true;
+      return;
+    }
+  }
+}
+
 void TIWCheckBox::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "span", "white-space:nowrap;");
   ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");

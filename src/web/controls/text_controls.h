@@ -67,6 +67,16 @@ class TIWFile : public TIWControl, public TIWInputProps {
   int32_t MaxLength = 0;
   void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }
+  bool IsEditable() const override { return Editable && !ReadOnly; }
+  // The file of the last post, as the browser named it; none when no file was chosen.
+  void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
+  bool HasUpload() const { return hasUpload_; }
+  const std::string& UploadedFileName() const { return upload_.fileName; }
+  const std::string& UploadedContent() const { return upload_.bytes; }
+
+ private:
+  UploadedFile upload_;
+  bool hasUpload_ = false;
 };
 
 enum class TCheckBoxStyle : uint8_t { stNormal, stCool };

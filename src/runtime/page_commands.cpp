@@ -1,0 +1,307 @@
+#include "runtime/page_commands.h"
+
+#include "core/paths.h"
+#include "data/data_error.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
+#include "model/objects/graphics_objects.h"
+#include "model/objects/text_input_objects.h"
+#include "model/page_handlers.h"
+#include "runtime/control_values.h"
+#include "runtime/upload_store.h"
+#include "runtime/user_session.h"
+#include "web/application.h"
+
+namespace mardelle {
+
+namespace {
+
+const std::string kDq = "\"";
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+DataSet* AsDataSet(Component& c) {
+  if (auto* t = dynamic_cast<WebTable*>(&c)) return t;
+  if (auto* q = dynamic_cast<WebQuery*>(&c)) return q;
+  return nullptr;
+}
+
+TMainWebForm* FormOf(Component& c) { return dynamic_cast<TMainWebForm*>(c.Owner()); }
+
+// A query whose LoadedSQL names a page control takes its SQL from that
+// control's value; false when the value cannot be had.
+bool SqlFromControl(TMainWebForm& form, WebQuery& query, bool& fromControl) {
+  fromControl = false;
+  Component* source = FindComponentByName(&form, query.LoadedSQL);
+  if (!source || query.LoadedSQL.empty()) return true;
+  fromControl = true;
+  std::string text;
+  if (!GetControlValueText(form, *source, text)) return false;
+  query.Close();
+  query.SetSQLText(text);
+  return true;
+}
+
+}  // namespace
+
+void ButtonClick(TMainWebForm& form, WebButton& button) {
+  uint8_t code = button.Command;
+  if (code == cmdNone) return;
+  if (code == cmdLinkPage) return GotoLinkPage(form, button);
+  if (code == cmdLogin) return LoginAction(form, button);
+  std::string name = Trim(button.LinkComponent);
+  if (name.empty()) return;
+  Component* object = FindComponentByName(&form, name);
+  if (!object) {
+    form.ShowMessage("Component " + kDq + name + kDq + " not Found");
+    return;
+  }
+  if (code >= cmdExecSQL && code <= cmdDataSetRefresh)
+    DataSetCommand(form, *object, code);
+  else if (code == cmdDBGridNextPage || code == cmdDBGridPriorPage)
+    GridPageAction(form, *object, code);
+  else if (code == cmdUploadFile)
+    UploadFileAction(form, *object);
+}
+
+void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code) {
+  if (code == cmdExecSQL) return ExecQueryAction(form, object);
+  if (code == cmdOpenDataSet) return OpenDataSetAction(form, object);
+  DataSet* ds = AsDataSet(object);
+  if (!ds) {
+    form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
+    return;
+  }
+  if (!ds->Active()) {
+    if (code != cmdCloseDataSet) form.ShowMessage(kDq + object.Name() + kDq + " is not Active");
+    return;
+  }
+  // A failed operation raises; the framework shows it as its display mode says.
+  switch (code) {
+    case cmdCloseDataSet: ds->Close(); break;
+    case cmdDataSetFirst: ds->First(); break;
+    case cmdDataSetPrior: ds->Prior(); break;
+    case cmdDataSetNext: ds->Next(); break;
+    case cmdDataSetLast: ds->Last(); break;
+    case cmdDataSetInsert: ds->Insert(); break;
+    case cmdDataSetDelete: ds->Delete(); break;
+    case cmdDataSetEdit: ds->Edit(); break;
+    case cmdDataSetPost: ds->Post(); break;
+    case cmdDataSetCancel: ds->Cancel(); break;
+    case cmdDataSetRefresh: ds->Refresh(); break;
+    default: break;
+  }
+}
+
+void ExecQueryAction(TMainWebForm& form, Component& object) {
+  auto* query = dynamic_cast<WebQuery*>(&object);
+  if (!query) {
+    form.ShowMessage(object.Name() + " is not a Query");
+    return;
+  }
+  if (Trim(query->LoadedSQL).empty()) {
+    form.ShowMessage(object.Name() + ": Missing SQL");
+    return;
+  }
+  bool fromControl = false;
+  if (!SqlFromControl(form, *query, fromControl)) return;
+  if (!fromControl && !FillParamsFromControls(form, *query)) return;
+  try {
+    query->ExecSQL();
+    if (!fromControl) query->Close();
+  } catch (const std::exception&) {
+    query->Close();
+    form.ShowMessage(object.Name() + ": Execute SQL Error");
+    return;
+  }
+  form.ShowMessage("Execute SQL Ok");
+}
+
+void OpenDataSetAction(TMainWebForm& form, Component& object) {
+  if (auto* table = dynamic_cast<WebTable*>(&object)) {
+    table->Open();
+    return;
+  }
+  auto* query = dynamic_cast<WebQuery*>(&object);
+  if (!query) {
+    form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
+    return;
+  }
+  if (Trim(query->SQLText()).find_first_not_of("\r\n") == std::string::npos) {
+    form.ShowMessage(object.Name() + ": Missing SQL");
+    return;
+  }
+  query->Close();
+  bool fromControl = false;
+  if (!SqlFromControl(form, *query, fromControl)) return;
+  if (fromControl) {
+    // The grids' columns were made for the old statement.
+    for (int i = 0; i < form.ComponentCount(); ++i)
+      if (auto* grid = dynamic_cast<WebDBGrid*>(form.Components(i))) grid->Columns.Clear();
+  } else if (!FillParamsFromControls(form, *query)) {
+    return;
+  }
+  query->Open();
+}
+
+void GridPageAction(TMainWebForm& form, Component& object, uint8_t code) {
+  auto* grid = dynamic_cast<WebDBGrid*>(&object);
+  if (!grid) {
+    form.ShowMessage(kDq + object.Name() + kDq + " is not a DBGrid");
+    return;
+  }
+  auto* source = dynamic_cast<WebDataSource*>(grid->DataSource.Get());
+  DataSet* ds = source ? source->DataSet() : nullptr;
+  if (!ds) {
+    form.ShowMessage(kDq + grid->Name() + kDq + ": Missing DataSet");
+    return;
+  }
+  if (!ds->Active()) {
+    form.ShowMessage(kDq + ds->Name() + kDq + " is not Active");
+    return;
+  }
+  if (grid->FromStart) {
+    form.ShowMessage("Property " + kDq + "FromStart" + kDq + " of " + kDq + grid->Name() + kDq + " Should be False");
+    return;
+  }
+  if (grid->RowLimit <= 0) {
+    form.ShowMessage("Property " + kDq + "RowLimit(PageSize)" + kDq + " of " + kDq + grid->Name() + kDq +
+                     " Should be more then 0");
+    return;
+  }
+  ds->MoveBy(code == cmdDBGridNextPage ? grid->RowLimit : -grid->RowLimit);
+}
+
+void UploadFileAction(TMainWebForm& form, Component& object) {
+  auto* file = dynamic_cast<WebFile*>(&object);
+  if (!file) {
+    form.ShowMessage(kDq + object.Name() + kDq + " is not a File Component");
+    return;
+  }
+  std::string folder;
+  if (!file->FilePath.empty()) {
+    if (Component* source = FindComponentByName(&form, file->FilePath)) {
+      if (!GetControlValueText(form, *source, folder)) return;
+    } else {
+      folder = file->FilePath;
+    }
+  } else {
+    folder = form.PagesDir;
+  }
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  SaveUploadedFile(form, *file, folder);
+}
+
+void LoginAction(TMainWebForm& form, WebButton& button) {
+  std::string name = Trim(button.LoginQuery);
+  if (name.empty()) return;
+  Component* found = FindComponentByName(&form, name);
+  if (!found) {
+    form.ShowMessage("Component " + kDq + name + kDq + " not Found");
+    return;
+  }
+  auto* query = dynamic_cast<WebQuery*>(found);
+  if (!query) {
+    form.ShowMessage("Component " + kDq + name + kDq + " is not a query");
+    return;
+  }
+  query->Close();
+  OpenDataSetAction(form, *query);
+  if (!query->Active() || query->RecordCount() == 0) {
+    form.ShowMessage(button.LoginFailMsg.empty() ? "Login Failed" : button.LoginFailMsg);
+    return;
+  }
+  TUserSession* user = UserSession();
+  // Both values are converted before either is assigned, so a failed login
+  // leaves the session as it was.
+  UserIdValue id;
+  bool setId = !button.LoginIdField.empty();
+  if (setId) {
+    Variant v = query->FieldByName(button.LoginIdField)->Value();
+    switch (v.kind()) {
+      case Variant::Kind::Integer: id = v.AsInt(); break;
+      case Variant::Kind::Float: id = v.AsDouble(); break;
+      case Variant::Kind::Null: id = std::monostate{}; break;
+      default: id = v.ToText(); break;
+    }
+  }
+  int32_t level = 0;
+  bool setLevel = !button.LoginPermissionField.empty();
+  if (setLevel) {
+    Variant v = query->FieldByName(button.LoginPermissionField)->Value();
+    auto asInt = v.TryConvertTo(static_cast<uint8_t>(FieldType::Integer));
+    if (!asInt || asInt->IsNull() || asInt->AsInt() < INT32_MIN || asInt->AsInt() > INT32_MAX)
+      throw DataError("The user level \"" + v.ToText() + "\" of " + query->Name() + " is not a number.");
+    level = static_cast<int32_t>(asInt->AsInt());
+  }
+  if (user) {
+    if (setId) user->UserId = id;
+    if (setLevel) user->UserLevel = level;
+  }
+  if (!button.LinkPage.empty()) GotoLinkPage(form, button);
+}
+
+void GotoLinkPage(TMainWebForm& form, TIWControl& control) {
+  std::string page;
+  if (auto* l = dynamic_cast<WebLink*>(&control)) page = l->LinkPage;
+  else if (auto* b = dynamic_cast<WebButton*>(&control)) page = b->LinkPage;
+  else if (auto* i = dynamic_cast<WebImageFile*>(&control)) page = i->LinkPage;
+  if (page.empty()) return;
+  std::string file = page + ".pag";
+  // A page name never leads out of the pages directory.
+  std::string path = JoinPath(form.PagesDir, file);
+  if (!IsPlainFileName(file) || form.PagesDir.empty() || !FileExists(path)) {
+    form.ShowMessage("Page not found");
+    return;
+  }
+  // Loading replaces the page's objects, the clicked control among them: it
+  // happens once the click has been handled, before the page is rendered.
+  TIWApplication* session = form.Session();
+  TMainWebForm* target = &form;
+  auto load = [target, path] { target->LoadPageFile(path); };
+  if (session)
+    session->Defer(load);
+  else
+    load();
+}
+
+void TimerRefresh(TMainWebForm& form, TIWControl& timer) {
+  auto* t = dynamic_cast<WebTimer*>(&timer);
+  if (!t || t->LinkComponent.empty()) return;
+  Component* object = FindComponentByName(&form, t->LinkComponent);
+  DataSet* ds = object ? AsDataSet(*object) : nullptr;
+  if (!ds || !ds->Active()) return;
+  ds->Close();
+  ds->Open();
+}
+
+void GridColumnClick(TMainWebForm& form, TIWControl& sender, const std::string& value) {
+  auto* grid = dynamic_cast<WebDBGrid*>(&sender);
+  if (!grid || !grid->ClickedColumn()) return;
+  auto* source = dynamic_cast<WebDataSource*>(grid->DataSource.Get());
+  DataSet* ds = source ? source->DataSet() : nullptr;
+  if (!ds) return;
+  ds->Locate(grid->ClickedColumn()->LinkField, value);
+}
+
+void InstallPageHandlers() {
+  InstallPageHandler(PageHandler::ButtonClick, [](TIWControl& sender, const std::string&) {
+    auto* button = dynamic_cast<WebButton*>(&sender);
+    if (TMainWebForm* form = FormOf(sender); form && button) ButtonClick(*form, *button);
+  });
+  InstallPageHandler(PageHandler::GotoLinkPage, [](TIWControl& sender, const std::string&) {
+    if (TMainWebForm* form = FormOf(sender)) GotoLinkPage(*form, sender);
+  });
+  InstallPageHandler(PageHandler::TimerRefresh, [](TIWControl& sender, const std::string&) {
+    if (TMainWebForm* form = FormOf(sender)) TimerRefresh(*form, sender);
+  });
+  InstallPageHandler(PageHandler::GridColumnClick, [](TIWControl& sender, const std::string& value) {
+    if (TMainWebForm* form = FormOf(sender)) GridColumnClick(*form, sender, value);
+  });
+}
+
+}  // namespace mardelle

@@ -1,0 +1,29 @@
+#pragma once
+// What a page does when the browser user clicks: button commands, moves to
+// other pages, logins, timer refreshes and grid column clicks.
+#include <cstdint>
+#include <string>
+
+namespace mardelle {
+
+class Component;
+class TIWControl;
+class TMainWebForm;
+class WebButton;
+
+// Installs the handlers below as the ones page objects call (once per process).
+void InstallPageHandlers();
+
+void ButtonClick(TMainWebForm& form, WebButton& button);
+void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code);
+void ExecQueryAction(TMainWebForm& form, Component& object);
+void OpenDataSetAction(TMainWebForm& form, Component& object);
+void GridPageAction(TMainWebForm& form, Component& object, uint8_t code);
+void UploadFileAction(TMainWebForm& form, Component& object);
+void LoginAction(TMainWebForm& form, WebButton& button);
+// Loads the control's LinkPage into the form once the current event is over.
+void GotoLinkPage(TMainWebForm& form, TIWControl& control);
+void TimerRefresh(TMainWebForm& form, TIWControl& timer);
+void GridColumnClick(TMainWebForm& form, TIWControl& grid, const std::string& value);
+
+}  // namespace mardelle

@@ -1,0 +1,405 @@
+// Control values, query parameters and the commands of buttons, links,
+// timers and grid columns, on a session's page over a small SQLite database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/data_error.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
+#include "model/objects/graphics_objects.h"
+#include "model/objects/text_input_objects.h"
+#include "model/run_mode.h"
+#include "runtime/control_values.h"
+#include "runtime/page_commands.h"
+#include "runtime/server_controller.h"
+#include "runtime/upload_store.h"
+#include "runtime/user_session.h"
+#include "web/application.h"
+
+namespace fs = std::filesystem;
+using namespace mardelle;
+
+namespace {
+
+class PageCommandsTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("mard-cmd-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string db;
+  TIWApplication session{"s", "127.0.0.1"};
+  std::unique_ptr<SessionBinding> bind;
+  TMainWebForm* form = nullptr;
+  WebDBConnection* conn = nullptr;
+
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "pages");
+    db = (dir / "app.db").string();
+    Exec("CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT, pass TEXT, level INTEGER);"
+         "INSERT INTO users VALUES(7,'ann','secret',3),(8,'bob','pw',NULL);"
+         "CREATE TABLE items(id INTEGER PRIMARY KEY, title TEXT);");
+    for (int i = 1; i <= 25; ++i) Exec("INSERT INTO items VALUES(" + std::to_string(i) + ",'item " + std::to_string(i) + "')");
+    RunningInServer = true;
+    InstallPageHandlers();
+    TIWServerController controller;
+    controller.OnNewSession(session);
+    bind = std::make_unique<SessionBinding>(&session);
+    session.SetMainForm(std::make_unique<TMainWebForm>(&session));
+    form = static_cast<TMainWebForm*>(session.MainForm());
+    form->PagesDir = (dir / "pages").string();
+    conn = Add<WebDBConnection>("Conn");
+    conn->SetConnectionString("Provider=SQLite;Data Source=" + db);
+  }
+  void TearDown() override {
+    session.SetMainForm(nullptr);
+    bind.reset();
+    fs::remove_all(dir);
+  }
+
+  void Exec(const std::string& sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_close(h);
+  }
+
+  template <class C>
+  C* Add(const std::string& name) {
+    auto* c = new C(form);
+    c->SetName(name);
+    if constexpr (requires { c->SetParent(form); }) c->SetParent(form);
+    return c;
+  }
+  WebQuery* Query(const std::string& name, const std::string& sql) {
+    auto* q = Add<WebQuery>(name);
+    q->SetConnection(conn);
+    q->SetSQLText(sql);
+    q->LoadedSQL = sql;
+    return q;
+  }
+  WebButton* Button(uint8_t command, const std::string& link) {
+    auto* b = Add<WebButton>("Btn" + std::to_string(form->ComponentCount()));
+    b->Command = command;
+    b->LinkComponent = link;
+    return b;
+  }
+  std::vector<std::string> Messages() { return session.TakeMessages(); }
+  void SavePage(const std::string& name, int32_t permission, const std::string& title) {
+    TMainWebForm page;
+    page.Title = title;
+    page.Permission = permission;
+    ASSERT_TRUE(page.SavePageFile((dir / "pages" / (name + ".pag")).string()));
+  }
+};
+
+TEST_F(PageCommandsTest, ValueTextOfEachKindOfControl) {
+  auto* memo = Add<WebMemo>("Memo1");
+  memo->Lines = {"a", "b"};
+  auto* edit = Add<WebEdit>("Edit1");
+  edit->Text = "x y";
+  auto* city = Add<WebComboBox>("City");
+  city->SetItems({"Lyon=69", "Paris=75"});
+  city->SetItemIndex(1);
+  auto* plain = Add<WebListBox>("Plain");
+  plain->SetItems({"Paris=75"});
+  plain->SetItemIndex(0);
+  auto* check = Add<WebCheckBox>("Check1");
+  check->Checked = true;
+  auto* label = Add<WebLabel>("Label1");
+  city->ItemsHaveValues = true;
+  struct Case {
+    Component* control;
+    bool ok;
+    std::string text;
+  } cases[] = {{memo, true, "a\r\nb\r\n"}, {edit, true, "x y"},    {city, true, "75"},
+               {plain, true, "Paris=75"},  {check, true, "True"},  {label, false, ""}};
+  for (const auto& c : cases) {
+    std::string text;
+    EXPECT_EQ(GetControlValueText(*form, *c.control, text), c.ok) << c.control->Name();
+    if (c.ok) {
+      EXPECT_EQ(text, c.text) << c.control->Name();
+    }
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Label1: Can not Get Data Value From \"Label\""});
+  city->SetItemIndex(-1);
+  city->OwnFriendlyName = "Your city";
+  std::string text;
+  EXPECT_FALSE(GetControlValueText(*form, *city, text));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Your city is a required field"});
+}
+
+TEST_F(PageCommandsTest, ParametersAreFilledFromSameNamedControls) {
+  auto* q = Query("Q", "SELECT * FROM users WHERE id = :CUSTID AND name = :who AND :flag AND :amount > 0 AND :w >= 0");
+  q->Parameters().ParamByName("CUSTID")->SetDataType(3);
+  q->Parameters().ParamByName("who")->SetDataType(1);
+  q->Parameters().ParamByName("flag")->SetDataType(5);
+  q->Parameters().ParamByName("amount")->SetDataType(7);
+  q->Parameters().ParamByName("w")->SetDataType(24);  // WideString: kept as it is
+  q->Parameters().ParamByName("w")->SetValue(Variant("kept"));
+  Add<WebEdit>("CustId")->Text = " 12";
+  Add<WebEdit>("Who")->Text = "ann";
+  Add<WebCheckBox>("Flag")->Checked = true;
+  Add<WebEdit>("Amount")->Text = "1.23456";
+  Add<WebEdit>("W")->Text = "ignored";
+  ASSERT_TRUE(FillParamsFromControls(*form, *q));
+  EXPECT_EQ(q->Parameters().ParamByName("CUSTID")->Value().AsInt(), 12);
+  EXPECT_EQ(q->Parameters().ParamByName("who")->Value().ToText(), "ann");
+  EXPECT_TRUE(q->Parameters().ParamByName("flag")->Value().AsBool());
+  EXPECT_EQ(q->Parameters().ParamByName("amount")->Value().ToText(), "1.2346");
+  EXPECT_EQ(q->Parameters().ParamByName("w")->Value().ToText(), "kept");
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PageCommandsTest, ValuesThatDoNotConvertAreReportedOnce) {
+  struct Case {
+    uint8_t type;
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {3, "12a", false},   {3, "$1F", true},     {5, " true ", true}, {5, "yes", false},
+      {4, "70000", false},  // no 16-bit value: never cut to its low bits
+      {2, "-32768", true}, {2, "40000", false}, {6, "1.5e3", true}, {6, "1,5", false},
+      {9, "2024-02-29", true}, {9, "2023-02-29", false}, {11, "2024-01-02 03:04:05", true},
+  };
+  auto* edit = Add<WebEdit>("P");
+  for (const auto& c : cases) {
+    auto* q = Query("Q" + std::to_string(form->ComponentCount()), "SELECT :p");
+    q->Parameters().ParamByName("p")->SetDataType(c.type);
+    edit->Text = c.text;
+    session.ActiveControl.clear();
+    EXPECT_EQ(FillParamsFromControls(*form, *q), c.ok) << int(c.type) << " " << c.text;
+    auto messages = Messages();
+    if (c.ok) {
+      EXPECT_TRUE(messages.empty()) << c.text;
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{"P: Data Value Convert Error"}) << c.text;
+      EXPECT_EQ(session.ActiveControl, "P");
+    }
+  }
+  // A friendly name brings the control's own message.
+  edit->SetFriendlyName("Age");
+  edit->ConvertErrorMsg = "Please type your age in years";
+  edit->Text = "old";
+  auto* q = Query("Last", "SELECT :p");
+  q->Parameters().ParamByName("p")->SetDataType(3);
+  EXPECT_FALSE(FillParamsFromControls(*form, *q));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Please type your age in years"});
+  auto* missing = Query("Missing", "SELECT :nothere");
+  missing->Parameters().ParamByName("nothere")->SetDataType(24);
+  EXPECT_FALSE(FillParamsFromControls(*form, *missing));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Missing: Invalid Param Value \"nothere\""});
+}
+
+TEST_F(PageCommandsTest, DataSetCommandsAndTheirMessages) {
+  auto* items = Query("Items", "SELECT id, title FROM items ORDER BY id");
+  auto* label = Add<WebLabel>("Label1");
+  (void)label;
+  struct Case {
+    uint8_t code;
+    std::string link;
+    std::vector<std::string> messages;
+  } closed[] = {
+      {cmdDataSetNext, "items", {"\"Items\" is not Active"}},
+      {cmdCloseDataSet, "Items", {}},
+      {cmdDataSetFirst, "Nothing", {"Component \"Nothing\" not Found"}},
+      {cmdDataSetFirst, "Label1", {"\"Label1\" is not a DataSet"}},
+      {cmdExecSQL, "Label1", {"Label1 is not a Query"}},
+      {cmdDBGridNextPage, "Items", {"\"Items\" is not a DBGrid"}},
+      {cmdUploadFile, "Items", {"\"Items\" is not a File Component"}},
+      {cmdDataSetFirst, "   ", {}},
+  };
+  for (const auto& c : closed) {
+    ButtonClick(*form, *Button(c.code, c.link));
+    EXPECT_EQ(Messages(), c.messages) << int(c.code) << " " << c.link;
+  }
+  ButtonClick(*form, *Button(cmdOpenDataSet, "Items"));
+  ASSERT_TRUE(items->Active());
+  ButtonClick(*form, *Button(cmdDataSetLast, "Items"));
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "25");
+  ButtonClick(*form, *Button(cmdDataSetPrior, "Items"));
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "24");
+  ButtonClick(*form, *Button(cmdCloseDataSet, "Items"));
+  EXPECT_FALSE(items->Active());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PageCommandsTest, ExecSqlFromParametersOrFromAControl) {
+  auto* insert = Query("Ins", "INSERT INTO items(id, title) VALUES(:id, :title)");
+  insert->Parameters().ParamByName("id")->SetDataType(3);
+  insert->Parameters().ParamByName("title")->SetDataType(1);
+  Add<WebEdit>("Id")->Text = "100";
+  Add<WebEdit>("Title")->Text = "it's <new>";
+  ButtonClick(*form, *Button(cmdExecSQL, "Ins"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Execute SQL Ok"});
+  ButtonClick(*form, *Button(cmdExecSQL, "Ins"));  // the same key again
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Ins: Execute SQL Error"});
+
+  auto* memo = Add<WebMemo>("Statement");
+  memo->Lines = {"DELETE FROM items WHERE id = 100"};
+  auto* byMemo = Query("ByMemo", "");
+  byMemo->LoadedSQL = "statement";
+  ButtonClick(*form, *Button(cmdExecSQL, "ByMemo"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Execute SQL Ok"});
+  EXPECT_EQ(byMemo->SQLText(), "DELETE FROM items WHERE id = 100\r\n");
+  Query("Empty", "  ");
+  ButtonClick(*form, *Button(cmdExecSQL, "Empty"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Empty: Missing SQL"});
+}
+
+TEST_F(PageCommandsTest, GridPaging) {
+  auto* items = Query("Items", "SELECT id, title FROM items ORDER BY id");
+  items->Open();
+  auto* grid = Add<WebDBGrid>("Grid");
+  grid->DataSource.Set(items->OwnDataSource());
+  grid->RowLimit = 10;
+  grid->FromStart = true;
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Property \"FromStart\" of \"Grid\" Should be False"});
+  grid->FromStart = false;
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "11");
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "25");  // stops at the last
+  ButtonClick(*form, *Button(cmdDBGridPriorPage, "Grid"));
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "15");
+  grid->RowLimit = 0;
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Property \"RowLimit(PageSize)\" of \"Grid\" Should be more then 0"});
+  items->Close();
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"\"Items\" is not Active"});
+  grid->DataSource.Set(nullptr);
+  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"\"Grid\": Missing DataSet"});
+}
+
+TEST_F(PageCommandsTest, LoginSetsTheUserAndGoesToItsPage) {
+  SavePage("Members", 3, "Members");
+  SavePage("Staff", 1, "Staff");
+  auto* login = Query("LoginQ", "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
+  login->Parameters().ParamByName("user")->SetDataType(1);
+  login->Parameters().ParamByName("pass")->SetDataType(1);
+  auto* user = Add<WebEdit>("User");
+  auto* pass = Add<WebEdit>("Pass");
+  auto* button = Add<WebButton>("Go");
+  button->Command = cmdLogin;
+  button->LoginQuery = "loginq";
+  button->LoginIdField = "id";
+  button->LoginPermissionField = "level";
+  button->LinkPage = "Members";
+
+  user->Text = "ann";
+  pass->Text = "wrong";
+  ButtonClick(*form, *button);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Login Failed"});
+  EXPECT_EQ(UserSession()->UserLevel, -1);
+
+  // A level that is no number: nothing changes, and the error is raised.
+  user->Text = "bob";
+  pass->Text = "pw";
+  EXPECT_THROW(ButtonClick(*form, *button), DataError);
+  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), -1);
+  EXPECT_EQ(UserSession()->UserLevel, -1);
+
+  user->Text = "ann";
+  pass->Text = "secret";
+  ButtonClick(*form, *button);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), 7);
+  EXPECT_EQ(UserSession()->UserLevel, 3);
+  EXPECT_EQ(form->Title, "");  // the page changes only after the click
+  session.RunDeferred();
+  EXPECT_EQ(form->Title, "Members");
+  EXPECT_EQ(form->ComponentCount(), 0);
+
+  // Level 3 may not open a page of level 1.
+  auto* link = Add<WebLink>("ToStaff");
+  link->LinkPage = "Staff";
+  GotoLinkPage(*form, *link);
+  session.RunDeferred();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Permission Denied"});
+  EXPECT_EQ(form->Title, "Members");
+}
+
+TEST_F(PageCommandsTest, MissingOrEscapingPagesAreNotFound) {
+  for (const char* name : {"Nowhere", "../pages/Members", "a/b"}) {
+    auto* link = Add<WebLink>(std::string("L") + std::to_string(form->ComponentCount()));
+    link->LinkPage = name;
+    GotoLinkPage(*form, *link);
+    session.RunDeferred();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Page not found"}) << name;
+  }
+}
+
+TEST_F(PageCommandsTest, TimersRefreshAndGridColumnsLocate) {
+  auto* items = Query("Items", "SELECT id, title FROM items ORDER BY id");
+  items->Open();
+  auto* timer = Add<WebTimer>("Tick");
+  timer->LinkComponent = "items";
+  Exec("INSERT INTO items VALUES(26, 'late')");
+  EXPECT_EQ(items->RecordCount(), 25);
+  TimerRefresh(*form, *timer);
+  EXPECT_EQ(items->RecordCount(), 26);
+  timer->LinkComponent = "nothing";
+  TimerRefresh(*form, *timer);  // silently nothing
+  EXPECT_TRUE(Messages().empty());
+
+  auto* grid = Add<WebDBGrid>("Grid");
+  grid->DataSource.Set(items->OwnDataSource());
+  grid->Columns.Add().LinkField = "title";
+  grid->Columns[0].OnClick = [this](TIWControl& g, const std::string& v) { GridColumnClick(*form, g, v); };
+  grid->ColumnClick(0, "item 7");
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "7");
+  grid->ColumnClick(0, "ITEM 9");  // no case-free match
+  EXPECT_EQ(items->FieldByName("id")->AsString(), "7");
+}
+
+TEST_F(PageCommandsTest, UploadsLandInTheirFolderUnderTheirBaseName) {
+  fs::create_directories(dir / "up");
+  auto* folderEdit = Add<WebEdit>("Folder");
+  folderEdit->Text = (dir / "up").string() + "/";
+  auto* file = Add<WebFile>("File1");
+  auto upload = [&](const std::string& name, const std::string& bytes) {
+    file->ApplyUploadedFiles({UploadedFile{"File1", name, "application/octet-stream", bytes}});
+  };
+  struct Case {
+    std::string filePath;
+    std::string browserName;
+    fs::path expected;  // empty: refused
+  } cases[] = {
+      {"", "C:\\Users\\me\\report.txt", dir / "pages" / "report.txt"},
+      {(dir / "up").string() + "\\", "a/b/photo.png", dir / "up" / "photo.png"},
+      {"folder", "notes.txt", dir / "up" / "notes.txt"},
+      {"", "..", {}},
+      {"", "C:\\", {}},
+  };
+  for (const auto& c : cases) {
+    file->FilePath = c.filePath;
+    upload(c.browserName, "bytes of " + c.browserName);
+    UploadFileAction(*form, *file);
+    auto messages = Messages();
+    if (c.expected.empty()) {
+      EXPECT_EQ(messages.size(), 1u) << c.browserName;
+    } else {
+      EXPECT_TRUE(messages.empty()) << c.browserName;
+      std::ifstream in(c.expected, std::ios::binary);
+      std::string got((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(got, "bytes of " + c.browserName) << c.expected;
+    }
+  }
+  form->PagesDir.clear();
+  file->FilePath.clear();
+  upload("x.txt", "x");
+  UploadFileAction(*form, *file);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"\"File1\": there is no folder to save the uploaded file in"});
+  EXPECT_EQ(UploadBaseName("dir\\..\\"), "");
+}
+
+}  // namespace
