@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/settings_file.h"
 #include "runtime/host_mode.h"
+#include "runtime/page_commands.h"
 #include "runtime/user_session.h"
 #include "web/application.h"
 
@@ -30,6 +31,8 @@ TIWServerController::TIWServerController() {
 }
 
 void TIWServerController::IWServerControllerBaseCreate() {
+  // Page objects call the runtime's handlers from now on, in every host.
+  InstallPageHandlers();
   LoadServerSettings(*this);
   if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SetServerState(Port);
 }
