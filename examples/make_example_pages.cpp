@@ -1,12 +1,18 @@
-// Writes a small example site: a settings file and two pages, one of them
-// open to members only.
+// Writes the example application: a settings file, an SQLite database and
+// its pages: a start page, a sign-in page, a paged list of books, an edit page
+// with an upload, and pages for administrators and members only.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/atomic_file.h"
 #include "core/convert.h"
+#include "data/query.h"
 #include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
+#include "model/objects/graphics_objects.h"
+#include "model/objects/text_input_objects.h"
 
 namespace fs = std::filesystem;
 using namespace mardelle;
@@ -16,6 +22,83 @@ namespace {
 int Usage() {
   std::fprintf(stderr, "usage: mardelle-make-example OUTDIR [--port N]\n");
   return 2;
+}
+
+template <class C>
+C* Add(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
+  auto* c = new C(&page);
+  c->SetName(name);
+  c->SetParent(&page);
+  c->Left = left;
+  c->Top = top;
+  c->Width = width;
+  c->Height = height;
+  return c;
+}
+
+void Label(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption) {
+  Add<WebLabel>(page, name, left, top, 0, 0)->Caption = caption;
+}
+
+void Link(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption,
+          const std::string& target) {
+  auto* l = Add<WebLink>(page, name, left, top, 120, 20);
+  l->Caption = caption;
+  l->LinkPage = target;
+}
+
+void Edit(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, bool password) {
+  Add<WebEdit>(page, name, left, top, 200, 22)->PasswordPrompt = password;
+}
+
+WebButton* Button(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption,
+                  uint8_t command, const std::string& link) {
+  auto* b = Add<WebButton>(page, name, left, top, 90, 25);
+  b->Caption = caption;
+  b->Command = command;
+  b->LinkComponent = link;
+  return b;
+}
+
+WebDBConnection* Connection(TMainWebForm& page, const std::string& connectionString) {
+  auto* c = new WebDBConnection(&page);
+  c->SetName("Conn");
+  c->SetConnectionString(connectionString);
+  return c;
+}
+
+WebQuery* Query(TMainWebForm& page, WebDBConnection* conn, const std::string& name, const std::string& sql) {
+  auto* q = new WebQuery(&page);
+  q->SetName(name);
+  q->SetConnection(conn);
+  q->SetSQLText(sql);
+  return q;
+}
+
+// The example's database: users (an administrator at level 1, a reader at
+// level 3) and a list of books to page through and edit.
+void MakeDatabase(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  fs::remove(file);
+  // The provider opens existing files only: start from an empty one.
+  WriteFileAtomic(file.string(), "");
+  DbConnection conn;
+  conn.SetConnectionString("Provider=SQLite;Data Source=" + file.string());
+  auto exec = [&conn](const std::string& sql) {
+    DbQuery q;
+    q.SetConnection(&conn);
+    q.SetParamCheck(false);
+    q.SetSQLText(sql);
+    q.ExecSQL();
+  };
+  exec("CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT NOT NULL, pass TEXT NOT NULL, level INTEGER)");
+  exec("INSERT INTO users VALUES(1, 'admin', 'admin', 1)");
+  exec("INSERT INTO users VALUES(2, 'reader', 'reader', 3)");
+  exec("CREATE TABLE books(id INTEGER PRIMARY KEY, title TEXT, author TEXT, price NUMERIC)");
+  const char* authors[] = {"Ada", "Basil", "Cora", "Dmitri"};
+  for (int i = 1; i <= 23; ++i)
+    exec("INSERT INTO books(id, title, author, price) VALUES(" + std::to_string(i) + ", 'Book " + std::to_string(i) +
+         "', '" + authors[i % 4] + "', " + std::to_string(5 + i) + ".50)");
 }
 
 bool Save(TMainWebForm& page, const fs::path& path) {
@@ -54,23 +137,102 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  try {
+    MakeDatabase(out / "data" / "example.db");
+    fs::create_directories(out / "uploads");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mardelle-make-example: %s\n", e.what());
+    return 1;
+  }
+  const std::string connection = "Provider=SQLite;Data Source=" + (out / "data" / "example.db").string();
+
   TMainWebForm welcome;
   welcome.Title = "Welcome to Mardelle";
   welcome.BackgroundColor = 0x00F5F0EB;
   welcome.TextColor = 0x00333333;
-  welcome.StyleSheet.URL = "";
   welcome.Hint = "The example's start page";
   welcome.ExtraHeader = {"<meta name=\"description\" content=\"Mardelle example\">"};
   welcome.HiddenFields = {"origin=example"};
   welcome.Width = 800;
   welcome.Height = 600;
+  Label(welcome, "Intro", 20, 20, "A small book shop kept in a database. Sign in to see the books.");
+  Link(welcome, "ToLogin", 20, 60, "Sign in", "Login");
+
+  TMainWebForm login;
+  login.Title = "Sign in";
+  Label(login, "UserLabel", 20, 20, "User name");
+  Edit(login, "User", 120, 20, false);
+  Label(login, "PassLabel", 20, 50, "Password");
+  Edit(login, "Pass", 120, 50, true);
+  auto* conn = Connection(login, connection);
+  auto* check = Query(login, conn, "LoginQ", "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
+  check->Parameters().ParamByName("user")->SetDataType(1);
+  check->Parameters().ParamByName("pass")->SetDataType(1);
+  auto* signIn = Button(login, "SignIn", 120, 85, "Sign in", cmdLogin, "");
+  signIn->LoginQuery = "LoginQ";
+  signIn->LoginIdField = "id";
+  signIn->LoginPermissionField = "level";
+  signIn->LinkPage = "List";
+  signIn->LoginFailMsg = "Unknown user name or password.";
+
+  TMainWebForm list;
+  list.Title = "Books";
+  list.Permission = 0;
+  list.PermissionMsg = "Please sign in first.";
+  auto* listConn = Connection(list, connection);
+  auto* books = Query(list, listConn, "Books", "SELECT id, title, author, price FROM books ORDER BY id");
+  books->Open();
+  auto* grid = Add<WebDBGrid>(list, "BookGrid", 20, 20, 560, 180);
+  grid->DataSource.Set(books->OwnDataSource());
+  grid->RowLimit = 5;
+  grid->FromStart = false;
+  auto* nav = Add<WebDBNavigator>(list, "BookNav", 20, 210, 240, 25);
+  nav->DataSource.Set(books->OwnDataSource());
+  Button(list, "PriorPage", 280, 210, "Prior page", cmdDBGridPriorPage, "BookGrid");
+  Button(list, "NextPage", 380, 210, "Next page", cmdDBGridNextPage, "BookGrid");
+  Link(list, "ToEdit", 20, 250, "Edit books", "Edit");
+  Link(list, "ToAdmin", 140, 250, "Administration", "Admin");
+
+  TMainWebForm edit;
+  edit.Title = "Edit books";
+  edit.Permission = 0;
+  auto* editConn = Connection(edit, connection);
+  auto* table = new WebTable(&edit);
+  table->SetName("BookTable");
+  table->SetConnection(editConn);
+  table->SetTableName("books");
+  table->Open();
+  const char* fields[] = {"title", "author", "price"};
+  for (int i = 0; i < 3; ++i) {
+    Label(edit, std::string("L") + fields[i], 20, 20 + 30 * i, fields[i]);
+    auto* e = Add<WebDBEdit>(edit, std::string("E") + fields[i], 120, 20 + 30 * i, 240, 22);
+    e->DataSource.Set(table->OwnDataSource());
+    e->DataField = fields[i];
+  }
+  auto* editNav = Add<WebDBNavigator>(edit, "EditNav", 20, 120, 300, 25);
+  editNav->DataSource.Set(table->OwnDataSource());
+  Add<WebFile>(edit, "Cover", 20, 170, 240, 22)->FilePath = (out / "uploads").string();
+  Button(edit, "UploadCover", 280, 170, "Upload", cmdUploadFile, "Cover");
+  Link(edit, "Back", 20, 210, "Back to the list", "List");
+
+  TMainWebForm admin;
+  admin.Title = "Administration";
+  admin.Permission = 1;
+  admin.PermissionMsg = "Only administrators may open this page.";
+  Label(admin, "AdminText", 20, 20, "Administrators only.");
 
   TMainWebForm members;
   members.Title = "Members";
   members.Permission = 5;
   members.PermissionMsg = "Members only: please log in first.";
 
-  if (!Save(welcome, pages / "Welcome.pag") || !Save(members, pages / "Members.pag")) return 1;
+  struct {
+    TMainWebForm* page;
+    const char* file;
+  } all[] = {{&welcome, "Welcome.pag"}, {&login, "Login.pag"}, {&list, "List.pag"},
+             {&edit, "Edit.pag"},       {&admin, "Admin.pag"}, {&members, "Members.pag"}};
+  for (auto& p : all)
+    if (!Save(*p.page, pages / p.file)) return 1;
   std::printf("%s\n", out.c_str());
   return 0;
 }
