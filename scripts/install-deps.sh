@@ -9,8 +9,12 @@ DEBIAN_PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   # web layer: HTTP serving, TLS, compression
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
+  # pictures of data-aware images sent as JPEG
+  libjpeg62-turbo-dev
   # data access: embedded SQLite, PostgreSQL client and (for the tests) server
   libsqlite3-dev libpq-dev postgresql-15
+  # server modules: the Apache httpd 2.4 module is built against and tested in apache2
+  apache2-bin apache2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # browser tests

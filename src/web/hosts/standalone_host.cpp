@@ -27,6 +27,14 @@ void Translate(WebServer& web, const httplib::Request& req, httplib::Response& r
   r.cookieHeader = req.get_header_value("Cookie");
   r.clientAddress = req.remote_addr;
   r.secure = secure;
+  // cpp-httplib has parsed a multipart body already; it keeps no "no file
+  // name" mark, so a part with neither file name nor type is a plain field.
+  for (const auto& [name, part] : req.files) {
+    if (part.filename.empty() && part.content_type.empty())
+      r.multipartFields.emplace(name, part.content);
+    else
+      r.files.push_back({name, part.filename, part.content_type, part.content});
+  }
   WebResponse out = web.Handle(r);
   res.status = out.status;
   for (auto& [name, value] : out.headers) res.headers.emplace(name, value);

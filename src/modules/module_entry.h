@@ -1,0 +1,18 @@
+#pragma once
+// What both server modules' entries share.
+#include <cstdint>
+
+#include "web/hosts/hosted_runtime.h"
+
+namespace mardelle {
+
+// Sets the run-mode globals of a module: pages report to their sessions and
+// nothing calls into a designer window.
+void SetModuleRunMode(uint8_t hostMode);
+
+// Creates the runtime's server controller. MARDELLE_FAIL_START, when set,
+// makes it throw with its text instead, so a failed start can be tried on
+// purpose.
+ControllerFactory ModuleControllerFactory();
+
+}  // namespace mardelle

@@ -1,0 +1,53 @@
+#pragma once
+// Real web servers for the module tests: Apache httpd with MardDSO from a
+// generated configuration, or our extension host with MardIIS, each run from
+// a copy of its program in a temporary folder (so its ".err" file lands
+// there) and stopped, with its children, when the test ends.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace mardelle::test {
+
+enum class HostKind { Apache, Extension };
+
+// A port that was free a moment ago.
+int FreeLoopbackPort();
+std::string ReadText(const std::filesystem::path& p);
+void WriteText(const std::filesystem::path& p, const std::string& text);
+
+class HostProcess {
+ public:
+  // dir must exist; it is made readable and writable for the server's user.
+  HostProcess(HostKind kind, std::filesystem::path dir);
+  ~HostProcess();  // stops
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+
+  std::string Module;  // the library to load; the built module by default
+  std::string Mpm = "event";  // Apache only
+  std::string Location = "/";  // Apache only: where the handler is set
+  std::map<std::string, std::string> Env;  // added to the server's environment
+
+  // Starts and waits until the port answers; false when it never does.
+  bool Start();
+  // Apache's graceful restart; waits until it answers again.
+  bool GracefulRestart();
+  void Stop();
+  int Port() const { return port_; }
+  // The server's error log (Apache) or its output (the extension host).
+  std::string Log() const;
+  // The host program's ".err" file, "" when there is none.
+  std::string ErrFile() const;
+
+ private:
+  bool WaitUntilServing();
+  HostKind kind_;
+  std::filesystem::path dir_, program_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace mardelle::test

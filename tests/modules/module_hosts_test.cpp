@@ -1,0 +1,279 @@
+// The server modules in their real hosts: MardDSO.so in Apache httpd and
+// MardIIS.so in our extension host, each started from a generated setup on a
+// free loopback port and checked over HTTP.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <regex>
+
+#include "host_process.h"
+#include "model/main_web_form.h"
+#include "model/run_mode.h"
+
+namespace fs = std::filesystem;
+using namespace mardelle;
+using namespace mardelle::test;
+
+namespace {
+
+std::string Match(const std::string& body, const std::string& pattern) {
+  std::smatch m;
+  return std::regex_search(body, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+struct Rendered {
+  std::string action, token, seq, data;
+  explicit Rendered(const std::string& body)
+      : action(Match(body, "action=\"([^\"]*)\"")),
+        token(Match(body, "name=\"__token\" value=\"([0-9a-f]+)\"")),
+        seq(Match(body, "name=\"__seq\" value=\"([0-9]+)\"")),
+        data(Match(body, "id=\"MardData\">(.*)</script>")) {}
+};
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string Hex64(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+const char* KindName(HostKind k) { return k == HostKind::Apache ? "Apache" : "Extension"; }
+
+class ModuleHostTest : public ::testing::TestWithParam<HostKind> {
+ protected:
+  fs::path dir, pages;
+  std::unique_ptr<HostProcess> host;
+  std::unique_ptr<httplib::Client> client;
+
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (auto& c : name)
+      if (c == '/') c = '-';
+    dir = fs::temp_directory_path() / ("mard-module-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    pages = dir / "pages";
+    fs::create_directories(pages);
+    fs::permissions(pages, fs::perms::all);
+    RunningInServer = true;
+    TMainWebForm home;
+    home.Title = "Home <&> page";
+    ASSERT_TRUE(home.SavePageFile((pages / "Home.pag").string()));
+    WriteText(pages / "Damaged.pag", "\x5f\xa3\x31\x01garbage");
+    UseDefaultPage("Home.pag");
+    Settings("");
+    host = std::make_unique<HostProcess>(GetParam(), dir);
+  }
+
+  void TearDown() override {
+    if (host) {
+      host->Stop();
+      std::string log = host->Log();
+      EXPECT_EQ(log.find("Segmentation fault"), std::string::npos) << log;
+      EXPECT_EQ(log.find("exit signal"), std::string::npos) << log;
+    }
+    host.reset();
+    fs::remove_all(dir);
+  }
+
+  void UseDefaultPage(const std::string& page) { WriteText(pages / "DefaultPage.ini", page + "\r\n"); }
+  void Settings(const std::string& extra) {
+    WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\n" + extra);
+  }
+  void UseProbe() { host->Module = GetParam() == HostKind::Apache ? MARDDSO_PROBE_PATH : MARDIIS_PROBE_PATH; }
+
+  void Start() {
+    ASSERT_TRUE(host->Start()) << host->Log();
+    client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
+    client->set_read_timeout(20, 0);
+  }
+};
+
+TEST_P(ModuleHostTest, EachBrowserGetsItsOwnSessionAndKeepsItInTheAddress) {
+  Start();
+  auto a = client->Get("/"), b = client->Get("/");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->status, 200);
+  EXPECT_NE(a->body.find("<title>Home &lt;&amp;&gt; page</title>"), std::string::npos) << a->body;
+  Rendered ra(a->body), rb(b->body);
+  EXPECT_EQ(ra.action.rfind("/EXEC/", 0), 0u);
+  EXPECT_NE(ra.action, rb.action);
+  EXPECT_NE(ra.token, rb.token);
+  EXPECT_EQ(ra.data, "{\"alerts\":[]}");
+  auto again = client->Get(ra.action.c_str());
+  ASSERT_TRUE(again);
+  Rendered second(again->body);
+  EXPECT_EQ(second.token, ra.token);
+  EXPECT_EQ(std::stoi(second.seq), std::stoi(ra.seq) + 1);
+  EXPECT_NE(client->Get("/EXEC/0123456789abcdef0123456789abcdef")->body.find("Session ended"), std::string::npos);
+}
+
+TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
+  Settings("SessionTrackingMethod=cookie\r\n");
+  Start();
+  auto first = client->Get("/");
+  ASSERT_TRUE(first);
+  std::string cookie = first->get_header_value("Set-Cookie");
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+  EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos) << cookie;
+  Rendered r(first->body);
+  EXPECT_EQ(r.action, "/EXEC");
+  std::string pair = cookie.substr(0, cookie.find(';'));
+  auto again = client->Get("/EXEC", {{"Cookie", pair}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Rendered(again->body).token, r.token);
+  auto lost = client->Get("/EXEC");
+  EXPECT_NE(lost->body.find("Session ended"), std::string::npos);
+}
+
+TEST_P(ModuleHostTest, ADamagedDefaultPageIsAnAlertInItsSession) {
+  UseDefaultPage("Damaged.pag");
+  Start();
+  auto r = client->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(Rendered(r->body).data, "{\"alerts\":[\"Data IO Error\"]}");
+}
+
+TEST_P(ModuleHostTest, StalePostsChangeNothing) {
+  UseProbe();
+  Start();
+  Rendered first(client->Get("/")->body);
+  Rendered second(client->Get(first.action.c_str())->body);
+  auto post = [&](const std::string& body) {
+    auto r = client->Post(first.action.c_str(), body, "application/x-www-form-urlencoded");
+    return r ? Rendered(r->body).data : std::string("no answer");
+  };
+  std::string stale = post("__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old");
+  EXPECT_EQ(stale.find("value="), std::string::npos) << stale;
+  EXPECT_NE(stale.find("out of date"), std::string::npos) << stale;
+  std::string forged = post("__token=0000&__seq=" + second.seq + "&Probe1=forged");
+  EXPECT_EQ(forged.find("value="), std::string::npos) << forged;
+  // The current page's post of the same value does reach the control.
+  Rendered now(client->Get(first.action.c_str())->body);
+  std::string current = post("__token=" + now.token + "&__seq=" + now.seq + "&Probe1=new");
+  EXPECT_NE(current.find("value=new"), std::string::npos) << current;
+}
+
+TEST_P(ModuleHostTest, AnUploadArrivesByteIdentical) {
+  UseProbe();
+  Start();
+  Rendered r(client->Get("/")->body);
+  std::string bytes(200 * 1024, '\0');
+  std::mt19937 gen(7);
+  for (auto& c : bytes) c = static_cast<char>(gen());
+  // Bytes that look like the end of a part must stay content.
+  bytes.replace(1000, 8, "\r\n--\r\n\r\n");
+  httplib::MultipartFormDataItems items = {
+      {"__token", r.token, "", ""},
+      {"__seq", r.seq, "", ""},
+      {"Probe1", "with a file", "", ""},
+      {"Upload1", bytes, "photo.bin", "application/octet-stream"},
+  };
+  auto res = client->Post(r.action.c_str(), items);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  std::string data = Rendered(res->body).data;
+  EXPECT_NE(data.find("value=with a file"), std::string::npos) << data;
+  EXPECT_NE(data.find("file=Upload1|photo.bin|application"), std::string::npos) << data;
+  EXPECT_NE(data.find("|204800|" + Hex64(Fnv1a(bytes))), std::string::npos) << data;
+}
+
+TEST_P(ModuleHostTest, OversizedRequestsAreRefused) {
+  Start();
+  Rendered r(client->Get("/")->body);
+  auto res = client->Post(r.action.c_str(), std::string(17 * 1024 * 1024, 'x'), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+  // The server goes on serving.
+  EXPECT_EQ(client->Get("/")->status, 200);
+}
+
+TEST_P(ModuleHostTest, AFailedStartIsRecordedAndAnswered500) {
+  host->Env["MARDELLE_FAIL_START"] = "settings are unreadable";
+  Start();
+  auto r = client->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_EQ(r->body.find("<form"), std::string::npos);
+  // The line lands once the child has started; give it a moment.
+  for (int i = 0; i < 50 && host->ErrFile().empty(); ++i) usleep(100 * 1000);
+  EXPECT_EQ(host->ErrFile(), "Error: settings are unreadable\r\n");
+  EXPECT_NE(host->Log().find("settings are unreadable"), std::string::npos) << host->Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apache, HostKind::Extension),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+
+class ApacheOnlyTest : public ModuleHostTest {};
+
+TEST_P(ApacheOnlyTest, AGracefulRestartKeepsServing) {
+  Start();
+  ASSERT_EQ(client->Get("/")->status, 200);
+  ASSERT_TRUE(host->GracefulRestart()) << host->Log();
+  auto r = client->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_NE(r->body.find("<title>Home"), std::string::npos);
+  EXPECT_NE(host->Log().find("graceful restart"), std::string::npos);
+}
+
+TEST_P(ApacheOnlyTest, AProcessPerRequestMpmIsRefusedClearly) {
+  host->Mpm = "prefork";
+  Start();
+  auto r = client->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  for (int i = 0; i < 50 && host->ErrFile().empty(); ++i) usleep(100 * 1000);
+  EXPECT_NE(host->ErrFile().find("threaded MPM (event or worker)"), std::string::npos) << host->ErrFile();
+  EXPECT_NE(host->Log().find("ServerLimit 1"), std::string::npos) << host->Log();
+}
+
+TEST_P(ApacheOnlyTest, ALocationBelowTheRootPrefixesEveryAddress) {
+  host->Location = "/app";
+  Start();
+  auto r = client->Get("/app/");
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->body.find("src=\"/app/mardelle.js\""), std::string::npos) << r->body;
+  Rendered first(r->body);
+  ASSERT_EQ(first.action.rfind("/app/EXEC/", 0), 0u) << first.action;
+  auto again = client->Get(first.action.c_str());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Rendered(again->body).token, first.token);
+  EXPECT_EQ(client->Get("/app/mardelle.js")->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ApacheOnlyTest, ::testing::Values(HostKind::Apache),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+
+// Each library exports its entry names and nothing else.
+TEST(ModuleExports, AreExactlyTheEntryNames) {
+  struct Case {
+    const char* library;
+    const char* expected;
+  } cases[] = {
+      {MARDDSO_PATH, "IWDSOProject_module\n"},
+      {MARDIIS_PATH, "GetExtensionVersion\nHttpExtensionProc\nTerminateExtension\n"},
+  };
+  for (const auto& c : cases) {
+    std::string cmd = std::string("nm -D --defined-only ") + c.library + " | awk '{print $3}' | sort";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      std::array<char, 256> buf;
+      while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+      pclose(p);
+    }
+    EXPECT_EQ(out, c.expected) << c.library;
+  }
+}
+
+}  // namespace
