@@ -1,5 +1,7 @@
 #include "web/control_render.h"
 
+#include <cctype>
+
 #include "web/app_form.h"
 #include "web/color.h"
 #include "web/control.h"
@@ -80,6 +82,28 @@ void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool
     else
       ctx.out.Text(lines[i]);
   }
+}
+
+std::string SafeUrl(std::string_view url) {
+  // Browsers drop blanks and control characters around a URL and tabs and
+  // line ends inside it, so "java\tscript:" would still be a script.
+  size_t b = 0, e = url.size();
+  while (b < e && static_cast<unsigned char>(url[b]) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(url[e - 1]) <= 0x20) --e;
+  std::string_view u = url.substr(b, e - b);
+  for (unsigned char c : u)
+    if (c < 0x20 || c == 0x7F) return {};
+  size_t end = u.find_first_of(":/?#");
+  if (end == std::string_view::npos || u[end] != ':') return std::string(u);  // relative
+  std::string scheme;
+  for (char c : u.substr(0, end)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == "http" || scheme == "https" || scheme == "mailto") return std::string(u);
+  return {};
+}
+
+std::string BackgroundStyle(int32_t color) {
+  std::string css = ColorToCss(color);
+  return css.empty() ? std::string() : "background-color:" + css + ";";
 }
 
 }  // namespace mardelle

@@ -24,5 +24,10 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
 void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params);
 // Text lines as element content: escaped, joined by <br> or a blank.
 void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool lineBreaks, bool raw);
+// A URL a page property holds, when it may become a link or a source: an
+// http, https or mailto address or a relative one; "" for any other scheme.
+std::string SafeUrl(std::string_view url);
+// "background-color:..;" for a colour, "" for none.
+std::string BackgroundStyle(int32_t color);
 
 }  // namespace mardelle

@@ -104,6 +104,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   session.RenderedInputs.clear();
   session.RenderedEvents.clear();
   RenderContext ctx;
+  ctx.resourceUrl = options.postUrl + "/res/";
   std::vector<const TIWControl*> controls;
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
@@ -212,7 +213,16 @@ const std::string& ClientScript() {
   window.MardClick = function (element, argument) {
     var question = element.getAttribute("data-confirm");
     if (question && !window.confirm(question)) return false;
-    return window.MardSubmit(element.id, argument, element.getAttribute("data-validate") === "1");
+    // A part of a control (a navigator button, a grid link) names its control and argument.
+    var name = element.getAttribute("data-event") || element.id;
+    if (argument === undefined && element.hasAttribute("data-arg")) argument = element.getAttribute("data-arg");
+    return window.MardSubmit(name, argument, element.getAttribute("data-validate") === "1");
+  };
+  // A link that opens its address in a window of the measures it gives;
+  // when the browser blocks the window, the link is followed as usual.
+  window.MardOpen = function (link) {
+    var w = window.open(link.href, link.target, link.getAttribute("data-features") || "");
+    return !w;
   };
   document.addEventListener("focusin", function (e) {
     var f = form();

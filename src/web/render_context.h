@@ -14,6 +14,8 @@ struct RenderContext {
   std::vector<std::pair<std::string, int32_t>> timers;
   // A file input was rendered: the form must post multipart.
   bool multipart = false;
+  // Where this session's controls serve their resources: "<session url>/res/".
+  std::string resourceUrl;
 };
 
 }  // namespace mardelle

@@ -85,6 +85,8 @@ class TIWMenu : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWMenu"; }
+  // The visible items as nested lists; the items post nothing.
+  void Render(RenderContext& ctx) const override;
 
   TIWMenuAutoSize AutoSize = TIWMenuAutoSize::mnaNone;
   TIWMenuItemSpacing ItemSpacing = TIWMenuItemSpacing::itsNone;
@@ -124,8 +126,13 @@ class TIWRegion : public TIWControl {
  public:
   // The region owns its rectangle, so the rectangle is never one of the
   // page's own objects.
-  explicit TIWRegion(Component* owner) : TIWControl(owner), rectangle_(new TIWRectangle(this)) {}
+  // The rectangle fills the region and carries its text.
+  explicit TIWRegion(Component* owner) : TIWControl(owner), rectangle_(new TIWRectangle(this)) {
+    rectangle_->Align = TAlign::alClient;
+  }
   std::string ClassName() const override { return "TIWRegion"; }
+  // Drawn behind the controls that lie in its area.
+  void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }
 
   int32_t Color = clNone;
@@ -157,6 +164,7 @@ class TIWGrid : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWGrid"; }
+  void Render(RenderContext& ctx) const override;
 
   int32_t BGColor = clNone;
   TIWGridBorderColors BorderColors;
@@ -205,6 +213,7 @@ class TIWTreeView : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWTreeView"; }
+  void Render(RenderContext& ctx) const override;
 
   bool HorScrollBarVisible = true;
   bool VertScrollBarVisible = true;

@@ -18,12 +18,14 @@ class TIWHRule : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWHRule"; }
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWImageFile : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWImageFile"; }
+  void Render(RenderContext& ctx) const override;
   std::string AltText;
   bool AutoSize = true;
   std::string Confirmation;  // asked before the click is posted
@@ -51,6 +53,7 @@ class TIWFlash : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWFlash"; }
+  void Render(RenderContext& ctx) const override;
   // The player's alignment of the movie; the control's own Align is separate.
   TFlashAlign FlashAlign = TFlashAlign::faNone;
   bool AutoPlay = true;
@@ -71,6 +74,7 @@ class TIWRectangle : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWRectangle"; }
+  void Render(RenderContext& ctx) const override;
   TRectangleAlignment Alignment = TRectangleAlignment::taCenter;
   int32_t Color = clNone;
   std::string Text;
@@ -81,6 +85,7 @@ class TIWLink : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWLink"; }
+  void Render(RenderContext& ctx) const override;
   std::string Caption;
   int32_t Color = clNone;
   bool DoSubmitValidation = true;
@@ -109,6 +114,7 @@ class TIWURL : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWURL"; }
+  void Render(RenderContext& ctx) const override;
   std::string Caption;
   int32_t Color = clNone;
   std::vector<std::string> ExtraTagParams;
@@ -124,6 +130,7 @@ class TIWApplet : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWApplet"; }
+  void Render(RenderContext& ctx) const override;
   TAppletAlignment Alignment = TAppletAlignment::aaTop;
   std::string AltText;
   std::string AppletName;
@@ -140,6 +147,8 @@ class TIWTimer : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWTimer"; }
+  // A timer has no element: it only arms the page's client timer.
+  void Render(RenderContext& ctx) const override;
   int32_t Interval = 1000;
 
   TIWNotifyEvent OnTimer;
