@@ -4,6 +4,7 @@
 // its persistent fields.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/connection.h"
 #include "data/field.h"
@@ -15,12 +16,37 @@ namespace mardelle {
 
 // A data set's own data source; a page stores a link to it as the name of
 // the data set that owns it.
+// Data-aware controls see the data set through it as text and bytes.
 class WebDataSource : public DataSource, public DataLinkTarget {
  public:
   using DataSource::DataSource;
   std::string ClassName() const override { return "WebDataSource"; }
   std::string LinkName() const override { return Owner() ? Owner()->Name() : std::string(); }
+
+  DataLinkState State() const override;
+  std::string FieldText(const std::string& field) const override;
+  std::string FieldBytes(const std::string& field) const override;
+  void SetFieldText(const std::string& field, const std::string& text) override;
+  void SetFieldBytes(const std::string& field, const std::string& bytes) override;
+  std::vector<std::string> FieldNames() const override;
+  int RecordCount() const override;
+  int RecNo() const override;
+  // Reads by moving the cursor through the rows and back; the data sets
+  // that follow this one as their master stay where they are meanwhile.
+  std::vector<std::vector<std::string>> RowTexts(int first, int count,
+                                                 const std::vector<std::string>& fields) const override;
+  bool Locate(const std::string& field, const std::string& value) override;
+  void Act(DataLinkAction action) override;
+
+ private:
+  // The field of the open data set with a current record, or none.
+  Field* CurrentField(const std::string& name) const;
+  // The data set of a record being edited or inserted; throws otherwise.
+  mardelle::DataSet* EditingDataSet() const;
 };
+
+// The master whose rows a grid is reading: its details do not follow it meanwhile.
+bool IsPagingMaster(const DataSet* master);
 
 class WebDBConnection : public DbConnection {
  public:
@@ -47,6 +73,11 @@ class WebDataSetBase : public Base {
   // A persistent data field of the given type and name, attached at the end
   // (the data set is closed first). Throws DataError for a type without fields.
   Field* AddField(uint8_t type, const std::string& name);
+
+ protected:
+  void MasterChanged() override {
+    if (!IsPagingMaster(this->MasterDataSet())) Base::MasterChanged();
+  }
 
  private:
   WebDataSource* ownDataSource_;  // owned as a component of the data set

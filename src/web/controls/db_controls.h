@@ -1,8 +1,10 @@
 #pragma once
 // Data-aware controls that show or edit one field of a data set, or pick a
-// value for it from a list.
+// value for it from a list. They show the current record; what the browser
+// posts reaches the field only while the data set edits or inserts a record.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "web/color.h"
@@ -17,9 +19,10 @@ class TIWDBText : public TIWControl, public TIWDataLinkProps {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWDBText"; }
-  bool RawText = false;
+  bool RawText = false;  // a database value is text, never markup: kept, not applied
   bool UseFrame = true;
   bool WantReturns = true;
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWDBLabel : public TIWControl, public TIWDataLinkProps {
@@ -27,6 +30,7 @@ class TIWDBLabel : public TIWControl, public TIWDataLinkProps {
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWDBLabel"; }
   bool AutoSize = true;
+  void Render(RenderContext& ctx) const override;
 };
 
 class TIWDBImage : public TIWControl, public TIWDataLinkProps {
@@ -40,6 +44,10 @@ class TIWDBImage : public TIWControl, public TIWDataLinkProps {
   std::vector<std::string> ExtraTagParams;
   bool UseBorder = false;
   bool UseSize = true;
+  void Render(RenderContext& ctx) const override;
+  // The field's picture as the browser can show it: PNG, JPEG and GIF as
+  // they are, a bitmap converted to JPEG.
+  bool ServeResource(WebResponse& response) const override;
 };
 
 // Edit state of a data-aware entry control follows its data set when AutoEditable.
@@ -48,6 +56,15 @@ class TIWDBEntryControl : public TIWControl, public TIWInputProps, public TIWDat
   using TIWControl::TIWControl;
   bool InTabList() const override { return true; }
   bool AutoEditable = true;
+  bool IsEditable() const override { return Editable && !ReadOnly && LinkEditing(); }
+
+ protected:
+  // Shown read-only when the user cannot change it now.
+  bool ShownReadOnly() const { return ReadOnly || !Editable || (AutoEditable && !LinkEditing()); }
+  // name, disabled, readonly, required and the author's attributes.
+  void EntryAttributes(RenderContext& ctx, bool readonlyAttr = true) const;
+  // Writes a posted text to the field when it differs from what it holds.
+  void WriteBack(const std::string& text) const;
 };
 
 class TIWDBMemo : public TIWDBEntryControl {
@@ -56,6 +73,8 @@ class TIWDBMemo : public TIWDBEntryControl {
   std::string ClassName() const override { return "TIWDBMemo"; }
   bool RawText = false;
   bool WantReturns = true;
+  void Render(RenderContext& ctx) const override;
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 class TIWDBCheckBox : public TIWDBEntryControl {
@@ -66,6 +85,10 @@ class TIWDBCheckBox : public TIWDBEntryControl {
   TCheckBoxStyle Style = TCheckBoxStyle::stNormal;
   std::string ValueChecked = "true";
   std::string ValueUnchecked = "false";
+  bool Checked() const;
+  void Render(RenderContext& ctx) const override;
+  // A box that posts nothing was unchecked.
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 class TIWDBEdit : public TIWDBEntryControl {
@@ -75,6 +98,8 @@ class TIWDBEdit : public TIWDBEntryControl {
   int32_t BGColor = clNone;
   int32_t MaxLength = 0;
   bool PasswordPrompt = false;
+  void Render(RenderContext& ctx) const override;
+  void ApplyPostedValues(const FormValues& values) override;
 };
 
 class TIWDBFile : public TIWDBEntryControl {
@@ -83,6 +108,9 @@ class TIWDBFile : public TIWDBEntryControl {
   std::string ClassName() const override { return "TIWDBFile"; }
   int32_t BGColor = clNone;
   int32_t MaxLength = 0;
+  void Render(RenderContext& ctx) const override;
+  // The uploaded file of this control becomes the field's content.
+  void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
 };
 
 // Combo and list boxes bound to a field. The field's value decides the
@@ -94,6 +122,13 @@ class TIWDBCustomListCombo : public TIWDBEntryControl {
   std::string NoSelectionText = "-- No Selection --";
   bool RequireSelection = true;
   bool UseSize = true;
+  void ApplyPostedValues(const FormValues& values) override;
+
+ protected:
+  // The choices as (value stored in the field, text shown).
+  virtual std::vector<std::pair<std::string, std::string>> Choices() const = 0;
+  // A select with the choice that equals the field's value selected.
+  void RenderSelect(RenderContext& ctx, bool listBox) const;
 };
 
 class TIWDBListComboItems : public TIWDBCustomListCombo {
@@ -101,18 +136,23 @@ class TIWDBListComboItems : public TIWDBCustomListCombo {
   using TIWDBCustomListCombo::TIWDBCustomListCombo;
   std::vector<std::string> Items;
   int32_t ItemIndex = -1;
+
+ protected:
+  std::vector<std::pair<std::string, std::string>> Choices() const override;
 };
 
 class TIWDBComboBox : public TIWDBListComboItems {
  public:
   using TIWDBListComboItems::TIWDBListComboItems;
   std::string ClassName() const override { return "TIWDBComboBox"; }
+  void Render(RenderContext& ctx) const override { RenderSelect(ctx, false); }
 };
 
 class TIWDBListbox : public TIWDBListComboItems {
  public:
   using TIWDBListComboItems::TIWDBListComboItems;
   std::string ClassName() const override { return "TIWDBListbox"; }
+  void Render(RenderContext& ctx) const override { RenderSelect(ctx, true); }
 };
 
 // The choices come from the list source: KeyField is stored, ListField shown.
@@ -122,18 +162,23 @@ class TIWDBLookupListCombo : public TIWDBCustomListCombo {
   std::string KeyField;
   std::string ListField;
   DataLink ListSource;
+
+ protected:
+  std::vector<std::pair<std::string, std::string>> Choices() const override;
 };
 
 class TIWDBLookupComboBox : public TIWDBLookupListCombo {
  public:
   using TIWDBLookupListCombo::TIWDBLookupListCombo;
   std::string ClassName() const override { return "TIWDBLookupComboBox"; }
+  void Render(RenderContext& ctx) const override { RenderSelect(ctx, false); }
 };
 
 class TIWDBLookupListBox : public TIWDBLookupListCombo {
  public:
   using TIWDBLookupListCombo::TIWDBLookupListCombo;
   std::string ClassName() const override { return "TIWDBLookupListBox"; }
+  void Render(RenderContext& ctx) const override { RenderSelect(ctx, true); }
 };
 
 }  // namespace mardelle

@@ -129,6 +129,20 @@ class TIWDBGrid : public TIWControl {
   // The column whose click is being handled, or none.
   TIWDBGridColumn* ClickedColumn() const { return clicked_; }
 
+  // The records shown: count from record first (from 1). RowLimit rows a
+  // page; FromStart counts the pages from the first record and shows the one
+  // holding the current record, else the rows start at the current record.
+  // A record being edited or inserted is shown alone.
+  struct Window {
+    int first = 1, count = 0;
+  };
+  Window RowWindow() const;
+
+  void Render(RenderContext& ctx) const override;
+  // A link column posts "<column index>:<link field value>" as its argument.
+  bool HasEvent() const override;
+  void FireEvent(const std::string& argument) override;
+
  private:
   TIWDBGridColumn* clicked_ = nullptr;
 };
@@ -163,6 +177,14 @@ class TIWDBNavigator : public TIWControl {
   int32_t ImageWidth = 24;
   TIWDBNavOrientation Orientation = TIWDBNavOrientation::orHorizontal;
   uint16_t VisibleButtons = kAllNavButtons;
+
+  // Whether a button can act on the data set as it is now.
+  bool ButtonEnabled(TIWDBNavButton button) const;
+  void Render(RenderContext& ctx) const override;
+  // The argument names the button: "First", "Prior" ... "Refresh". A button
+  // that is hidden or cannot act now does nothing.
+  bool HasEvent() const override { return DataSource && (VisibleButtons & kAllNavButtons); }
+  void FireEvent(const std::string& argument) override;
 };
 
 }  // namespace mardelle

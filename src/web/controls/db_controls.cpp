@@ -1,0 +1,253 @@
+#include "web/controls/db_controls.h"
+
+#include <algorithm>
+
+#include "core/text_lines.h"
+#include "web/control_render.h"
+#include "web/picture.h"
+
+namespace mardelle {
+
+std::string TIWDataLinkProps::LinkedText() const {
+  DataLinkTarget* t = DataSource.Get();
+  return t && t->IsOpen() ? t->FieldText(DataField) : std::string();
+}
+
+bool TIWDataLinkProps::LinkEditing() const {
+  DataLinkTarget* t = DataSource.Get();
+  return t && t->IsEditing();
+}
+
+namespace {
+
+std::string Background(int32_t color) {
+  std::string css = ColorToCss(color);
+  return css.empty() ? std::string() : "background-color:" + css + ";";
+}
+
+// Line ends as a browser posts them or a database holds them compare alike.
+std::string UnifyLineEnds(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      out += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+const std::string* Posted(const FormValues& values, const std::string& name) {
+  auto it = values.find(name);
+  return it == values.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+// Database values are always text here: only the author's own text may be markup.
+void TIWDBText::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "div", std::string("overflow:auto;") + (UseFrame ? "border:1px solid #808080;" : ""));
+  ctx.out.Raw(">");
+  LinesAsHtml(ctx, SplitLines(LinkedText()), WantReturns, false);
+  ctx.out.Raw("</div>");
+}
+
+void TIWDBLabel::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "span", "white-space:nowrap;", !AutoSize);
+  ctx.out.Raw(">");
+  ctx.out.Text(LinkedText());
+  ctx.out.Raw("</span>");
+}
+
+void TIWDBImage::Render(RenderContext& ctx) const {
+  const bool hasPicture = DataSource && DataSource->IsOpen() && !DataSource->FieldBytes(DataField).empty();
+  OpenElement(ctx, *this, hasPicture ? "img" : "span",
+              std::string(UseBorder ? "border:1px solid #000000;" : "") + (hasPicture ? "" : "display:inline-block;"),
+              UseSize);
+  if (hasPicture) {
+    ctx.out.Attr("src", ctx.resourceUrl + UrlComponent(Name()));
+    ctx.out.Attr("alt", AltText);
+  }
+  WriteExtraTagParams(ctx, ExtraTagParams);
+  ctx.out.Raw(">");
+  if (!hasPicture) {
+    ctx.out.Text(AltText);
+    ctx.out.Raw("</span>");
+  }
+}
+
+bool TIWDBImage::ServeResource(WebResponse& response) const {
+  if (!DataSource || !DataSource->IsOpen()) return false;
+  auto picture = PictureForBrowser(DataSource->FieldBytes(DataField));
+  if (!picture) return false;
+  response.contentType = picture->first;
+  response.body = std::move(picture->second);
+  return true;
+}
+
+void TIWDBEntryControl::EntryAttributes(RenderContext& ctx, bool readonlyAttr) const {
+  ctx.out.Attr("name", Name());
+  if (!Enabled || (!readonlyAttr && ShownReadOnly())) ctx.out.Raw(" disabled");
+  if (readonlyAttr && ShownReadOnly()) ctx.out.Raw(" readonly");
+  if (Required && DoSubmitValidation) ctx.out.Raw(" required");
+  WriteExtraTagParams(ctx, ExtraTagParams);
+}
+
+void TIWDBEntryControl::WriteBack(const std::string& text) const {
+  if (!LinkEditing() || text == LinkedText()) return;
+  DataSource->SetFieldText(DataField, text);
+}
+
+void TIWDBMemo::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "textarea", "resize:none;");
+  EntryAttributes(ctx);
+  if (!WantReturns) ctx.out.Raw(" data-nowrap=\"1\"");
+  ctx.out.Raw(">");
+  ctx.out.Text(LinkedText());
+  ctx.out.Raw("</textarea>");
+}
+
+void TIWDBMemo::ApplyPostedValues(const FormValues& values) {
+  const std::string* v = Posted(values, Name());
+  // A browser posts its own line ends: a text that differs only in them is unchanged.
+  if (v && UnifyLineEnds(*v) != UnifyLineEnds(LinkedText())) WriteBack(*v);
+}
+
+bool TIWDBCheckBox::Checked() const { return SameTextNoCase(LinkedText(), ValueChecked); }
+
+void TIWDBCheckBox::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "span", "white-space:nowrap;");
+  ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");
+  ctx.out.Attr("id", Name() + "-box");
+  if (Checked()) ctx.out.Raw(" checked");
+  EntryAttributes(ctx, false);
+  ctx.out.Raw("><label");
+  ctx.out.Attr("for", Name() + "-box");
+  ctx.out.Raw(">");
+  ctx.out.Text(Caption);
+  ctx.out.Raw("</label></span>");
+}
+
+void TIWDBCheckBox::ApplyPostedValues(const FormValues& values) {
+  bool checked = values.count(Name()) > 0;
+  if (checked != Checked()) WriteBack(checked ? ValueChecked : ValueUnchecked);
+}
+
+void TIWDBEdit::Render(RenderContext& ctx) const {
+  OpenElement(ctx, *this, "input", Background(BGColor));
+  ctx.out.Attr("type", PasswordPrompt ? "password" : "text");
+  // A password is never sent back to the browser.
+  ctx.out.Attr("value", PasswordPrompt ? std::string() : LinkedText());
+  if (MaxLength > 0) ctx.out.Attr("maxlength", std::to_string(MaxLength));
+  EntryAttributes(ctx);
+  ctx.out.Raw(">");
+}
+
+void TIWDBEdit::ApplyPostedValues(const FormValues& values) {
+  const std::string* posted = Posted(values, Name());
+  if (!posted) return;
+  // The password box starts empty each time: left empty, it keeps the stored one.
+  if (PasswordPrompt && posted->empty()) return;
+  std::string v = *posted;
+  if (MaxLength > 0 && static_cast<int32_t>(v.size()) > MaxLength) v.resize(static_cast<size_t>(MaxLength));
+  WriteBack(v);
+}
+
+void TIWDBFile::Render(RenderContext& ctx) const {
+  ctx.multipart = true;
+  OpenElement(ctx, *this, "input", Background(BGColor));
+  ctx.out.Attr("type", "file");
+  EntryAttributes(ctx, false);
+  ctx.out.Raw(">");
+}
+
+void TIWDBFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
+  if (!LinkEditing()) return;
+  for (const UploadedFile& f : files)
+    // A file input left empty posts a nameless empty file: that changes nothing.
+    if (f.fieldName == Name() && !(f.fileName.empty() && f.bytes.empty())) {
+      DataSource->SetFieldBytes(DataField, f.bytes);
+      return;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> TIWDBListComboItems::Choices() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::string& item : Items) {
+    size_t eq = ItemsHaveValues ? item.find('=') : std::string::npos;
+    if (eq == std::string::npos)
+      out.emplace_back(item, item);
+    else
+      out.emplace_back(item.substr(eq + 1), item.substr(0, eq));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> TIWDBLookupListCombo::Choices() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  DataLinkTarget* list = ListSource.Get();
+  if (!list || !list->IsOpen() || KeyField.empty()) return out;
+  for (auto& row : list->RowTexts(1, list->RecordCount(), {KeyField, ListField.empty() ? KeyField : ListField}))
+    out.emplace_back(std::move(row[0]), std::move(row[1]));
+  return out;
+}
+
+namespace {
+
+// The choice the field's value selects: -1 when it selects none.
+int SelectedChoice(const std::vector<std::pair<std::string, std::string>>& choices, const std::string& value) {
+  for (size_t i = 0; i < choices.size(); ++i)
+    if (choices[i].first == value) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const {
+  const auto choices = Choices();
+  int selected = -1;
+  if (DataSource && DataSource->IsOpen())
+    selected = SelectedChoice(choices, LinkedText());
+  else if (auto* items = dynamic_cast<const TIWDBListComboItems*>(this))
+    selected = items->ItemIndex < static_cast<int32_t>(choices.size()) ? items->ItemIndex : -1;
+  int rows = listBox ? std::max(2, static_cast<int>(choices.size())) : 1;
+  OpenElement(ctx, *this, "select", {}, UseSize || listBox);
+  if (rows > 1) ctx.out.Attr("size", std::to_string(rows));
+  EntryAttributes(ctx, false);
+  ctx.out.Raw(">");
+  if (selected < 0 || !RequireSelection) {
+    ctx.out.Raw("<option value=\"\"");
+    if (selected < 0) ctx.out.Raw(" selected");
+    ctx.out.Raw(">");
+    ctx.out.Text(NoSelectionText);
+    ctx.out.Raw("</option>");
+  }
+  for (size_t i = 0; i < choices.size(); ++i) {
+    ctx.out.Raw("<option");
+    ctx.out.Attr("value", choices[i].first);
+    if (static_cast<int>(i) == selected) ctx.out.Raw(" selected");
+    ctx.out.Raw(">");
+    ctx.out.Text(choices[i].second);
+    ctx.out.Raw("</option>");
+  }
+  ctx.out.Raw("</select>");
+}
+
+void TIWDBCustomListCombo::ApplyPostedValues(const FormValues& values) {
+  const std::string* posted = Posted(values, Name());
+  if (!posted || !LinkEditing()) return;
+  const auto choices = Choices();
+  const int current = SelectedChoice(choices, LinkedText());
+  const std::string shown = current < 0 ? std::string() : choices[static_cast<size_t>(current)].first;
+  if (*posted == shown) return;  // unchanged, also for a value the list does not offer
+  if (posted->empty()) {
+    if (!RequireSelection) WriteBack(std::string());
+    return;
+  }
+  // Only a value the list offers reaches the field.
+  if (SelectedChoice(choices, *posted) >= 0) WriteBack(*posted);
+}
+
+}  // namespace mardelle
