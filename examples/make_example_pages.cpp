@@ -211,6 +211,9 @@ int main(int argc, char** argv) {
   }
   auto* editNav = Add<WebDBNavigator>(edit, "EditNav", 20, 120, 300, 25);
   editNav->DataSource.Set(table->OwnDataSource());
+  Button(edit, "EditBook", 340, 120, "Edit", cmdDataSetEdit, "BookTable");
+  Button(edit, "SaveBook", 440, 120, "Save", cmdDataSetPost, "BookTable");
+  Button(edit, "NextBook", 540, 120, "Next", cmdDataSetNext, "BookTable");
   Add<WebFile>(edit, "Cover", 20, 170, 240, 22)->FilePath = (out / "uploads").string();
   Button(edit, "UploadCover", 280, 170, "Upload", cmdUploadFile, "Cover");
   Link(edit, "Back", 20, 210, "Back to the list", "List");

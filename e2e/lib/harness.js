@@ -82,7 +82,7 @@ function waitForExit(child, ms) {
  * Writes the example site into a new temporary folder and starts
  * mardelle-server on it. `defaultPage` replaces the first line of
  * DefaultPage.ini, so a test can start on another page.
- * Resolves to { url, stop }; stop() ends the server and removes the folder.
+ * Resolves to { url, dir, stop }; stop() ends the server and removes the folder.
  */
 export async function startServer({ defaultPage } = {}) {
   const server = binary('src/runtime/mardelle-server');
@@ -137,7 +137,7 @@ export async function startServer({ defaultPage } = {}) {
     // Keep draining the pipes so a chatty server never blocks on a full pipe.
     child.stdout.resume();
     child.stderr.resume();
-    return { url, stop };
+    return { url, dir, stop };
   } catch (error) {
     await stop();
     throw error;

@@ -1,0 +1,109 @@
+// The example application in a browser: signing in, paging through the
+// books, editing one, uploading a file and pages kept for higher levels.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { startServer, launchBrowser } from '../lib/harness.js';
+
+const TIMEOUT = { timeout: 60000 };
+
+// Opens the example in a fresh browser; alerts are collected, not blocking.
+async function open(t, options) {
+  const browser = await launchBrowser();
+  t.after(browser.close);
+  const server = await startServer(options);
+  t.after(server.stop);
+  const alerts = [];
+  browser.page.on('dialog', async (dialog) => {
+    alerts.push(dialog.message());
+    await dialog.accept();
+  });
+  await browser.page.goto(server.url, { timeout: 15000 });
+  return { page: browser.page, server, alerts };
+}
+
+// Clicks a control that posts the page and waits for the answer.
+async function post(page, selector) {
+  await Promise.all([page.waitForNavigation({ timeout: 15000 }), page.click(selector)]);
+}
+
+async function signIn(page, user, pass) {
+  await post(page, '#ToLogin');
+  assert.equal(await page.title(), 'Sign in');
+  await page.fill('#User', user);
+  await page.fill('#Pass', pass);
+  await post(page, '#SignIn');
+}
+
+async function settle(alerts, count) {
+  for (let waited = 0; alerts.length < count && waited < 5000; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+test('a reader signs in, pages through the books and is kept out of administration', TIMEOUT, async (t) => {
+  const { page, alerts } = await open(t);
+  await signIn(page, 'reader', 'wrong');
+  await settle(alerts, 1);
+  assert.deepEqual(alerts.splice(0), ['Unknown user name or password.']);
+  assert.equal(await page.title(), 'Sign in');
+
+  await page.fill('#User', 'reader');
+  await page.fill('#Pass', 'reader');
+  await post(page, '#SignIn');
+  assert.equal(await page.title(), 'Books');
+  const grid = page.locator('#BookGrid');
+  assert.match(await grid.innerText(), /Book 1\b/);
+  assert.doesNotMatch(await grid.innerText(), /Book 6\b/);
+  await post(page, '#NextPage');
+  assert.match(await grid.innerText(), /Book 6\b/);
+  assert.doesNotMatch(await grid.innerText(), /Book 1\b/);
+
+  await post(page, '#ToAdmin');
+  await settle(alerts, 1);
+  assert.deepEqual(alerts.splice(0), ['Only administrators may open this page.']);
+  assert.equal(await page.title(), 'Books');
+});
+
+test('an administrator reaches the administration page', TIMEOUT, async (t) => {
+  const { page, alerts } = await open(t);
+  await signIn(page, 'admin', 'admin');
+  await post(page, '#ToAdmin');
+  assert.equal(await page.title(), 'Administration');
+  assert.deepEqual(alerts, []);
+});
+
+test('a page for signed-in users refuses a new session', TIMEOUT, async (t) => {
+  const { page, alerts } = await open(t, { defaultPage: 'List.pag' });
+  await settle(alerts, 1);
+  assert.deepEqual(alerts, ['Please sign in first.']);
+  assert.equal(await page.title(), '');
+});
+
+test('a book is edited and a cover uploaded byte for byte', TIMEOUT, async (t) => {
+  const { page, server, alerts } = await open(t);
+  await signIn(page, 'admin', 'admin');
+  await post(page, '#ToEdit');
+  assert.equal(await page.title(), 'Edit books');
+  assert.equal(await page.inputValue('#Etitle'), 'Book 1');
+
+  await post(page, '#EditBook');
+  await page.fill('#Etitle', 'A <b>bold</b> title');
+  await post(page, '#SaveBook');
+  await post(page, '#NextBook');
+  assert.equal(await page.inputValue('#Etitle'), 'Book 2');
+  await post(page, '#Back');
+  assert.match(await page.locator('#BookGrid').innerText(), /A <b>bold<\/b> title/);
+
+  await post(page, '#ToEdit');
+  const cover = path.join(server.dir, 'cover.bin');
+  const bytes = randomBytes(200 * 1024);
+  writeFileSync(cover, bytes);
+  await page.setInputFiles('#Cover', cover);
+  await post(page, '#UploadCover');
+  assert.deepEqual(alerts, []);
+  assert.ok(readFileSync(path.join(server.dir, 'uploads', 'cover.bin')).equals(bytes));
+});
