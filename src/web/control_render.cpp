@@ -64,7 +64,15 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   out.Attr("style", BoxStyle(c, withSize) + (byClass ? std::string() : FontStyle(c.Font)) + extraStyle);
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
-  if (c.TabOrder() >= 0) out.Attr("tabindex", std::to_string(c.TabOrder() + 1));
+  // The page fills the tab positions once; a control drawn on its own looks its own up.
+  int tab = -1;
+  if (ctx.tabOrder) {
+    auto it = ctx.tabOrder->find(&c);
+    if (it != ctx.tabOrder->end()) tab = it->second;
+  } else {
+    tab = c.TabOrder();
+  }
+  if (tab >= 0) out.Attr("tabindex", std::to_string(tab + 1));
 }
 
 void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 #include "web/app_form.h"
 #include "web/application.h"
@@ -105,6 +106,9 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   session.RenderedEvents.clear();
   RenderContext ctx;
   ctx.resourceUrl = options.postUrl + "/res/";
+  std::unordered_map<const TIWControl*, int> tabOrder;
+  for (size_t i = 0; i < form.TabList().size(); ++i) tabOrder[form.TabList()[i]] = static_cast<int>(i);
+  ctx.tabOrder = &tabOrder;
   std::vector<const TIWControl*> controls;
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)

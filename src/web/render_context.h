@@ -2,11 +2,14 @@
 // What a control's renderer writes into, and what it tells the page around it.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "web/html.h"
 
 namespace mardelle {
+
+class TIWControl;
 
 struct RenderContext {
   HtmlWriter out;
@@ -16,6 +19,8 @@ struct RenderContext {
   bool multipart = false;
   // Where this session's controls serve their resources: "<session url>/res/".
   std::string resourceUrl;
+  // Each control's place in the tab order, when the whole page is drawn.
+  const std::unordered_map<const TIWControl*, int>* tabOrder = nullptr;
 };
 
 }  // namespace mardelle
