@@ -68,7 +68,7 @@ class PhysicalConnection {
 // "name" with inner quotes doubled.
 std::string QuoteIdentifier(const std::string& name);
 
-// Opens a physical connection for a resolved specification.
+// Opens a physical connection for a resolved connection string.
 std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec);
 
 // Process-wide pool of physical connections, one list per pool key.
