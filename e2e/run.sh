@@ -18,6 +18,15 @@ for bin in src/runtime/mardelle-server examples/mardelle-make-example; do
     exit 1
   fi
 done
+# The module hosts' tests are skipped without their files, and fail with CI set.
+outcome=skipped
+if [[ -n ${CI:-} ]]; then outcome=failing; fi
+for file in "$build/src/modules/MardDSO.so" /usr/sbin/apache2 \
+    "$build/src/modules/MardIIS.so" "$build/src/web/mardelle-extension-host"; do
+  if [[ ! -e $file ]]; then
+    echo "e2e: $file is missing: the tests of its host will be $outcome" >&2
+  fi
+done
 if [[ ! -x /usr/bin/chromium ]]; then
   echo "e2e: /usr/bin/chromium is missing: run scripts/install-deps.sh" >&2
   exit 1

@@ -1,10 +1,14 @@
 // Test harness for the browser tests: builds an example site in a temporary
-// folder, runs mardelle-server on a free loopback port and drives Debian's
-// Chromium through playwright-core. Everything it starts is torn down again,
+// folder, serves it on a free loopback port by mardelle-server, Apache httpd
+// with MardDSO.so or mardelle-extension-host with MardIIS.so, and drives
+// Debian's Chromium through playwright-core. Everything it starts is torn down again,
 // also when a test fails or times out.
 
 import { spawn, execFile } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync, copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
+import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -29,11 +33,18 @@ const liveDirs = new Set();
 process.on('exit', () => {
   for (const child of liveProcesses) {
     try { child.kill('SIGKILL'); } catch { /* already gone */ }
+    killGroup(child);
   }
   for (const dir of liveDirs) rmSync(dir, { recursive: true, force: true });
 });
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.once(signal, () => process.exit(128 + (signal === 'SIGINT' ? 2 : 15)));
+}
+
+// A host started in a process group of its own is ended with all its children.
+function killGroup(child) {
+  if (!child.detachedGroup) return;
+  try { process.kill(-child.pid, 'SIGKILL'); } catch { /* already gone */ }
 }
 
 function makeTempDir(prefix) {
@@ -79,32 +90,212 @@ function waitForExit(child, ms) {
 }
 
 /**
- * Writes the example site into a new temporary folder and starts
- * mardelle-server on it. `defaultPage` replaces the first line of
- * DefaultPage.ini, so a test can start on another page.
- * Resolves to { url, dir, stop }; stop() ends the server and removes the folder.
+ * The programs that write a site, each called with the folder and a port:
+ * the example application, or the test pages (every web class on
+ * AllClasses.pag, hostile text in every string on Payloads.pag).
  */
-export async function startServer({ defaultPage } = {}) {
-  const server = binary('src/runtime/mardelle-server');
-  const makeExample = binary('examples/mardelle-make-example');
+const SITES = {
+  example: 'examples/mardelle-make-example',
+  'test-pages': 'tests/mardelle-make-test-pages',
+};
+
+/** The hosts the page runtime is served by in these tests. */
+export const HOSTS = ['standalone', 'apache', 'extension'];
+
+const APACHE = '/usr/sbin/apache2';
+const APACHE_MODULES = '/usr/lib/apache2/modules';
+// A crashed Apache child shows up in the error log with one of these.
+const CRASH_MARKS = ['Segmentation fault', 'exit signal'];
+
+// The files a host needs, each with what to do when it is missing.
+function hostFiles(host) {
+  const build = buildDir();
+  const built = (relative, fix = 'build the project first') => [path.join(build, relative), fix];
+  const files = {
+    standalone: [built('src/runtime/mardelle-server')],
+    apache: [
+      [APACHE, 'install apache2 (scripts/install-deps.sh)'],
+      [path.join(APACHE_MODULES, 'mod_mpm_event.so'), 'install apache2'],
+      [path.join(APACHE_MODULES, 'mod_authz_core.so'), 'install apache2'],
+      built('src/modules/MardDSO.so', 'install apache2-dev and build the project again'),
+    ],
+    extension: [built('src/web/mardelle-extension-host'), built('src/modules/MardIIS.so')],
+  }[host];
+  if (!files) throw new Error(`unknown host "${host}" (one of ${HOSTS.join(', ')})`);
+  return files;
+}
+
+// Why a host cannot be started here, or '' when it can.
+function hostMissing(host) {
+  const missing = hostFiles(host).filter(([file]) => !existsSync(file));
+  return missing.map(([file, fix]) => `${file} not found: ${fix}`).join('; ');
+}
+
+/**
+ * The skip option of a test on `host`: a message when the host is not
+ * installed or built, false otherwise. With CI set nothing is skipped, so a
+ * missing host fails its tests instead.
+ */
+export function skipUnlessHost(host) {
+  const missing = hostMissing(host);
+  if (!missing || process.env.CI) return false;
+  return `${host} host not available (${missing})`;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+function answers(port) {
+  return new Promise((resolve) => {
+    const socket = net.connect(port, '127.0.0.1');
+    socket.once('connect', () => { socket.destroy(); resolve(true); });
+    socket.once('error', () => resolve(false));
+  });
+}
+
+// Apache's children run as another user: it must read the site and write its
+// database, its uploads and the ".err" file next to the program.
+function openToAll(dir) {
+  chmodSync(dir, 0o777);
+  for (const entry of readdirSync(dir, { recursive: true, withFileTypes: true })) {
+    const file = path.join(entry.parentPath ?? entry.path, entry.name);
+    chmodSync(file, entry.isDirectory() ? 0o777 : 0o666);
+  }
+}
+
+// A copy of a program in the site's folder, so a failed start's ".err" file
+// lands there and not next to the installed program.
+function copyProgram(file, dir) {
+  const copy = path.join(dir, path.basename(file));
+  copyFileSync(file, copy);
+  chmodSync(copy, 0o755);
+  return copy;
+}
+
+function apacheConfig(dir, port) {
+  const lines = [
+    `ServerRoot ${dir}`,
+    `Listen 127.0.0.1:${port}`,
+    `LoadModule mpm_event_module ${APACHE_MODULES}/mod_mpm_event.so`,
+    `LoadModule authz_core_module ${APACHE_MODULES}/mod_authz_core.so`,
+    `LoadModule IWDSOProject_module ${path.join(buildDir(), 'src/modules/MardDSO.so')}`,
+    'ServerName localhost',
+    `PidFile ${path.join(dir, 'httpd.pid')}`,
+    `ErrorLog ${path.join(dir, 'error.log')}`,
+    'LogLevel info',
+    'GracefulShutdownTimeout 5',
+    // Every session lives in the one child process.
+    'ServerLimit 1', 'StartServers 1', 'ThreadsPerChild 16', 'MaxRequestWorkers 16',
+    'MinSpareThreads 1', 'MaxSpareThreads 16',
+  ];
+  if (process.getuid?.() === 0) lines.push('User www-data', 'Group www-data');
+  lines.push('<Location />', '  SetHandler marddso-handler', '</Location>', '');
+  return lines.join('\n');
+}
+
+// The command line of a host serving the site in dir; port is where Apache
+// listens, the others pick their own and say so.
+async function hostCommand(host, dir) {
+  if (host === 'standalone') return { file: binary('src/runtime/mardelle-server'), args: [] };
+  if (host === 'extension') {
+    const program = copyProgram(binary('src/web/mardelle-extension-host'), dir);
+    return { file: program, args: [binary('src/modules/MardIIS.so'), '0'] };
+  }
+  const port = await freePort();
+  const program = copyProgram(APACHE, dir);
+  const conf = path.join(dir, 'httpd.conf');
+  writeFileSync(conf, apacheConfig(dir, port));
+  return { file: program, args: ['-f', conf, '-DFOREGROUND'], port };
+}
+
+// Resolves to the URL once the child serves: from the "listening on" line
+// it prints, or, for Apache, once its port answers.
+function waitUntilServing(child, name, port, log) {
+  return new Promise((resolve, reject) => {
+    let out = '';
+    let err = '';
+    let done = false;
+    const finish = (error, url) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      if (error) reject(new Error(`${name} ${error}\nstdout: ${out}\nstderr: ${err}${log()}`));
+      else resolve(url);
+    };
+    const timer = setTimeout(() => finish(`did not serve within ${START_TIMEOUT_MS} ms`), START_TIMEOUT_MS);
+    child.stderr.on('data', (chunk) => { err += chunk; });
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const match = out.match(/listening on (http:\/\/\S+)/);
+      if (match && !port) finish(null, match[1]);
+    });
+    child.once('error', (e) => finish(`could not start: ${e.message}`));
+    child.once('exit', (code, signal) => finish(`exited early (code ${code}, signal ${signal})`));
+    if (port) {
+      (async () => {
+        while (!done) {
+          if (await answers(port)) finish(null, `http://127.0.0.1:${port}/`);
+          else await new Promise((r) => setTimeout(r, 50));
+        }
+      })();
+    }
+  });
+}
+
+/**
+ * Writes a site into a new temporary folder and serves it by
+ * `host`: the stand-alone mardelle-server (default), Apache httpd with
+ * MardDSO.so, or mardelle-extension-host with MardIIS.so. `defaultPage`
+ * replaces the first line of DefaultPage.ini, so a test can start on another
+ * page. `site` names the program that writes the site (see SITES).
+ * Resolves to { url, dir, stop }; stop() ends the server, removes the
+ * folder and throws when a module host crashed or would not stop.
+ */
+export async function startServer({ defaultPage, host = 'standalone', site = 'example' } = {}) {
+  const missing = hostMissing(host);
+  if (missing) throw new Error(`${host} host not available: ${missing}`);
+  if (!SITES[site]) throw new Error(`unknown site "${site}" (one of ${Object.keys(SITES).join(', ')})`);
+  const makeSite = binary(SITES[site]);
   const dir = makeTempDir('mardelle-e2e-');
+  const errorLog = path.join(dir, 'error.log');
+  const apacheLog = () => (existsSync(errorLog) ? `\nerror.log: ${readFileSync(errorLog, 'utf8')}` : '');
   let child;
+  let exit;
 
   const stop = async () => {
+    const problems = [];
     if (child) {
       child.kill('SIGTERM');
       if (!(await waitForExit(child, STOP_TIMEOUT_MS))) {
+        if (host !== 'standalone') problems.push(`did not stop within ${STOP_TIMEOUT_MS} ms of SIGTERM`);
         child.kill('SIGKILL');
         await waitForExit(child, STOP_TIMEOUT_MS);
+      }
+      killGroup(child); // Apache's children, should any be left
+      if (exit && host === 'extension' && (exit.code !== 0 || exit.signal)) {
+        problems.push(`ended with code ${exit.code}, signal ${exit.signal}`);
       }
       liveProcesses.delete(child);
       child = undefined;
     }
+    if (host === 'apache' && existsSync(errorLog)) {
+      const log = readFileSync(errorLog, 'utf8');
+      if (CRASH_MARKS.some((mark) => log.includes(mark))) problems.push(`crashed:\n${log}`);
+    }
     removeTempDir(dir);
+    if (problems.length) throw new Error(`${host} host ${problems.join('; ')}`);
   };
 
   try {
-    await run(makeExample, [dir, '--port', '0']);
+    await run(makeSite, [dir, '--port', '0']);
     if (defaultPage !== undefined) {
       const ini = path.join(dir, 'pages', 'DefaultPage.ini');
       const lines = readFileSync(ini, 'utf8').split(/\r\n|\r|\n/);
@@ -112,34 +303,24 @@ export async function startServer({ defaultPage } = {}) {
       writeFileSync(ini, lines.join('\n'));
     }
 
-    child = spawn(server, [], {
+    if (host === 'apache') openToAll(dir);
+    const command = await hostCommand(host, dir);
+    child = spawn(command.file, command.args, {
       env: { ...process.env, MARDELLE_SYSTEM_DIR: path.join(dir, 'system') },
       stdio: ['ignore', 'pipe', 'pipe'],
+      detached: host !== 'standalone', // a group of its own, stopped as one
     });
+    child.detachedGroup = host !== 'standalone';
     liveProcesses.add(child);
-    const url = await new Promise((resolve, reject) => {
-      let out = '';
-      let err = '';
-      const fail = (why) => {
-        clearTimeout(timer);
-        reject(new Error(`mardelle-server ${why}\nstdout: ${out}\nstderr: ${err}`));
-      };
-      const timer = setTimeout(() => fail(`did not report listening within ${START_TIMEOUT_MS} ms`), START_TIMEOUT_MS);
-      child.stderr.on('data', (chunk) => { err += chunk; });
-      child.stdout.on('data', (chunk) => {
-        out += chunk;
-        const match = out.match(/listening on (http:\/\/\S+)/);
-        if (match) { clearTimeout(timer); resolve(match[1]); }
-      });
-      child.once('error', (e) => fail(`could not start: ${e.message}`));
-      child.once('exit', (code, signal) => fail(`exited early (code ${code}, signal ${signal})`));
-    });
+    child.once('exit', (code, signal) => { exit = { code, signal }; });
+    const url = await waitUntilServing(child, path.basename(command.file), command.port,
+      host === 'apache' ? apacheLog : () => '');
     // Keep draining the pipes so a chatty server never blocks on a full pipe.
     child.stdout.resume();
     child.stderr.resume();
     return { url, dir, stop };
   } catch (error) {
-    await stop();
+    await stop().catch(() => {});
     throw error;
   }
 }

@@ -1,41 +1,44 @@
 // A browser opening the server's address gets a session showing the default
-// page; a page that needs a login is refused with an alert.
+// page; a page that needs a login is refused with an alert. Each host serves
+// the same pages.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser } from '../lib/harness.js';
+import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
 
-const TIMEOUT = { timeout: 30000 };
+for (const host of HOSTS) {
+  const options = { timeout: 30000, skip: skipUnlessHost(host) };
 
-test('a new session sees the default page', TIMEOUT, async (t) => {
-  // after() hooks run in order: the browser goes before the server it talks to.
-  const browser = await launchBrowser();
-  t.after(browser.close);
-  const server = await startServer();
-  t.after(server.stop);
+  test(`${host}: a new session sees the default page`, options, async (t) => {
+    // after() hooks run in order: the browser goes before the server it talks to.
+    const browser = await launchBrowser();
+    t.after(browser.close);
+    const server = await startServer({ host });
+    t.after(server.stop);
 
-  const response = await browser.page.goto(server.url, { timeout: 15000 });
-  assert.equal(response.status(), 200);
-  assert.equal(await browser.page.title(), 'Welcome to Mardelle');
-});
-
-test('a members-only default page is refused with an alert', TIMEOUT, async (t) => {
-  const browser = await launchBrowser();
-  t.after(browser.close);
-  const server = await startServer({ defaultPage: 'Members.pag' });
-  t.after(server.stop);
-
-  const messages = [];
-  browser.page.on('dialog', async (dialog) => {
-    messages.push(`${dialog.type()}: ${dialog.message()}`);
-    await dialog.accept();
+    const response = await browser.page.goto(server.url, { timeout: 15000 });
+    assert.equal(response.status(), 200);
+    assert.equal(await browser.page.title(), 'Welcome to Mardelle');
   });
-  await browser.page.goto(server.url, { timeout: 15000 });
-  // The alert is raised while the page loads; allow for it coming just after.
-  for (let waited = 0; messages.length === 0 && waited < 5000; waited += 100) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 
-  assert.deepEqual(messages, ['alert: Members only: please log in first.']);
-  assert.equal(await browser.page.title(), '');
-});
+  test(`${host}: a members-only default page is refused with an alert`, options, async (t) => {
+    const browser = await launchBrowser();
+    t.after(browser.close);
+    const server = await startServer({ host, defaultPage: 'Members.pag' });
+    t.after(server.stop);
+
+    const messages = [];
+    browser.page.on('dialog', async (dialog) => {
+      messages.push(`${dialog.type()}: ${dialog.message()}`);
+      await dialog.accept();
+    });
+    await browser.page.goto(server.url, { timeout: 15000 });
+    // The alert is raised while the page loads; allow for it coming just after.
+    for (let waited = 0; messages.length === 0 && waited < 5000; waited += 100) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+
+    assert.deepEqual(messages, ['alert: Members only: please log in first.']);
+    assert.equal(await browser.page.title(), '');
+  });
+}

@@ -1,14 +1,13 @@
 // The example application in a browser: signing in, paging through the
-// books, editing one, uploading a file and pages kept for higher levels.
+// books, editing one, uploading a file and pages kept for higher levels, the
+// same behind each host.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { startServer, launchBrowser } from '../lib/harness.js';
-
-const TIMEOUT = { timeout: 60000 };
+import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
 
 // Opens the example in a fresh browser; alerts are collected, not blocking.
 async function open(t, options) {
@@ -44,66 +43,70 @@ async function settle(alerts, count) {
   }
 }
 
-test('a reader signs in, pages through the books and is kept out of administration', TIMEOUT, async (t) => {
-  const { page, alerts } = await open(t);
-  await signIn(page, 'reader', 'wrong');
-  await settle(alerts, 1);
-  assert.deepEqual(alerts.splice(0), ['Unknown user name or password.']);
-  assert.equal(await page.title(), 'Sign in');
+for (const host of HOSTS) {
+  const options = { timeout: 60000, skip: skipUnlessHost(host) };
 
-  await page.fill('#User', 'reader');
-  await page.fill('#Pass', 'reader');
-  await post(page, '#SignIn');
-  assert.equal(await page.title(), 'Books');
-  const grid = page.locator('#BookGrid');
-  assert.match(await grid.innerText(), /Book 1\b/);
-  assert.doesNotMatch(await grid.innerText(), /Book 6\b/);
-  await post(page, '#NextPage');
-  assert.match(await grid.innerText(), /Book 6\b/);
-  assert.doesNotMatch(await grid.innerText(), /Book 1\b/);
+  test(`${host}: a reader signs in, pages through the books and is kept out of administration`, options, async (t) => {
+    const { page, alerts } = await open(t, { host });
+    await signIn(page, 'reader', 'wrong');
+    await settle(alerts, 1);
+    assert.deepEqual(alerts.splice(0), ['Unknown user name or password.']);
+    assert.equal(await page.title(), 'Sign in');
 
-  await post(page, '#ToAdmin');
-  await settle(alerts, 1);
-  assert.deepEqual(alerts.splice(0), ['Only administrators may open this page.']);
-  assert.equal(await page.title(), 'Books');
-});
+    await page.fill('#User', 'reader');
+    await page.fill('#Pass', 'reader');
+    await post(page, '#SignIn');
+    assert.equal(await page.title(), 'Books');
+    const grid = page.locator('#BookGrid');
+    assert.match(await grid.innerText(), /Book 1\b/);
+    assert.doesNotMatch(await grid.innerText(), /Book 6\b/);
+    await post(page, '#NextPage');
+    assert.match(await grid.innerText(), /Book 6\b/);
+    assert.doesNotMatch(await grid.innerText(), /Book 1\b/);
 
-test('an administrator reaches the administration page', TIMEOUT, async (t) => {
-  const { page, alerts } = await open(t);
-  await signIn(page, 'admin', 'admin');
-  await post(page, '#ToAdmin');
-  assert.equal(await page.title(), 'Administration');
-  assert.deepEqual(alerts, []);
-});
+    await post(page, '#ToAdmin');
+    await settle(alerts, 1);
+    assert.deepEqual(alerts.splice(0), ['Only administrators may open this page.']);
+    assert.equal(await page.title(), 'Books');
+  });
 
-test('a page for signed-in users refuses a new session', TIMEOUT, async (t) => {
-  const { page, alerts } = await open(t, { defaultPage: 'List.pag' });
-  await settle(alerts, 1);
-  assert.deepEqual(alerts, ['Please sign in first.']);
-  assert.equal(await page.title(), '');
-});
+  test(`${host}: an administrator reaches the administration page`, options, async (t) => {
+    const { page, alerts } = await open(t, { host });
+    await signIn(page, 'admin', 'admin');
+    await post(page, '#ToAdmin');
+    assert.equal(await page.title(), 'Administration');
+    assert.deepEqual(alerts, []);
+  });
 
-test('a book is edited and a cover uploaded byte for byte', TIMEOUT, async (t) => {
-  const { page, server, alerts } = await open(t);
-  await signIn(page, 'admin', 'admin');
-  await post(page, '#ToEdit');
-  assert.equal(await page.title(), 'Edit books');
-  assert.equal(await page.inputValue('#Etitle'), 'Book 1');
+  test(`${host}: a page for signed-in users refuses a new session`, options, async (t) => {
+    const { page, alerts } = await open(t, { host, defaultPage: 'List.pag' });
+    await settle(alerts, 1);
+    assert.deepEqual(alerts, ['Please sign in first.']);
+    assert.equal(await page.title(), '');
+  });
 
-  await post(page, '#EditBook');
-  await page.fill('#Etitle', 'A <b>bold</b> title');
-  await post(page, '#SaveBook');
-  await post(page, '#NextBook');
-  assert.equal(await page.inputValue('#Etitle'), 'Book 2');
-  await post(page, '#Back');
-  assert.match(await page.locator('#BookGrid').innerText(), /A <b>bold<\/b> title/);
+  test(`${host}: a book is edited and a cover uploaded byte for byte`, options, async (t) => {
+    const { page, server, alerts } = await open(t, { host });
+    await signIn(page, 'admin', 'admin');
+    await post(page, '#ToEdit');
+    assert.equal(await page.title(), 'Edit books');
+    assert.equal(await page.inputValue('#Etitle'), 'Book 1');
 
-  await post(page, '#ToEdit');
-  const cover = path.join(server.dir, 'cover.bin');
-  const bytes = randomBytes(200 * 1024);
-  writeFileSync(cover, bytes);
-  await page.setInputFiles('#Cover', cover);
-  await post(page, '#UploadCover');
-  assert.deepEqual(alerts, []);
-  assert.ok(readFileSync(path.join(server.dir, 'uploads', 'cover.bin')).equals(bytes));
-});
+    await post(page, '#EditBook');
+    await page.fill('#Etitle', 'A <b>bold</b> title');
+    await post(page, '#SaveBook');
+    await post(page, '#NextBook');
+    assert.equal(await page.inputValue('#Etitle'), 'Book 2');
+    await post(page, '#Back');
+    assert.match(await page.locator('#BookGrid').innerText(), /A <b>bold<\/b> title/);
+
+    await post(page, '#ToEdit');
+    const cover = path.join(server.dir, 'cover.bin');
+    const bytes = randomBytes(200 * 1024);
+    writeFileSync(cover, bytes);
+    await page.setInputFiles('#Cover', cover);
+    await post(page, '#UploadCover');
+    assert.deepEqual(alerts, []);
+    assert.ok(readFileSync(path.join(server.dir, 'uploads', 'cover.bin')).equals(bytes));
+  });
+}

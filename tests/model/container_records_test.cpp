@@ -13,12 +13,6 @@ using namespace mardelle::test;
 
 namespace {
 
-struct ClassCase {
-  int32_t code;
-  const char* className;
-  std::vector<std::string> items;
-};
-
 std::vector<std::string> ScrollBar(const std::string& prefix) {
   std::vector<std::string> items;
   for (const char* name : {"ButtonSize", "Color", "Increment", "Margin", "ParentColor", "Position", "Range", "Size",
@@ -36,8 +30,8 @@ std::vector<std::string> RegionItems() {
   return items;
 }
 
-const std::vector<ClassCase>& Tables() {
-  static const std::vector<ClassCase> tables = {
+const std::vector<RecordClassCase>& Tables() {
+  static const std::vector<RecordClassCase> tables = {
       {19, "WebMenu", {"reserved string", "Align", "AutoSize", "Cursor", "Hint", "ItemSpacing", "Left", "Name",
                        "Orientation", "ShowHint", "TimeOut", "MenuStyle", "MenuItemStyle", "Tag", "Top", "Visible",
                        "Width", "ZIndex", "items"}},
@@ -119,15 +113,8 @@ std::string Record(const char* className, const std::string& name, int seed) {
   return DistinctRecord(*FindRecordLayout(className), name, seed, {}, Groups(seed));
 }
 
-class ContainerRecordsTest : public ::testing::Test {
+class ContainerRecordsTest : public RecordTest {
  protected:
-  RunModeScope mode{true, nullptr};
-  TIWApplication session{"s", "127.0.0.1"};
-  size_t Reports() {
-    size_t n = 0;
-    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
-    return n;
-  }
   static std::string Save(const TMainWebForm& source) {
     PageWriter w;
     w.WriteInt32(kPageFileMagic);
@@ -148,47 +135,17 @@ class ContainerRecordsTest : public ::testing::Test {
 };
 
 TEST_F(ContainerRecordsTest, LayoutsFollowTheRecordTables) {
-  for (const auto& c : Tables()) {
-    const RecordLayout* layout = FindRecordLayout(c.className);
-    ASSERT_NE(layout, nullptr) << c.className;
-    EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
-    const PageRecordClass* cls = FindPageRecordClass(c.code);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->className, c.className);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectLayouts(Tables()));
   EXPECT_EQ(RegionItems().size(), 39u);
 }
 
 TEST_F(ContainerRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
-  for (const auto& c : Tables()) {
-    std::string record = Record(c.className, "Obj1", c.code * 100);
-    TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{c.code, record}}))) << c.className;
-    ASSERT_GE(page.ComponentCount(), 1);
-    EXPECT_EQ(page.Components(0)->Name(), "Obj1");
-    PageWriter again;
-    FindPageRecordClass(c.code)->write(again, *page.Components(0));
-    EXPECT_EQ(again.Bytes(), record) << c.className;
-    EXPECT_EQ(Reports(), 0u);
-  }
+  ExpectRoundTrips(Tables(), Record, {.alone = false});
 }
 
 TEST_F(ContainerRecordsTest, EveryCutOfAPageWithEveryClassIsOneReport) {
-  std::vector<std::pair<int32_t, std::string>> records;
-  int i = 0;
-  for (const auto& c : Tables()) records.emplace_back(c.code, Record(c.className, "", ++i));
-  std::string bytes = PageWithRecords(records);
-  {
-    TMainWebForm whole(&session);
-    ASSERT_TRUE(whole.LoadPageBytes(bytes));
-    // The menu's item tree is a component of the page but not one of its objects.
-    EXPECT_EQ(whole.ComponentCount(), static_cast<int>(Tables().size()) + 1);
-  }
-  for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    TMainWebForm page(&session);
-    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
-    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
-  }
+  // The menu's item tree is a component of the page but not one of its objects.
+  ExpectOneReportPerCut(UnnamedRecords(Tables(), Record), 1);
 }
 
 TEST_F(ContainerRecordsTest, MenuTreeIsWrittenDepthFirstAndRebuilt) {

@@ -10,12 +10,6 @@ using namespace mardelle::test;
 
 namespace {
 
-struct ClassCase {
-  int32_t code;
-  const char* className;
-  std::vector<std::string> items;
-};
-
 const std::vector<std::string> kListComboItems = {
     "reserved string", "Align", "AutoEditable", "Cursor", "DataField", "DataSource", "DoSubmitValidation",
     "Editable", "ExtraTagParams", "Font", "Height", "Hint", "Items", "ItemIndex", "ItemsHaveValues", "Left", "Name",
@@ -28,8 +22,8 @@ const std::vector<std::string> kLookupItems = {
     "Visible", "Width", "ZIndex"};
 
 // Each record's items, in record order, as the file format lays them down.
-const std::vector<ClassCase>& Tables() {
-  static const std::vector<ClassCase> tables = {
+const std::vector<RecordClassCase>& Tables() {
+  static const std::vector<RecordClassCase> tables = {
       {25, "WebDBCheckBox", {"reserved string", "Align", "AutoEditable", "Cursor", "DataField", "DataSource",
                              "DoSubmitValidation", "Editable", "ExtraTagParams", "Font", "Height", "Hint", "Left",
                              "Name", "ShowHint", "Style", "TabOrder", "ValueChecked", "ValueUnchecked", "Tag", "Top",
@@ -72,15 +66,8 @@ class FakeSource : public Component, public DataLinkTarget {
   std::string name_;
 };
 
-class DbControlRecordsTest : public ::testing::Test {
+class DbControlRecordsTest : public RecordTest {
  protected:
-  RunModeScope mode{true, nullptr};
-  TIWApplication session{"s", "127.0.0.1"};
-  size_t Reports() {
-    size_t n = 0;
-    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
-    return n;
-  }
   // Writes a page and reads it into a fresh one, links left as names.
   std::unique_ptr<TMainWebForm> SaveAndLoad(TMainWebForm& source) {
     PageWriter w;
@@ -97,53 +84,19 @@ class DbControlRecordsTest : public ::testing::Test {
     c->SetParent(&page);
     return c;
   }
-  static std::string RecordOf(const Component& c) {
-    PageWriter w;
-    PageRecordClassOf(c)->write(w, c);
-    return w.TakeBytes();
-  }
 };
 
 TEST_F(DbControlRecordsTest, LayoutsFollowTheRecordTables) {
-  for (const auto& c : Tables()) {
-    const RecordLayout* layout = FindRecordLayout(c.className);
-    ASSERT_NE(layout, nullptr) << c.className;
-    EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
-    const PageRecordClass* cls = FindPageRecordClass(c.code);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->className, c.className);
-  }
+  ExpectLayouts(Tables());
 }
 
 TEST_F(DbControlRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
-  for (const auto& c : Tables()) {
-    std::string record = DistinctRecord(*FindRecordLayout(c.className), "Obj1", c.code * 100);
-    TMainWebForm page(&session);
-    ASSERT_TRUE(ReadUnresolved(page, PageWithRecords({{c.code, record}}))) << c.className;
-    ASSERT_EQ(page.ComponentCount(), 1);
-    EXPECT_EQ(page.Components(0)->Name(), "Obj1");
-    // The link names read stay unresolved, so they are written as read.
-    EXPECT_EQ(RecordOf(*page.Components(0)), record) << c.className;
-    EXPECT_EQ(Reports(), 0u);
-  }
+  // The link names read stay unresolved, so they are written as read.
+  ExpectRoundTrips(Tables(), {}, {.resolveLinks = false});
 }
 
 TEST_F(DbControlRecordsTest, EveryCutOfAPageWithEveryClassIsOneReport) {
-  std::vector<std::pair<int32_t, std::string>> records;
-  int i = 0;
-  for (const auto& c : Tables())
-    records.emplace_back(c.code, DistinctRecord(*FindRecordLayout(c.className), "", ++i));
-  std::string bytes = PageWithRecords(records);
-  {
-    TMainWebForm whole(&session);
-    ASSERT_TRUE(whole.LoadPageBytes(bytes));
-    EXPECT_EQ(whole.ComponentCount(), static_cast<int>(Tables().size()));
-  }
-  for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    TMainWebForm page(&session);
-    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
-    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
-  }
+  ExpectOneReportPerCut(UnnamedRecords(Tables()));
 }
 
 TEST_F(DbControlRecordsTest, LinksAreWrittenAsDataSetNamesAndReadIntoNameFields) {

@@ -92,20 +92,14 @@ std::string Distinct(const char* cls, const std::string& name, int seed) {
   return DistinctRecord(*FindRecordLayout(cls), name, seed, {}, GroupItems);
 }
 
-class DbGridRecordsTest : public ::testing::Test {
+const std::vector<RecordClassCase>& Tables() {
+  static const std::vector<RecordClassCase> tables = {{28, "WebDBGrid", kGridItems},
+                                                      {36, "WebDBNavigator", NavigatorItems()}};
+  return tables;
+}
+
+class DbGridRecordsTest : public RecordTest {
  protected:
-  RunModeScope mode{true, nullptr};
-  TIWApplication session{"s", "127.0.0.1"};
-  size_t Reports() {
-    size_t n = 0;
-    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
-    return n;
-  }
-  static std::string RecordOf(const Component& c) {
-    PageWriter w;
-    PageRecordClassOf(c)->write(w, c);
-    return w.TakeBytes();
-  }
   // The grid record of Distinct() with its columns replaced by count and columns.
   static std::string GridWithColumns(int32_t count, const std::string& columns) {
     RecordLayout head = *FindRecordLayout("WebDBGrid");
@@ -117,43 +111,15 @@ class DbGridRecordsTest : public ::testing::Test {
 };
 
 TEST_F(DbGridRecordsTest, LayoutsFollowTheRecordTables) {
-  struct {
-    int32_t code;
-    const char* cls;
-    std::vector<std::string> items;
-  } cases[] = {{28, "WebDBGrid", kGridItems}, {36, "WebDBNavigator", NavigatorItems()}};
-  for (const auto& c : cases) {
-    ASSERT_NE(FindRecordLayout(c.cls), nullptr) << c.cls;
-    EXPECT_EQ(FindRecordLayout(c.cls)->ItemNames(), c.items) << c.cls;
-    ASSERT_NE(FindPageRecordClass(c.code), nullptr);
-    EXPECT_EQ(FindPageRecordClass(c.code)->className, c.cls);
-  }
+  ExpectLayouts(Tables());
 }
 
 TEST_F(DbGridRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
-  for (auto [code, cls] : {std::pair{28, "WebDBGrid"}, {36, "WebDBNavigator"}}) {
-    std::string record = Distinct(cls, "Obj1", code * 100);
-    TMainWebForm page(&session);
-    ASSERT_TRUE(ReadUnresolved(page, PageWithRecords({{code, record}}))) << cls;
-    ASSERT_EQ(page.ComponentCount(), 1);
-    EXPECT_EQ(RecordOf(*page.Components(0)), record) << cls;
-    EXPECT_EQ(Reports(), 0u);
-  }
+  ExpectRoundTrips(Tables(), Distinct, {.resolveLinks = false});
 }
 
 TEST_F(DbGridRecordsTest, EveryCutOfAPageWithBothClassesIsOneReport) {
-  std::string bytes =
-      PageWithRecords({{28, Distinct("WebDBGrid", "", 1)}, {36, Distinct("WebDBNavigator", "", 2)}});
-  {
-    TMainWebForm whole(&session);
-    ASSERT_TRUE(whole.LoadPageBytes(bytes));
-    EXPECT_EQ(whole.ComponentCount(), 2);
-  }
-  for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    TMainWebForm page(&session);
-    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
-    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
-  }
+  ExpectOneReportPerCut(UnnamedRecords(Tables(), Distinct));
 }
 
 TEST_F(DbGridRecordsTest, ColumnValuesGoToTheirPropertiesAndCellsGetNoControls) {

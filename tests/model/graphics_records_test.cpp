@@ -13,14 +13,8 @@ using namespace mardelle::test;
 
 namespace {
 
-struct ClassCase {
-  int32_t code;
-  const char* className;
-  std::vector<std::string> items;
-};
-
-const std::vector<ClassCase>& Tables() {
-  static const std::vector<ClassCase> tables = {
+const std::vector<RecordClassCase>& Tables() {
+  static const std::vector<RecordClassCase> tables = {
       {7, "WebHRule", {"reserved string", "Align", "Cursor", "Height", "Hint", "Left", "Name", "ShowHint", "Tag",
                        "Top", "Visible", "Width", "ZIndex"}},
       {8, "WebImageFile", {"LinkPage", "reserved string", "reserved string", "Align", "AltText", "AutoSize",
@@ -51,15 +45,8 @@ const std::vector<ClassCase>& Tables() {
   return tables;
 }
 
-class GraphicsRecordsTest : public ::testing::Test {
+class GraphicsRecordsTest : public RecordTest {
  protected:
-  RunModeScope mode{true, nullptr};
-  TIWApplication session{"s", "127.0.0.1"};
-  size_t Reports() {
-    size_t n = 0;
-    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
-    return n;
-  }
   // The page's bytes after one object was set up on a designer page.
   template <class C>
   static std::string PageOf(const std::function<void(C&)>& setUp) {
@@ -85,46 +72,18 @@ struct HandlerProbe {
 };
 
 TEST_F(GraphicsRecordsTest, LayoutsFollowTheRecordTables) {
-  for (const auto& c : Tables()) {
-    const RecordLayout* layout = FindRecordLayout(c.className);
-    ASSERT_NE(layout, nullptr) << c.className;
-    EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
-    const PageRecordClass* cls = FindPageRecordClass(c.code);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->className, c.className);
-  }
+  ExpectLayouts(Tables());
 }
 
 TEST_F(GraphicsRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
-  for (const auto& c : Tables()) {
-    // A linked image takes the hand cursor; that case has a test of its own.
-    std::string record = DistinctRecord(*FindRecordLayout(c.className), "Obj1", c.code * 100, {"LinkPage"});
-    TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{c.code, record}}))) << c.className;
-    ASSERT_EQ(page.ComponentCount(), 1);
-    EXPECT_EQ(page.Components(0)->Name(), "Obj1");
-    PageWriter again;
-    FindPageRecordClass(c.code)->write(again, *page.Components(0));
-    EXPECT_EQ(again.Bytes(), record) << c.className;
-    EXPECT_EQ(Reports(), 0u);
-  }
+  // A linked image takes the hand cursor; that case has a test of its own.
+  ExpectRoundTrips(Tables(), [](const char* cls, const std::string& name, int seed) {
+    return DistinctRecord(*FindRecordLayout(cls), name, seed, {"LinkPage"});
+  });
 }
 
 TEST_F(GraphicsRecordsTest, EveryCutOfAPageWithEveryClassIsOneReport) {
-  std::vector<std::pair<int32_t, std::string>> records;
-  int i = 0;
-  for (const auto& c : Tables()) records.emplace_back(c.code, DistinctRecord(*FindRecordLayout(c.className), "", ++i));
-  std::string bytes = PageWithRecords(records);
-  {
-    TMainWebForm whole(&session);
-    ASSERT_TRUE(whole.LoadPageBytes(bytes));
-    EXPECT_EQ(whole.ComponentCount(), static_cast<int>(Tables().size()));
-  }
-  for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    TMainWebForm page(&session);
-    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
-    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
-  }
+  ExpectOneReportPerCut(UnnamedRecords(Tables()));
 }
 
 TEST_F(GraphicsRecordsTest, AnImageIsALinkOnlyWhenItNamesAPage) {

@@ -1,15 +1,21 @@
 #pragma once
 // Builds a record of distinct values from a class's layout, so every class
-// can be round-tripped and cut short the same way.
+// can be round-tripped and cut short the same way, and the fixture the record
+// tests share.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/main_web_form.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "model/record_layout.h"
 #include "model/records/record_class.h"
+#include "test_box.h"
 
 namespace mardelle::test {
 
@@ -99,5 +105,117 @@ inline bool ReadUnresolved(TMainWebForm& page, std::string_view fileBytes) {
   }
   return page.ReadPage(&r, true);
 }
+
+// One class of the page stream: its code, its name and its record's items in
+// record order, as the file format lays them down.
+struct RecordClassCase {
+  int32_t code;
+  const char* className;
+  std::vector<std::string> items;
+};
+
+// The record of a class with the given name and seed, as DistinctRecord gives
+// it or with the class's own group items.
+using RecordMaker = std::function<std::string(const char* className, const std::string& name, int seed)>;
+
+using PageRecords = std::vector<std::pair<int32_t, std::string>>;
+
+struct RoundTripOptions {
+  // Read as the page loader does, or with the link names left as read.
+  bool resolveLinks = true;
+  // Whether the object read is the page's only component (a menu also owns
+  // its item tree).
+  bool alone = true;
+};
+
+// A session in server mode whose "Data IO Error" messages are counted.
+class RecordTest : public ::testing::Test {
+ protected:
+  RunModeScope mode{true, nullptr};
+  TIWApplication session{"s", "127.0.0.1"};
+
+  size_t Reports() {
+    size_t n = 0;
+    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
+    return n;
+  }
+
+  // The bytes of one object's record, written by the class found for it.
+  static std::string RecordOf(const Component& c) {
+    PageWriter w;
+    PageRecordClassOf(c)->write(w, c);
+    return w.TakeBytes();
+  }
+
+  static std::string MakeRecord(const RecordMaker& make, const char* className, const std::string& name, int seed) {
+    return make ? make(className, name, seed) : DistinctRecord(*FindRecordLayout(className), name, seed);
+  }
+
+  // Every class of tables has its layout and is registered under its code.
+  static void ExpectLayouts(const std::vector<RecordClassCase>& tables) {
+    for (const auto& c : tables) {
+      const RecordLayout* layout = FindRecordLayout(c.className);
+      ASSERT_NE(layout, nullptr) << c.className;
+      EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
+      const PageRecordClass* cls = FindPageRecordClass(c.code);
+      ASSERT_NE(cls, nullptr) << c.className;
+      EXPECT_EQ(cls->className, c.className);
+    }
+  }
+
+  // Reads record, of class code and naming an object Obj1, into a fresh page,
+  // then writes the object again: the same bytes, and nothing reported.
+  void ExpectRoundTrip(int32_t code, const std::string& record, const std::string& what,
+                       RoundTripOptions options = {}) {
+    TMainWebForm page(&session);
+    std::string bytes = PageWithRecords({{code, record}});
+    ASSERT_TRUE(options.resolveLinks ? page.LoadPageBytes(bytes) : ReadUnresolved(page, bytes)) << what;
+    if (options.alone)
+      ASSERT_EQ(page.ComponentCount(), 1) << what;
+    else
+      ASSERT_GE(page.ComponentCount(), 1) << what;
+    const Component& read = *page.Components(0);
+    EXPECT_EQ(read.Name(), "Obj1") << what;
+    // Saving the page picks the same class the record was read by.
+    EXPECT_EQ(PageRecordClassOf(read), FindPageRecordClass(code)) << what;
+    PageWriter again;
+    FindPageRecordClass(code)->write(again, read);
+    EXPECT_EQ(again.Bytes(), record) << what;
+    EXPECT_EQ(Reports(), 0u) << what;
+  }
+
+  // ExpectRoundTrip for every class of tables, from a record seeded with its
+  // code times 100.
+  void ExpectRoundTrips(const std::vector<RecordClassCase>& tables, const RecordMaker& make = {},
+                        RoundTripOptions options = {}) {
+    for (const auto& c : tables)
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectRoundTrip(c.code, MakeRecord(make, c.className, "Obj1", c.code * 100), c.className, options));
+  }
+
+  // One unnamed record of every class of tables, seeded 1, 2, ... in order.
+  static PageRecords UnnamedRecords(const std::vector<RecordClassCase>& tables, const RecordMaker& make = {}) {
+    PageRecords records;
+    int i = 0;
+    for (const auto& c : tables) records.emplace_back(c.code, MakeRecord(make, c.className, "", ++i));
+    return records;
+  }
+
+  // A page of records loads whole, with one component per record plus the
+  // extra ones they own, and every cut prefix of it is exactly one report.
+  void ExpectOneReportPerCut(const PageRecords& records, int extraComponents = 0) {
+    std::string bytes = PageWithRecords(records);
+    {
+      TMainWebForm whole(&session);
+      ASSERT_TRUE(whole.LoadPageBytes(bytes));
+      EXPECT_EQ(whole.ComponentCount(), static_cast<int>(records.size()) + extraComponents);
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      TMainWebForm page(&session);
+      EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
+      ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
+    }
+  }
+};
 
 }  // namespace mardelle::test

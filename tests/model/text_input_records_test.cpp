@@ -13,15 +13,9 @@ using namespace mardelle::test;
 
 namespace {
 
-struct ClassCase {
-  int32_t code;
-  const char* className;
-  std::vector<std::string> items;
-};
-
 // Each record's items, in record order, as the file format lays them down.
-const std::vector<ClassCase>& Tables() {
-  static const std::vector<ClassCase> tables = {
+const std::vector<RecordClassCase>& Tables() {
+  static const std::vector<RecordClassCase> tables = {
       {1, "WebLabel", {"reserved int32", "reserved int32", "reserved string", "Align", "AutoSize", "Caption",
                        "Cursor", "Font", "Height", "Hint", "Left", "Name", "RawText", "ShowHint", "Tag", "Top",
                        "Visible", "Width", "ZIndex"}},
@@ -66,58 +60,18 @@ const std::vector<ClassCase>& Tables() {
   return tables;
 }
 
-class TextInputRecordsTest : public ::testing::Test {
- protected:
-  RunModeScope mode{true, nullptr};
-  TIWApplication session{"s", "127.0.0.1"};
-  size_t Reports() {
-    size_t n = 0;
-    for (const auto& m : session.TakeMessages()) n += m == "Data IO Error";
-    return n;
-  }
-};
+class TextInputRecordsTest : public RecordTest {};
 
 TEST_F(TextInputRecordsTest, LayoutsFollowTheRecordTables) {
-  for (const auto& c : Tables()) {
-    const RecordLayout* layout = FindRecordLayout(c.className);
-    ASSERT_NE(layout, nullptr) << c.className;
-    EXPECT_EQ(layout->ItemNames(), c.items) << c.className;
-    const PageRecordClass* cls = FindPageRecordClass(c.code);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->className, c.className);
-  }
+  ExpectLayouts(Tables());
 }
 
 TEST_F(TextInputRecordsTest, DistinctValuesReadAndWriteBackToTheSameBytes) {
-  for (const auto& c : Tables()) {
-    std::string record = DistinctRecord(*FindRecordLayout(c.className), "Obj1", c.code * 100);
-    TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{c.code, record}}))) << c.className;
-    ASSERT_EQ(page.ComponentCount(), 1);
-    EXPECT_EQ(page.Components(0)->Name(), "Obj1");
-    PageWriter again;
-    FindPageRecordClass(c.code)->write(again, *page.Components(0));
-    EXPECT_EQ(again.Bytes(), record) << c.className;
-    EXPECT_EQ(Reports(), 0u);
-  }
+  ExpectRoundTrips(Tables());
 }
 
 TEST_F(TextInputRecordsTest, EveryCutOfAPageWithEveryClassIsOneReport) {
-  std::vector<std::pair<int32_t, std::string>> records;
-  int i = 0;
-  for (const auto& c : Tables())
-    records.emplace_back(c.code, DistinctRecord(*FindRecordLayout(c.className), "", ++i));
-  std::string bytes = PageWithRecords(records);
-  {
-    TMainWebForm whole(&session);
-    ASSERT_TRUE(whole.LoadPageBytes(bytes));
-    EXPECT_EQ(whole.ComponentCount(), static_cast<int>(Tables().size()));
-  }
-  for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    TMainWebForm page(&session);
-    EXPECT_FALSE(page.LoadPageBytes(std::string_view(bytes).substr(0, cut))) << cut;
-    ASSERT_EQ(Reports(), 1u) << "cut at " << cut;
-  }
+  ExpectOneReportPerCut(UnnamedRecords(Tables()));
 }
 
 TEST_F(TextInputRecordsTest, ReadObjectsTakeFreeNamesAndTheFriendlyNameRule) {

@@ -56,6 +56,11 @@ class ModuleHostTest : public ::testing::TestWithParam<HostKind> {
   std::unique_ptr<httplib::Client> client;
 
   void SetUp() override {
+#ifdef MARDELLE_SANITIZED
+    // Apache's own binary carries no sanitizer runtime, so it cannot load a
+    // module built with one; the extension host is built with it and runs.
+    if (GetParam() == HostKind::Apache) GTEST_SKIP() << "Apache cannot load a sanitizer-built module";
+#endif
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (auto& c : name)
       if (c == '/') c = '-';
@@ -99,7 +104,7 @@ class ModuleHostTest : public ::testing::TestWithParam<HostKind> {
 };
 
 TEST_P(ModuleHostTest, EachBrowserGetsItsOwnSessionAndKeepsItInTheAddress) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto a = client->Get("/"), b = client->Get("/");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->status, 200);
@@ -119,7 +124,7 @@ TEST_P(ModuleHostTest, EachBrowserGetsItsOwnSessionAndKeepsItInTheAddress) {
 
 TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
   Settings("SessionTrackingMethod=cookie\r\n");
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto first = client->Get("/");
   ASSERT_TRUE(first);
   std::string cookie = first->get_header_value("Set-Cookie");
@@ -137,7 +142,7 @@ TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
 
 TEST_P(ModuleHostTest, ADamagedDefaultPageIsAnAlertInItsSession) {
   UseDefaultPage("Damaged.pag");
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto r = client->Get("/");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
@@ -146,7 +151,7 @@ TEST_P(ModuleHostTest, ADamagedDefaultPageIsAnAlertInItsSession) {
 
 TEST_P(ModuleHostTest, StalePostsChangeNothing) {
   UseProbe();
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Rendered first(client->Get("/")->body);
   Rendered second(client->Get(first.action.c_str())->body);
   auto post = [&](const std::string& body) {
@@ -166,7 +171,7 @@ TEST_P(ModuleHostTest, StalePostsChangeNothing) {
 
 TEST_P(ModuleHostTest, AnUploadArrivesByteIdentical) {
   UseProbe();
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Rendered r(client->Get("/")->body);
   std::string bytes(200 * 1024, '\0');
   std::mt19937 gen(7);
@@ -189,7 +194,7 @@ TEST_P(ModuleHostTest, AnUploadArrivesByteIdentical) {
 }
 
 TEST_P(ModuleHostTest, OversizedRequestsAreRefused) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Rendered r(client->Get("/")->body);
   auto res = client->Post(r.action.c_str(), std::string(17 * 1024 * 1024, 'x'), "application/x-www-form-urlencoded");
   ASSERT_TRUE(res);
@@ -200,7 +205,7 @@ TEST_P(ModuleHostTest, OversizedRequestsAreRefused) {
 
 TEST_P(ModuleHostTest, AFailedStartIsRecordedAndAnswered500) {
   host->Env["MARDELLE_FAIL_START"] = "settings are unreadable";
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto r = client->Get("/");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 500);
@@ -217,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apac
 class ApacheOnlyTest : public ModuleHostTest {};
 
 TEST_P(ApacheOnlyTest, AGracefulRestartKeepsServing) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_EQ(client->Get("/")->status, 200);
   ASSERT_TRUE(host->GracefulRestart()) << host->Log();
   auto r = client->Get("/");
@@ -229,7 +234,7 @@ TEST_P(ApacheOnlyTest, AGracefulRestartKeepsServing) {
 
 TEST_P(ApacheOnlyTest, AProcessPerRequestMpmIsRefusedClearly) {
   host->Mpm = "prefork";
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto r = client->Get("/");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 500);
@@ -240,7 +245,7 @@ TEST_P(ApacheOnlyTest, AProcessPerRequestMpmIsRefusedClearly) {
 
 TEST_P(ApacheOnlyTest, ALocationBelowTheRootPrefixesEveryAddress) {
   host->Location = "/app";
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto r = client->Get("/app/");
   ASSERT_TRUE(r);
   EXPECT_NE(r->body.find("src=\"/app/mardelle.js\""), std::string::npos) << r->body;
