@@ -4,6 +4,8 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
 
 for (const host of HOSTS) {
@@ -21,11 +23,19 @@ for (const host of HOSTS) {
     assert.equal(await browser.page.title(), 'Welcome to Mardelle');
   });
 
-  test(`${host}: a members-only default page is refused with an alert`, options, async (t) => {
+  // Each new session reads its default page again, so the files can change under a running server.
+  const refusals = [
+    ['a members-only default page is refused with an alert', 'Members.pag', null,
+      'alert: Members only: please log in first.'],
+    ['a damaged default page is reported with an alert', 'Damaged.pag',
+      Buffer.from([0x5f, 0xa3, 0x31, 0x01, 0xff, 0xff, 0xff, 0x7f]), 'alert: Data IO Error'],
+  ];
+  for (const [name, page, bytes, expected] of refusals) test(`${host}: ${name}`, options, async (t) => {
     const browser = await launchBrowser();
     t.after(browser.close);
-    const server = await startServer({ host, defaultPage: 'Members.pag' });
+    const server = await startServer({ host, defaultPage: page });
     t.after(server.stop);
+    if (bytes) writeFileSync(path.join(server.dir, 'pages', page), bytes);
 
     const messages = [];
     browser.page.on('dialog', async (dialog) => {
@@ -38,7 +48,7 @@ for (const host of HOSTS) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
 
-    assert.deepEqual(messages, ['alert: Members only: please log in first.']);
+    assert.deepEqual(messages, [expected]);
     assert.equal(await browser.page.title(), '');
   });
 }
