@@ -368,6 +368,17 @@ TEST_F(DbPage, NavigatorButtonsActOnTheirDataSet) {
   EXPECT_FALSE(Has(Html(*nav), "Nav-Insert"));
 }
 
+TEST_F(DbPage, NavigatorImagesAreWebAddressesOnly) {
+  auto* nav = Add<WebDBNavigator>("Nav", "");
+  nav->VisibleButtons = 1u << nbNext;
+  nav->CustomImages.Next_Enabled.URL = " JavaScript:alert(1)";
+  std::string html = Html(*nav);
+  EXPECT_FALSE(Has(html, "<img")) << html;
+  EXPECT_TRUE(Has(html, "value=\"&gt;\"")) << html;  // its own caption instead
+  nav->CustomImages.Next_Enabled.URL = "https://example.com/next.png";
+  EXPECT_TRUE(Has(Html(*nav), "<img src=\"https://example.com/next.png\""));
+}
+
 TEST(Pictures, BitmapsBecomeJpegAndBadOnesAreRefused) {
   auto jpeg = BitmapToJpeg(Bitmap24());
   ASSERT_TRUE(jpeg);

@@ -305,7 +305,8 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
   for (const NavButtonInfo& b : kNavButtons) {
     if (!(VisibleButtons & (1u << b.button))) continue;
     const bool enabled = Enabled && ButtonEnabled(b.button);
-    const std::string image = (CustomImages.*(enabled ? b.enabledImage : b.disabledImage)).Location();
+    // An address that is not a web address is dropped: the button keeps its caption.
+    const std::string image = SafeUrl((CustomImages.*(enabled ? b.enabledImage : b.disabledImage)).Location());
     ctx.out.Raw(image.empty() ? "<input type=\"button\"" : "<button type=\"button\"");
     ctx.out.Attr("id", Name() + "-" + b.name);
     ctx.out.Attr("style", size);

@@ -1,0 +1,185 @@
+// One object of every web class on one page, in a real browser: each is
+// there, entries post back, commands, the navigator, grid paging and link
+// columns move the data, the timer posts by itself, an upload arrives whole
+// and a link leads to the next page.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { buildDir, launchBrowser, startServer } from '../lib/harness.js';
+
+const TIMEOUT = { timeout: 60000 };
+
+// The element id of the object of each web class on AllClasses.pag.
+const IDS = [
+  'Label', 'Text', 'Memo', 'Edit', 'ComboBox', 'Button', 'HRule', 'ImageFile', 'Flash', 'Rectangle', 'Link',
+  'URL', 'Applet', 'CheckBox', 'File', 'List', 'ListBox', 'Menu', 'RadioGroup', 'Region', 'Timer', 'Grid',
+  'TreeView', 'DBCheckBox', 'DBComboBox', 'DBEdit', 'DBGrid', 'DBImage', 'DBLabel', 'DBListBox',
+  'DBLookupListBox', 'DBLookupComboBox', 'DBFile', 'DBMemo', 'DBNavigator', 'DBText',
+];
+
+// The page's timer would post the page while a test types into it: the
+// timers are taken out of the page's data before its script arms them, and
+// kept in window.__heldTimers.
+function holdTimers() {
+  window.addEventListener('load', () => {
+    const data = document.getElementById('MardData');
+    if (!data) return;
+    const d = JSON.parse(data.textContent);
+    window.__heldTimers = d.timers || [];
+    delete d.timers;
+    data.textContent = JSON.stringify(d);
+  });
+}
+
+// Opens AllClasses in a fresh browser; dialogs are collected, not blocking.
+async function open(t, { timers = false } = {}) {
+  const browser = await launchBrowser();
+  t.after(browser.close);
+  const server = await startServer({ site: 'test-pages' });
+  t.after(server.stop);
+  const { page } = browser;
+  const dialogs = [];
+  page.on('dialog', async (dialog) => {
+    dialogs.push(`${dialog.type()}: ${dialog.message()}`);
+    await dialog.accept();
+  });
+  if (!timers) await page.addInitScript(holdTimers);
+  const response = await page.goto(server.url, { timeout: 15000 });
+  return { page, server, dialogs, response };
+}
+
+// Clicks a control that posts the page and waits for the answer.
+async function post(page, selector) {
+  await Promise.all([page.waitForNavigation({ timeout: 15000 }), page.click(selector)]);
+}
+
+// The id column of the data grid's rows (the first cell is the current-row mark).
+async function gridIds(page) {
+  return page.$$eval('#DBGrid tbody tr', (rows) => rows.map((r) => r.cells[1].innerText.trim()));
+}
+
+test('every web class is on the page and shows its data', TIMEOUT, async (t) => {
+  const { page, dialogs, response } = await open(t);
+  assert.equal(response.status(), 200);
+  assert.equal(await page.title(), 'All classes');
+
+  const missing = await page.evaluate((ids) => ids.filter((id) => id !== 'Timer' && !document.getElementById(id)), IDS);
+  assert.deepEqual(missing, []);
+  // A timer has no element: it is armed through the page's data.
+  assert.deepEqual(await page.evaluate(() => window.__heldTimers), [{ name: 'Timer', interval: 300 }]);
+
+  // Both pictures arrive: the file under files/ and the database's.
+  for (const id of ['ImageFile', 'DBImage']) {
+    assert.equal(await page.$eval(`#${id}`, (img) => img.complete && img.naturalWidth), 16, id);
+  }
+  assert.equal(await page.inputValue('#DBEdit'), 'Item 1');
+  assert.equal(await page.innerText('#DBLabel'), 'Item 1');
+  assert.equal(await page.innerText('#DBText'), 'Note 1');
+  assert.equal(await page.inputValue('#DBMemo'), 'Note 1');
+  assert.equal(await page.isChecked('#DBCheckBox-box'), true);
+  assert.equal(await page.inputValue('#DBComboBox'), 'green');
+  assert.equal(await page.inputValue('#DBListBox'), 'green');
+  assert.equal(await page.$eval('#DBLookupComboBox', (s) => s.selectedOptions[0].text), 'Green');
+  assert.equal(await page.$eval('#DBLookupListBox', (s) => s.selectedOptions[0].text), 'Green');
+  assert.deepEqual(await gridIds(page), ['1', '2', '3']);
+  assert.match(await page.innerText('#TickLabel'), /^\d+$/);
+
+  const dir = path.join(buildDir(), 'e2e-screenshots');
+  mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, 'all_classes.png');
+  await page.screenshot({ path: file, fullPage: true });
+  t.diagnostic(`screenshot: ${file}`);
+  assert.deepEqual(dialogs, []);
+});
+
+test('typed values are posted back and shown again', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  const rounds = [
+    { edit: 'typed <b>text</b> & "quotes"', memo: 'line one\nline two', combo: 'Cherry', list: 'South',
+      checked: true, radio: 1 },
+    { edit: '', memo: 'just one', combo: 'Apple', list: 'North', checked: false, radio: 2 },
+  ];
+  for (const r of rounds) {
+    await page.fill('#Edit', r.edit);
+    await page.fill('#Memo', r.memo);
+    await page.selectOption('#ComboBox', { label: r.combo });
+    await page.selectOption('#ListBox', { label: r.list });
+    await page.setChecked('#CheckBox-box', r.checked);
+    await page.check(`#RadioGroup-${r.radio}`);
+    await post(page, '#Button');
+
+    assert.equal(await page.inputValue('#Edit'), r.edit);
+    assert.equal(await page.inputValue('#Memo'), r.memo);
+    assert.equal(await page.$eval('#ComboBox', (s) => s.selectedOptions[0].text), r.combo);
+    assert.equal(await page.$eval('#ListBox', (s) => s.selectedOptions[0].text), r.list);
+    assert.equal(await page.isChecked('#CheckBox-box'), r.checked);
+    assert.equal(await page.isChecked(`#RadioGroup-${r.radio}`), true);
+  }
+  assert.deepEqual(dialogs, []);
+});
+
+test('buttons, the navigator, grid paging and a link column move the data set', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  // Each step: what to click, then the current item and the grid's rows,
+  // which start at the current record.
+  const steps = [
+    ['#NextButton', 'Item 2', ['2', '3', '4']],
+    ['#DBNavigator-Next', 'Item 3', ['3', '4', '5']],
+    ['#NextPageButton', 'Item 6', ['6', '7', '8']],
+    ['#DBGrid tbody a:text-is("8")', 'Item 8', ['8', '9', '10']],
+    ['#DBNavigator-First', 'Item 1', ['1', '2', '3']],
+  ];
+  for (const [selector, item, rows] of steps) {
+    await post(page, selector);
+    assert.equal(await page.inputValue('#DBEdit'), item, selector);
+    assert.equal(await page.innerText('#DBLabel'), item, selector);
+    assert.deepEqual(await gridIds(page), rows, selector);
+  }
+  assert.deepEqual(dialogs, []);
+});
+
+test('the timer posts the page by itself and refreshes its query', TIMEOUT, async (t) => {
+  const { page, dialogs, response } = await open(t, { timers: true });
+  const tick = (html) => html.match(/id="TickLabel"[^>]*>(\d+)</)?.[1];
+  const ticks = [tick(await response.text())];
+  const events = [];
+  page.on('response', async (r) => {
+    if (r.request().method() !== 'POST') return;
+    const body = r.request().postData() ?? '';
+    events.push(body.match(/name="__event"\r\n\r\n([^\r]*)/)?.[1]);
+    try { ticks.push(tick(await r.text())); } catch { /* the browser was closed meanwhile */ }
+  });
+  for (let waited = 0; ticks.length < 3 && waited < 15000; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(ticks.length >= 3, `only ${ticks.length - 1} timer posts arrived`);
+  assert.deepEqual(events.slice(0, 2), ['Timer', 'Timer']);
+  // Every refresh opened the query again: a new random number each time.
+  const seen = ticks.slice(0, 3);
+  assert.ok(seen.every((v) => /^\d+$/.test(v)), String(seen));
+  assert.equal(new Set(seen).size, 3, String(seen));
+  assert.deepEqual(dialogs, []);
+});
+
+test('an upload arrives byte for byte', TIMEOUT, async (t) => {
+  const { page, server, dialogs } = await open(t);
+  const file = path.join(server.dir, 'random.bin');
+  const bytes = randomBytes(200 * 1024);
+  writeFileSync(file, bytes);
+  await page.setInputFiles('#File', file);
+  await post(page, '#UploadButton');
+  assert.deepEqual(dialogs, []);
+  assert.ok(readFileSync(path.join(server.dir, 'uploads', 'random.bin')).equals(bytes));
+});
+
+test('the link leads to the second page', TIMEOUT, async (t) => {
+  const { page, server, dialogs } = await open(t);
+  await post(page, '#Link');
+  const payloads = JSON.parse(readFileSync(path.join(server.dir, 'payloads.json'), 'utf8'));
+  assert.equal(await page.title(), payloads.join(''));
+  assert.equal(await page.locator('#Label0').count(), 1);
+  assert.deepEqual(dialogs, []);
+});
