@@ -58,25 +58,34 @@ ConnectionPool::Lease ConnectionPool::Acquire(const ConnectionSpec& spec, int co
   int waitSec = connectTimeoutSec > 0 ? connectTimeoutSec : 15;
   auto deadline = steady_clock::now() + seconds(waitSec);
   Lease lease;
-  {
-    std::unique_lock<std::mutex> lock(mu_);
-    for (;;) {
-      Entry& e = entries_[spec.poolKey];
-      if (!e.idle.empty()) {
-        lease.conn_ = std::move(e.idle.back());
-        e.idle.pop_back();
-        break;
-      }
-      if (e.open < limit_) {
-        ++e.open;  // reserve the slot, connect outside the lock
-        break;
-      }
-      if (cv_.wait_until(lock, deadline) == std::cv_status::timeout) {
-        Entry& again = entries_[spec.poolKey];
-        if (again.idle.empty() && again.open >= limit_)
-          throw DataError("Every connection to the database is busy; try again later.");
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      for (;;) {
+        Entry& e = entries_[spec.poolKey];
+        if (!e.idle.empty()) {
+          lease.conn_ = std::move(e.idle.back());
+          e.idle.pop_back();
+          break;
+        }
+        if (e.open < limit_) {
+          ++e.open;  // reserve the slot, connect outside the lock
+          break;
+        }
+        if (cv_.wait_until(lock, deadline) == std::cv_status::timeout) {
+          Entry& again = entries_[spec.poolKey];
+          if (again.idle.empty() && again.open >= limit_)
+            throw DataError("Every connection to the database is busy; try again later.");
+        }
       }
     }
+    // A connection can die while it waits in the pool (the server restarted):
+    // drop it and take another rather than fail the caller's statement.
+    if (!lease.conn_ || !lease.conn_->Broken()) break;
+    lease.conn_.reset();
+    std::lock_guard<std::mutex> lock(mu_);
+    --entries_[spec.poolKey].open;
+    cv_.notify_one();
   }
   lease.pool_ = this;
   lease.key_ = spec.poolKey;

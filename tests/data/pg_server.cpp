@@ -123,16 +123,28 @@ PgServer* PgServer::Get() {
     g_error = "initdb failed; see " + server->dir_ + "/initdb.log";
     return nullptr;
   }
-  std::string opts = "-c listen_addresses='' -c unix_socket_directories=" + server->dir_ +
-                     " -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100";
-  std::string start = prefix + Quote(server->bin_ + "/pg_ctl") + " -D " + Quote(data) + " -o " + Quote(opts) +
-                      " -l " + Quote(log) + " -w -t 60 start > /dev/null 2>&1";
-  if (std::system(start.c_str()) != 0) {
+  if (!server->Start()) {
     g_error = "the PostgreSQL server did not start; see " + log;
     return nullptr;
   }
   g_server = std::move(server);
   return g_server.get();
+}
+
+bool PgServer::Start() {
+  std::string prefix = asPostgres_ ? "runuser -u postgres -- " : "";
+  std::string opts = "-c listen_addresses='' -c unix_socket_directories=" + dir_ +
+                     " -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100";
+  std::string start = prefix + Quote(bin_ + "/pg_ctl") + " -D " + Quote(dir_ + "/data") + " -o " + Quote(opts) +
+                      " -l " + Quote(dir_ + "/log") + " -w -t 60 start > /dev/null 2>&1";
+  return std::system(start.c_str()) == 0;
+}
+
+bool PgServer::Stop(const std::string& mode) {
+  std::string prefix = asPostgres_ ? "runuser -u postgres -- " : "";
+  std::string stop = prefix + Quote(bin_ + "/pg_ctl") + " -D " + Quote(dir_ + "/data") + " -m " + Quote(mode) +
+                     " -w -t 60 stop > /dev/null 2>&1";
+  return std::system(stop.c_str()) == 0;
 }
 
 void PgServer::StopAll() {

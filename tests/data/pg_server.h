@@ -16,6 +16,10 @@ class PgServer {
   // Superuser connection string for the database "postgres".
   std::string ConnectionString(const std::string& password = "secret") const;
   const std::string& SocketDir() const { return dir_; }
+  // Stops the server with pg_ctl's shutdown mode ("fast" ends the sessions)
+  // and starts it again on the same data; false when pg_ctl fails.
+  bool Stop(const std::string& mode);
+  bool Start();
 
  private:
   std::string dir_;

@@ -1,6 +1,7 @@
 #include "data/postgres/pg_connection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cstring>
@@ -167,7 +168,14 @@ PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
 
-bool PgConnection::Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+bool PgConnection::Broken() const {
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return true;
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+  // An idle connection has nothing to read: bytes or a hang-up mean the
+  // server has ended it (stopped, restarted, or the session was terminated).
+  pollfd p{PQsocket(conn_), POLLIN, 0};
+  return ::poll(&p, 1, 0) != 0;
+}
 
 void PgConnection::Fail(const std::string& context, const PGresult* res) {
   std::string msg = OneLine(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
@@ -175,7 +183,14 @@ void PgConnection::Fail(const std::string& context, const PGresult* res) {
   const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
   if (state && std::strcmp(state, "57014") == 0) msg = "the command took longer than its timeout";
   if (msg.rfind("ERROR: ", 0) == 0) msg = msg.substr(7);
+  msg = LostOrAsIs(msg);
   throw DataError(context.empty() ? msg : context + ": " + msg);
+}
+
+std::string PgConnection::LostOrAsIs(const std::string& msg) const {
+  // libpq's own words do not say which server went away.
+  if (conn_ && PQstatus(conn_) == CONNECTION_BAD) return "The connection to the database server was lost: " + msg;
+  return msg;
 }
 
 void PgConnection::SetCommandTimeout(int seconds) {
@@ -297,7 +312,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
       if (error.rfind("ERROR: ", 0) == 0) error = error.substr(7);
     }
   }
-  if (!error.empty()) throw DataError(error);
+  if (!error.empty()) throw DataError(LostOrAsIs(error));
   if (!haveColumns) {
     auto d = Wrap(PQdescribePrepared(conn_, ""));
     out.columns = Columns(d.get());

@@ -32,6 +32,8 @@ class PgConnection : public PhysicalConnection {
   std::vector<ColumnInfo> Columns(const pg_result* res);
   void PrepareUnnamed(const std::string& sql, const std::vector<Variant>& params);
   [[noreturn]] void Fail(const std::string& context, const pg_result* res);
+  // The message, saying so when the server has gone.
+  std::string LostOrAsIs(const std::string& msg) const;
 
   pg_conn* conn_ = nullptr;
   int timeoutSec_ = -1;
