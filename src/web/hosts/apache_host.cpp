@@ -175,7 +175,8 @@ void StartApacheModule(FormFactory formFactory, ControllerFactory controllerFact
 
 }  // namespace mardelle
 
-module AP_MODULE_DECLARE_DATA IWDSOProject_module = {
+// Not at the start of the line: clang reads a leading "module" as a C++20 module declaration.
+extern "C" module AP_MODULE_DECLARE_DATA IWDSOProject_module = {
     STANDARD20_MODULE_STUFF,
     nullptr,
     nullptr,
