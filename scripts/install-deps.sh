@@ -17,6 +17,8 @@ DEBIAN_PACKAGES=(
   apache2-bin apache2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # whole-server load on loopback (bench/load/), next to a static file server
+  wrk nginx
   # browser tests
   chromium nodejs npm
   # general tools

@@ -1,23 +1,47 @@
 #include "web/html.h"
 
+#include <array>
 #include <cstdio>
 
 namespace mardelle {
 
+namespace {
+
+// The characters HTML text and attributes cannot carry as they are.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) t[c] = true;
+  return t;
+}();
+
+}  // namespace
+
+void AppendHtmlText(std::string& o, std::string_view s) {
+  // Runs of plain characters go in with one append; this sits under every
+  // attribute and text of every rendered page.
+  size_t plain = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!kNeedsEscape[static_cast<unsigned char>(s[i])]) continue;
+    std::string_view entity;
+    switch (s[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
+      default: break;  // NUL is dropped
+    }
+    o.append(s.data() + plain, i - plain);
+    o.append(entity);
+    plain = i + 1;
+  }
+  o.append(s.data() + plain, s.size() - plain);
+}
+
 std::string HtmlText(std::string_view s) {
   std::string o;
   o.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      case '\'': o += "&#39;"; break;
-      case '\0': break;
-      default: o += c;
-    }
-  }
+  AppendHtmlText(o, s);
   return o;
 }
 
@@ -80,7 +104,7 @@ void HtmlWriter::Attr(std::string_view name, std::string_view value) {
   out_ += ' ';
   out_.append(name);
   out_ += "=\"";
-  out_ += HtmlAttr(value);
+  AppendHtmlText(out_, value);
   out_ += '"';
 }
 

@@ -6,6 +6,7 @@
 namespace mardelle {
 
 std::string HtmlText(std::string_view s);       // element content
+void AppendHtmlText(std::string& out, std::string_view s);  // HtmlText(s) added to out
 std::string HtmlAttr(std::string_view s);       // a double-quoted attribute value
 std::string JsString(std::string_view s);       // a double-quoted JavaScript/JSON string, quotes included
 std::string UrlComponent(std::string_view s);   // one URL path segment or query value
@@ -14,7 +15,7 @@ std::string CssIdent(std::string_view s);       // a CSS value: only safe charac
 class HtmlWriter {
  public:
   void Raw(std::string_view s) { out_.append(s); }
-  void Text(std::string_view s) { out_ += HtmlText(s); }
+  void Text(std::string_view s) { AppendHtmlText(out_, s); }
   // name="value" with the value escaped, preceded by a blank.
   void Attr(std::string_view name, std::string_view value);
   std::string& Str() { return out_; }

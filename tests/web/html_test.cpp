@@ -21,6 +21,31 @@ TEST(HtmlTest, TextAndAttrEscapeMarkup) {
   EXPECT_EQ(w.Str(), "<input value=\"&quot; onclick=&quot;x\"");
 }
 
+TEST(HtmlTest, AppendedTextKeepsWhatIsThereAndEscapesEveryRun) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"<b>", "&lt;b&gt;"},
+      {"&&", "&amp;&amp;"},
+      {std::string("a\0b", 3), "ab"},
+      {std::string("\0", 1), ""},
+      {"x\"'y", "x&quot;&#39;y"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "pre:";
+    AppendHtmlText(out, c.in);
+    EXPECT_EQ(out, "pre:" + c.out) << c.in;
+    EXPECT_EQ(HtmlText(c.in), c.out) << c.in;
+  }
+  HtmlWriter w;
+  w.Raw("<p>");
+  w.Text("1 < 2 & 3");
+  EXPECT_EQ(w.Str(), "<p>1 &lt; 2 &amp; 3");
+}
+
 TEST(HtmlTest, JsStringCannotLeaveItsQuotesOrScript) {
   struct Case {
     std::string in, out;

@@ -138,6 +138,9 @@ void ExtensionHost::Start(const std::string& address, int port) {
   listener_ = std::make_unique<Listener>();
   httplib::Server& svr = listener_->server;
   svr.set_payload_max_length(kHostPayloadLimit);
+  // Headers and body leave in two writes: without this the body waits for
+  // the client's delayed ACK.
+  svr.set_tcp_nodelay(true);
   // cpp-httplib would take a multipart body apart itself; the extension must
   // see the bytes as sent, so the type is set aside before the body is read.
   svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "web/server_controller_base.h"
 #include "web/web_server.h"
@@ -15,6 +19,8 @@ struct StandaloneHost::Listener {
 };
 
 namespace {
+
+size_t WorkerThreads() { return std::max<size_t>(128, 8 * std::thread::hardware_concurrency()); }
 
 void Translate(WebServer& web, const httplib::Request& req, httplib::Response& res, bool secure) {
   WebRequest r;
@@ -48,6 +54,14 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   svr.set_payload_max_length(web.MaxRequestBytes);
   svr.set_read_timeout(30, 0);
   svr.set_write_timeout(30, 0);
+  // Headers and body leave in two writes; with Nagle on, the body waits for
+  // the client's delayed ACK, some 40 ms per answer.
+  svr.set_tcp_nodelay(true);
+  // Each open connection holds a worker for as long as it is kept alive, so
+  // a pool the size of the CPU count leaves the ninth browser waiting; and a
+  // connection closed after every 5 answers (the default) is mostly reconnecting.
+  svr.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads()); };
+  svr.set_keep_alive_max_count(100);
   auto handler = [&web, secure](const httplib::Request& req, httplib::Response& res) {
     Translate(web, req, res, secure);
   };
@@ -61,8 +75,17 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
 }
 
 int Bind(httplib::Server& svr, const std::string& host, int port) {
-  if (port == 0) return svr.bind_to_any_port(host);
-  return svr.bind_to_port(host, port) ? port : -1;
+  // The library listens with a queue of 5 connections: a burst of new
+  // browsers overflows it and waits a second for the retry. The socket is
+  // caught while it is made and given the system's full queue once bound.
+  int socket = -1;
+  svr.set_socket_options([&socket](socket_t s) {
+    httplib::default_socket_options(s);
+    socket = s;
+  });
+  int bound = port == 0 ? svr.bind_to_any_port(host) : (svr.bind_to_port(host, port) ? port : -1);
+  if (bound >= 0 && socket >= 0) ::listen(socket, SOMAXCONN);
+  return bound;
 }
 
 }  // namespace
