@@ -201,6 +201,11 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
     const Window w = RowWindow();
     const int current = t->RecNo();
     const auto rows = w.count > 0 ? t->RowTexts(w.first, w.count, fetch) : std::vector<std::vector<std::string>>{};
+    // A column's cell style is the same on every row: escaped once per page.
+    std::vector<std::string> columnCss(shown.size());
+    for (size_t k = 0; k < shown.size(); ++k)
+      columnCss[k] = HtmlAttr(cellCss + (shown[k].column ? CellStyle(*shown[k].column) : std::string()));
+    const std::string highlightCss = HtmlAttr(Css("background-color", HighlightColor));
     for (size_t r = 0; r < rows.size(); ++r) {
       const bool isCurrent = w.first + static_cast<int>(r) == current || t->IsEditing();
       ctx.out.Raw("<tr");
@@ -217,10 +222,10 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
         const char* tag = c && c->Header ? "th" : "td";
         ctx.out.Raw("<");
         ctx.out.Raw(tag);
-        std::string css = cellCss + (c ? CellStyle(*c) : std::string());
-        if (c && Highlighted(*c, text)) css += Css("background-color", HighlightColor);
-        ctx.out.Attr("style", css);
-        ctx.out.Raw(">");
+        ctx.out.Raw(" style=\"");
+        ctx.out.Raw(columnCss[k]);
+        if (c && Highlighted(*c, text)) ctx.out.Raw(highlightCss);
+        ctx.out.Raw("\">");
         if (s.linkAt >= 0) {
           ctx.out.Raw("<a href=\"#\"");
           ctx.out.Attr("data-event", Name());
