@@ -7,27 +7,12 @@
 #include "web/controls/text_controls.h"
 #include "web/page_renderer.h"
 #include "web/render_context.h"
+#include "render_fixture.h"
 
 using namespace mardelle;
+using namespace mardelle::test;
 
 namespace {
-
-template <class C>
-C* Add(TIWAppForm& form, const char* name) {
-  auto* c = new C(&form);
-  c->SetName(name);
-  c->SetParent(&form);
-  return c;
-}
-
-template <class C>
-std::string Html(const C& c) {
-  RenderContext ctx;
-  c.Render(ctx);
-  return ctx.out.Str();
-}
-
-const char* const kPayload = "<script>alert(1)</script>\"'&x";
 
 TEST(ControlRendering, PropertyValuesAreEscapedWhereverTheyLand) {
   TIWAppForm form;

@@ -9,24 +9,12 @@
 #include "web/controls/graphics_controls.h"
 #include "web/page_renderer.h"
 #include "web/render_context.h"
+#include "render_fixture.h"
 
 using namespace mardelle;
+using namespace mardelle::test;
 
 namespace {
-
-template <class C>
-C* Add(TIWAppForm& form, const char* name) {
-  auto* c = new C(&form);
-  c->SetName(name);
-  c->SetParent(&form);
-  return c;
-}
-
-std::string Html(const TIWControl& c) {
-  RenderContext ctx;
-  c.Render(ctx);
-  return ctx.out.Str();
-}
 
 const char* const kPayloads[] = {
     "<script>alert(1)</script>\"'&x", "javascript:alert(1)", " JavaScript:alert(1)", "java\tscript:alert(1)",
