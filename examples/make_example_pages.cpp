@@ -8,6 +8,7 @@
 #include "core/atomic_file.h"
 #include "core/convert.h"
 #include "data/query.h"
+#include "examples/page_building.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
@@ -16,24 +17,13 @@
 
 namespace fs = std::filesystem;
 using namespace mardelle;
+using namespace mardelle::pages;
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: mardelle-make-example OUTDIR [--port N]\n");
   return 2;
-}
-
-template <class C>
-C* Add(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
-  auto* c = new C(&page);
-  c->SetName(name);
-  c->SetParent(&page);
-  c->Left = left;
-  c->Top = top;
-  c->Width = width;
-  c->Height = height;
-  return c;
 }
 
 void Label(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption) {
@@ -49,30 +39,6 @@ void Link(TMainWebForm& page, const std::string& name, int32_t left, int32_t top
 
 void Edit(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, bool password) {
   Add<WebEdit>(page, name, left, top, 200, 22)->PasswordPrompt = password;
-}
-
-WebButton* Button(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption,
-                  uint8_t command, const std::string& link) {
-  auto* b = Add<WebButton>(page, name, left, top, 90, 25);
-  b->Caption = caption;
-  b->Command = command;
-  b->LinkComponent = link;
-  return b;
-}
-
-WebDBConnection* Connection(TMainWebForm& page, const std::string& connectionString) {
-  auto* c = new WebDBConnection(&page);
-  c->SetName("Conn");
-  c->SetConnectionString(connectionString);
-  return c;
-}
-
-WebQuery* Query(TMainWebForm& page, WebDBConnection* conn, const std::string& name, const std::string& sql) {
-  auto* q = new WebQuery(&page);
-  q->SetName(name);
-  q->SetConnection(conn);
-  q->SetSQLText(sql);
-  return q;
 }
 
 // The example's database: users (an administrator at level 1, a reader at

@@ -1,0 +1,50 @@
+#pragma once
+// Placing objects on a page from a program, for the example application and
+// the pages the browser tests open.
+#include <cstdint>
+#include <string>
+
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/text_input_objects.h"
+
+namespace mardelle::pages {
+
+// A visual object of class C, named and placed on the page.
+template <class C>
+C* Add(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
+  auto* c = new C(&page);
+  c->SetName(name);
+  c->SetParent(&page);
+  c->Left = left;
+  c->Top = top;
+  c->Width = width;
+  c->Height = height;
+  return c;
+}
+
+inline WebButton* Button(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
+                         const std::string& caption, uint8_t command, const std::string& link, int32_t width = 90) {
+  auto* b = Add<WebButton>(page, name, left, top, width, 25);
+  b->Caption = caption;
+  b->Command = command;
+  b->LinkComponent = link;
+  return b;
+}
+
+inline WebDBConnection* Connection(TMainWebForm& page, const std::string& connectionString) {
+  auto* c = new WebDBConnection(&page);
+  c->SetName("Conn");
+  c->SetConnectionString(connectionString);
+  return c;
+}
+
+inline WebQuery* Query(TMainWebForm& page, WebDBConnection* conn, const std::string& name, const std::string& sql) {
+  auto* q = new WebQuery(&page);
+  q->SetName(name);
+  q->SetConnection(conn);
+  q->SetSQLText(sql);
+  return q;
+}
+
+}  // namespace mardelle::pages
