@@ -1,5 +1,6 @@
 #include "web/web_server.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/component.h"
@@ -151,24 +152,63 @@ WebResponse WebServer::TimeoutResponse() const {
   return r;
 }
 
-WebResponse WebServer::Handle(const WebRequest& request) {
-  WebResponse notFound;
-  notFound.status = 404;
-  notFound.body = RenderMessagePage("Not found", "There is nothing at this address.", "/", "Start page");
+namespace {
 
-  if (request.method != "GET" && request.method != "POST" && request.method != "HEAD") {
-    WebResponse r;
-    r.status = 405;
+WebResponse MessageResponse(int status, const std::string& title, const std::string& text,
+                            const std::string& linkUrl = {}, const std::string& linkText = {}) {
+  WebResponse r;
+  r.status = status;
+  r.body = RenderMessagePage(title, text, linkUrl, linkText);
+  return r;
+}
+
+WebResponse NotFound() {
+  return MessageResponse(404, "Not found", "There is nothing at this address.", "/", "Start page");
+}
+
+// More fields than any page has: a post is refused before it is taken apart.
+constexpr size_t kMaxFormFields = 10000;
+
+size_t FieldCount(std::string_view text) {
+  return text.empty() ? 0 : static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1;
+}
+
+}  // namespace
+
+WebResponse WebServer::Handle(const WebRequest& request) {
+  // Nothing a request does may end the host: an error is this request's answer.
+  try {
+    if (request.method == "HEAD") {
+      // A HEAD starts no session and leaves a session's page as it is.
+      WebRequest get = request;
+      get.method = "GET";
+      const bool sessionAddress = request.path == "/" || StartsWithNoCase(request.path, "/" + controller_.ExecCmd) ||
+                                  SameTextNoCase(request.path, "/" + controller_.StartCmd);
+      WebResponse r = sessionAddress ? WebResponse() : Respond(get);
+      r.body.clear();
+      return r;
+    }
+    return Respond(request);
+  } catch (const std::exception& e) {
+    return MessageResponse(500, "Server error", "The server could not answer this request.");
+  } catch (...) {
+    return MessageResponse(500, "Server error", "The server could not answer this request.");
+  }
+}
+
+WebResponse WebServer::Respond(const WebRequest& request) {
+  if (request.method != "GET" && request.method != "POST") {
+    WebResponse r = MessageResponse(405, "Method not allowed", "This address answers GET, HEAD and POST only.");
     r.headers.emplace_back("Allow", "GET, POST, HEAD");
-    r.body = RenderMessagePage("Method not allowed", "This address answers GET and POST only.", "", "");
     return r;
   }
-  if (request.body.size() > MaxRequestBytes) {
-    WebResponse r;
-    r.status = 413;
-    r.body = RenderMessagePage("Request too large", "The request is larger than this server accepts.", "", "");
-    return r;
-  }
+  if (request.body.size() > MaxRequestBytes)
+    return MessageResponse(413, "Request too large", "The request is larger than this server accepts.");
+  if (FieldCount(request.query) > kMaxFormFields ||
+      (StartsWithNoCase(request.contentType, "application/x-www-form-urlencoded") &&
+       FieldCount(request.body) > kMaxFormFields) ||
+      request.multipartFields.size() > kMaxFormFields)
+    return MessageResponse(413, "Request too large", "The request has more fields than this server accepts.");
   const std::string& path = request.path;
   if (path == "/mardelle.js") {
     WebResponse r;
@@ -179,9 +219,9 @@ WebResponse WebServer::Handle(const WebRequest& request) {
   }
   if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
     std::string name = path.substr(7);
-    if (!IsPlainFileName(name)) return notFound;
+    if (!IsPlainFileName(name)) return NotFound();
     auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
-    if (!bytes) return notFound;
+    if (!bytes) return NotFound();
     WebResponse r;
     r.contentType = ContentTypeFor(name);
     r.body = std::move(*bytes);
@@ -210,7 +250,7 @@ WebResponse WebServer::Handle(const WebRequest& request) {
       id.resize(res);
     }
   }
-  if (!isStart && !isSessionPath) return notFound;
+  if (!isStart && !isSessionPath) return NotFound();
 
   std::shared_ptr<TIWApplication> session = id.empty() ? nullptr : Find(id);
   if (session && controller_.RestrictIPs && session->ClientAddress() != request.clientAddress) {
@@ -221,7 +261,7 @@ WebResponse WebServer::Handle(const WebRequest& request) {
     return r;
   }
   if (isResource) {
-    if (!session || request.method == "POST") return notFound;
+    if (!session || request.method == "POST") return NotFound();
     std::unique_lock lock(session->RequestLock());
     SessionBinding bind(session.get());
     TIWAppForm* form = session->MainForm();
@@ -234,11 +274,16 @@ WebResponse WebServer::Handle(const WebRequest& request) {
     } catch (const std::exception&) {
       // A resource that cannot be read is not there.
     }
-    return notFound;
+    return NotFound();
   }
   bool isNew = false;
   if (!session) {
     if (!isStart || request.method == "POST") return TimeoutResponse();
+    if (SessionCount() >= MaxSessions) {
+      WebResponse r = MessageResponse(503, "Server busy", "The server holds as many sessions as it can. Please try again later.");
+      r.headers.emplace_back("Retry-After", "60");
+      return r;
+    }
     session = NewSession(request);
     isNew = true;
   }
@@ -270,7 +315,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   } else if (request.method == "POST") {
     FormValues values;
     ParseUrlEncoded(request.query, values);
-    if (request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
+    if (StartsWithNoCase(request.contentType, "application/x-www-form-urlencoded"))
       ParseUrlEncoded(request.body, values);
     values.insert(request.multipartFields.begin(), request.multipartFields.end());
     const bool current = FirstValue(values, "__token") == session.Token &&

@@ -49,10 +49,13 @@ class WebServer {
   std::string FilesDir;
   // Largest request body accepted; hosts refuse bigger ones.
   size_t MaxRequestBytes = 16 * 1024 * 1024;
+  // New sessions beyond this many are refused with 503 until some end.
+  size_t MaxSessions = 50000;
   // The cookie that carries the session id when tracking by cookie.
   static constexpr const char* kSessionCookie = "MardSession";
 
  private:
+  WebResponse Respond(const WebRequest& request);
   std::shared_ptr<TIWApplication> NewSession(const WebRequest& request);
   std::shared_ptr<TIWApplication> Find(const std::string& id) const;
   void EndSession(const std::shared_ptr<TIWApplication>& session);

@@ -376,6 +376,56 @@ TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
   }
 }
 
+TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
+  Start();
+  Rendered r(client->Get("/")->body);
+  std::string text(20000, 'x');
+  auto res = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&Probe1=" + text);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(Probe(IdOf(r.action))->Value, text);
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "f=1&";
+  res = Post(r.action, many);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+}
+
+TEST_F(StandaloneHostTest, HeadRequestsChangeNothing) {
+  Start();
+  client->Head("/");
+  EXPECT_EQ(server->SessionCount(), 0u);
+  Rendered r(client->Get("/")->body);
+  auto head = client->Head(r.action.c_str());
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  // The page the browser holds is still the current one.
+  Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&Probe1=kept");
+  EXPECT_EQ(Probe(IdOf(r.action))->Value, "kept");
+}
+
+TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) {
+  Start();
+  server->MaxSessions = 1;
+  EXPECT_EQ(client->Get("/")->status, 200);
+  auto refused = client->Get("/");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503);
+  server->MaxSessions = 10;
+  struct Failing : CountingController {
+    void OnNewSession(TIWApplication&) override { throw std::runtime_error("no session today"); }
+  } failing;
+  failing.OnCreate();
+  WebServer broken(failing, CreateSessionPageForm);
+  WebRequest get;
+  get.method = "GET";
+  get.path = "/";
+  WebResponse answer = broken.Handle(get);
+  EXPECT_EQ(answer.status, 500);
+  EXPECT_EQ(answer.body.find("no session today"), std::string::npos);  // no internals in the answer
+  EXPECT_EQ(client->Get("/")->status, 200);  // and the host goes on
+}
+
 TEST_F(StandaloneHostTest, OversizedRequestsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);

@@ -379,6 +379,10 @@ TEST_F(PageCommandsTest, UploadsLandInTheirFolderUnderTheirBaseName) {
       {"folder", "notes.txt", dir / "up" / "notes.txt"},
       {"", "..", {}},
       {"", "C:\\", {}},
+      // Nothing in the pages folder that a session would read as a page.
+      {"", "Home.pag", {}},
+      {"", "notes.PAG", {}},
+      {"", "defaultpage.INI", {}},
   };
   for (const auto& c : cases) {
     file->FilePath = c.filePath;

@@ -175,8 +175,9 @@ void StartApacheModule(FormFactory formFactory, ControllerFactory controllerFact
 
 }  // namespace mardelle
 
-// Not at the start of the line: clang reads a leading "module" as a C++20 module declaration.
-extern "C" module AP_MODULE_DECLARE_DATA IWDSOProject_module = {
+// Declared extern "C" above; "::module" because clang reads a leading
+// "module" as a C++20 module declaration.
+::module AP_MODULE_DECLARE_DATA IWDSOProject_module = {
     STANDARD20_MODULE_STUFF,
     nullptr,
     nullptr,

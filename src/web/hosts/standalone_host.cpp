@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -22,13 +23,17 @@ namespace {
 
 size_t WorkerThreads() { return std::max<size_t>(128, 8 * std::thread::hardware_concurrency()); }
 
+// Where the form's own content type waits while the library reads the body.
+constexpr const char* kFormTypeHeader = "X-Mardelle-Form-Type";
+
 void Translate(WebServer& web, const httplib::Request& req, httplib::Response& res, bool secure) {
   WebRequest r;
   r.method = req.method;
   r.path = req.path;
   size_t q = req.target.find('?');
   if (q != std::string::npos) r.query = req.target.substr(q + 1);
-  r.contentType = req.get_header_value("Content-Type");
+  r.contentType = req.has_header(kFormTypeHeader) ? req.get_header_value(kFormTypeHeader)
+                                                   : req.get_header_value("Content-Type");
   r.body = req.body;
   r.cookieHeader = req.get_header_value("Cookie");
   r.clientAddress = req.remote_addr;
@@ -62,6 +67,19 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   // connection closed after every 5 answers (the default) is mostly reconnecting.
   svr.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads()); };
   svr.set_keep_alive_max_count(100);
+  // The library refuses url-encoded bodies over 8 KB (a long memo) and decodes
+  // them into a map the request cycle never reads: the type is set aside
+  // before the body is read, and the request cycle decodes the body itself.
+  svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    auto& headers = const_cast<httplib::Request&>(req).headers;
+    headers.erase(kFormTypeHeader);  // never the client's
+    auto it = headers.find("Content-Type");
+    if (it != headers.end() && strncasecmp(it->second.c_str(), "application/x-www-form-urlencoded", 33) == 0) {
+      headers.emplace(kFormTypeHeader, it->second);
+      it->second = "application/octet-stream";
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   auto handler = [&web, secure](const httplib::Request& req, httplib::Response& res) {
     Translate(web, req, res, secure);
   };
