@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/atomic_file.h"
-#include "core/convert.h"
 #include "data/query.h"
 #include "examples/page_building.h"
 #include "model/main_web_form.h"
@@ -20,11 +19,6 @@ using namespace mardelle;
 using namespace mardelle::pages;
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr, "usage: mardelle-make-example OUTDIR [--port N]\n");
-  return 2;
-}
 
 void Label(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption) {
   Add<WebLabel>(page, name, left, top, 0, 0)->Caption = caption;
@@ -76,21 +70,14 @@ bool Save(TMainWebForm& page, const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) return Usage();
+  std::string outArg;
   int32_t port = 5555;
-  if (argc == 4) {
-    if (std::string(argv[2]) != "--port") return Usage();
-    if (!TryParseInt(argv[3], port) || port < 0 || port > 65535) {
-      // 0 lets the server pick any free port.
-      std::fprintf(stderr, "mardelle-make-example: \"%s\" is not a port number (0 to 65535)\n", argv[3]);
-      return 2;
-    }
-  }
+  if (!ParseSiteArguments(argc, argv, outArg, port)) return 2;
 
   fs::path out;
   fs::path pages;
   try {
-    out = fs::weakly_canonical(fs::absolute(argv[1]));
+    out = fs::weakly_canonical(fs::absolute(outArg));
     pages = out / "pages";
     fs::create_directories(out / "system");
     fs::create_directories(pages);

@@ -2,7 +2,10 @@
 // Placing objects on a page from a program, for the example application and
 // the pages the browser tests open.
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "core/convert.h"
 
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -45,6 +48,24 @@ inline WebQuery* Query(TMainWebForm& page, WebDBConnection* conn, const std::str
   q->SetConnection(conn);
   q->SetSQLText(sql);
   return q;
+}
+
+// The command line of a program that writes a site: PROGRAM OUTDIR [--port N]
+// (0 lets the server pick any free port). False, after saying why, when it
+// is not one.
+inline bool ParseSiteArguments(int argc, char** argv, std::string& outDir, int32_t& port) {
+  const char* program = argc > 0 ? argv[0] : "mardelle";
+  port = 5555;
+  if ((argc != 2 && argc != 4) || (argc == 4 && std::string(argv[2]) != "--port")) {
+    std::fprintf(stderr, "usage: %s OUTDIR [--port N]\n", program);
+    return false;
+  }
+  if (argc == 4 && (!TryParseInt(argv[3], port) || port < 0 || port > 65535)) {
+    std::fprintf(stderr, "%s: \"%s\" is not a port number (0 to 65535)\n", program, argv[3]);
+    return false;
+  }
+  outDir = argv[1];
+  return true;
 }
 
 }  // namespace mardelle::pages
