@@ -1,4 +1,5 @@
 #include "pg_server.h"
+#include "http_fixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -55,20 +56,6 @@ bool InCi() {
   if (!ci || !*ci) return false;
   std::string v = ci;
   return v != "false" && v != "0";
-}
-
-int FreeLoopbackPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  int port = ntohs(a.sin_port);
-  close(s);
-  return port;
 }
 
 const std::string& PgServer::Error() { return g_error; }

@@ -29,7 +29,5 @@ class PgServer {
 
 // True when running under CI (CI is set and not "false"/"0").
 bool InCi();
-// A loopback TCP port that nothing listens on.
-int FreeLoopbackPort();
 
 }  // namespace mardelle::testing

@@ -15,6 +15,7 @@
 #include "data/query.h"
 #include "data/table.h"
 #include "pg_server.h"
+#include "http_fixture.h"
 
 namespace mardelle {
 namespace {
@@ -618,7 +619,7 @@ TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
   c.SetConnectionString(server->ConnectionString());
   c.SetConnected(true);
   EXPECT_TRUE(c.Connected());
-  int port = testing::FreeLoopbackPort();
+  int port = mardelle::test::FreeLoopbackPort();
   DbConnection far;
   far.SetConnectionTimeout(3);
   far.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +

@@ -23,9 +23,11 @@
 #include "web/hosts/standalone_host.h"
 #include "web/html.h"
 #include "web/web_server.h"
+#include "http_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace mardelle;
+using namespace mardelle::test;
 
 namespace {
 
@@ -71,21 +73,6 @@ void SavePage(const fs::path& file, const Page& p) {
   form.PermissionMsg = p.permissionMsg;
   ASSERT_TRUE(form.SavePageFile(file.string()));
 }
-
-std::string Match(const std::string& body, const std::string& pattern) {
-  std::smatch m;
-  return std::regex_search(body, m, std::regex(pattern)) ? m[1].str() : std::string();
-}
-
-// What a rendered page tells its browser.
-struct Rendered {
-  std::string action, token, seq, data;
-  explicit Rendered(const std::string& body)
-      : action(Match(body, "action=\"([^\"]*)\"")),
-        token(Match(body, "name=\"__token\" value=\"([0-9a-f]+)\"")),
-        seq(Match(body, "name=\"__seq\" value=\"([0-9]+)\"")),
-        data(Match(body, "id=\"MardData\">(.*)</script>")) {}
-};
 
 // One GET sent from a chosen loopback source address.
 std::string RawGetFrom(const std::string& source, int port, const std::string& path) {
@@ -331,26 +318,13 @@ TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
   }
 }
 
-// A port that was free a moment ago.
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  socklen_t len = sizeof a;
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
 TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
   std::string crt = (dir / "MardServer.crt").string(), key = (dir / "MardServer.key").string();
   std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
                      " -out " + crt + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
   WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
-                                        std::to_string(FreePort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
+                                        std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
   controller = std::make_unique<CountingController>();
   controller->OnCreate();
   server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);

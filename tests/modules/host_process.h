@@ -9,12 +9,12 @@
 #include <map>
 #include <string>
 
+#include "http_fixture.h"
+
 namespace mardelle::test {
 
 enum class HostKind { Apache, Extension };
 
-// A port that was free a moment ago.
-int FreeLoopbackPort();
 std::string ReadText(const std::filesystem::path& p);
 void WriteText(const std::filesystem::path& p, const std::string& text);
 

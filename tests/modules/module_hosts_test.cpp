@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "host_process.h"
+#include "http_fixture.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
 
@@ -20,20 +21,6 @@ using namespace mardelle;
 using namespace mardelle::test;
 
 namespace {
-
-std::string Match(const std::string& body, const std::string& pattern) {
-  std::smatch m;
-  return std::regex_search(body, m, std::regex(pattern)) ? m[1].str() : std::string();
-}
-
-struct Rendered {
-  std::string action, token, seq, data;
-  explicit Rendered(const std::string& body)
-      : action(Match(body, "action=\"([^\"]*)\"")),
-        token(Match(body, "name=\"__token\" value=\"([0-9a-f]+)\"")),
-        seq(Match(body, "name=\"__seq\" value=\"([0-9]+)\"")),
-        data(Match(body, "id=\"MardData\">(.*)</script>")) {}
-};
 
 uint64_t Fnv1a(const std::string& bytes) {
   uint64_t h = 14695981039346656037ull;
