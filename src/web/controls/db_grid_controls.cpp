@@ -281,18 +281,37 @@ const NavButtonInfo kNavButtons[] = {
 
 }  // namespace
 
-bool TIWDBNavigator::ButtonEnabled(TIWDBNavButton button) const {
-  DataLinkTarget* t = DataSource.Get();
-  if (!t || !t->IsOpen()) return false;
-  if (t->IsEditing()) return button == nbPost || button == nbCancel;
-  const int recNo = t->RecNo(), count = t->RecordCount();
+namespace {
+
+// What the buttons depend on, read from the data set once.
+struct NavState {
+  bool open = false, editing = false;
+  int recNo = 0, count = 0;
+};
+
+NavState ReadNavState(const DataLink& link) {
+  NavState st;
+  DataLinkTarget* t = link.Get();
+  if (!t || !t->IsOpen()) return st;
+  st.open = true;
+  st.editing = t->IsEditing();
+  if (!st.editing) {
+    st.recNo = t->RecNo();
+    st.count = t->RecordCount();
+  }
+  return st;
+}
+
+bool ButtonCanAct(const NavState& st, TIWDBNavButton button) {
+  if (!st.open) return false;
+  if (st.editing) return button == nbPost || button == nbCancel;
   switch (button) {
     case nbFirst:
-    case nbPrior: return recNo > 1;
+    case nbPrior: return st.recNo > 1;
     case nbNext:
-    case nbLast: return recNo < count;
+    case nbLast: return st.recNo < st.count;
     case nbDelete:
-    case nbEdit: return count > 0;
+    case nbEdit: return st.count > 0;
     case nbPost:
     case nbCancel: return false;
     case nbInsert:
@@ -301,17 +320,23 @@ bool TIWDBNavigator::ButtonEnabled(TIWDBNavButton button) const {
   return false;
 }
 
+}  // namespace
+
+bool TIWDBNavigator::ButtonEnabled(TIWDBNavButton button) const { return ButtonCanAct(ReadNavState(DataSource), button); }
+
 void TIWDBNavigator::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "div", "white-space:nowrap;");
   ctx.out.Raw(">");
   const std::string size = "width:" + std::to_string(ImageWidth) + "px;height:" + std::to_string(ImageHeight) +
                            "px;padding:0;" +
                            (Orientation == TIWDBNavOrientation::orVertical ? "display:block;" : "");
+  const NavState state = ReadNavState(DataSource);
   for (const NavButtonInfo& b : kNavButtons) {
     if (!(VisibleButtons & (1u << b.button))) continue;
-    const bool enabled = Enabled && ButtonEnabled(b.button);
+    const bool enabled = Enabled && ButtonCanAct(state, b.button);
     // An address that is not a web address is dropped: the button keeps its caption.
-    const std::string image = SafeUrl((CustomImages.*(enabled ? b.enabledImage : b.disabledImage)).Location());
+    const TIWFileReference& ref = CustomImages.*(enabled ? b.enabledImage : b.disabledImage);
+    const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location());
     ctx.out.Raw(image.empty() ? "<input type=\"button\"" : "<button type=\"button\"");
     ctx.out.Attr("id", Name() + "-" + b.name);
     ctx.out.Attr("style", size);
