@@ -38,19 +38,8 @@ void Edit(TMainWebForm& page, const std::string& name, int32_t left, int32_t top
 // The example's database: users (an administrator at level 1, a reader at
 // level 3) and a list of books to page through and edit.
 void MakeDatabase(const fs::path& file) {
-  fs::create_directories(file.parent_path());
-  fs::remove(file);
-  // The provider opens existing files only: start from an empty one.
-  WriteFileAtomic(file.string(), "");
-  DbConnection conn;
-  conn.SetConnectionString("Provider=SQLite;Data Source=" + file.string());
-  auto exec = [&conn](const std::string& sql) {
-    DbQuery q;
-    q.SetConnection(&conn);
-    q.SetParamCheck(false);
-    q.SetSQLText(sql);
-    q.ExecSQL();
-  };
+  SiteDatabase db(file);
+  auto exec = [&db](const std::string& sql) { db.Exec(sql); };
   exec("CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT NOT NULL, pass TEXT NOT NULL, level INTEGER)");
   exec("INSERT INTO users VALUES(1, 'admin', 'admin', 1)");
   exec("INSERT INTO users VALUES(2, 'reader', 'reader', 3)");

@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include <filesystem>
+
+#include "core/atomic_file.h"
 #include "core/convert.h"
+#include "data/connection.h"
+#include "data/query.h"
 
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -49,6 +54,28 @@ inline WebQuery* Query(TMainWebForm& page, WebDBConnection* conn, const std::str
   q->SetSQLText(sql);
   return q;
 }
+
+// A new, empty SQLite file that statements are run on.
+class SiteDatabase {
+ public:
+  explicit SiteDatabase(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove(file);
+    // The provider opens existing files only: start from an empty one.
+    WriteFileAtomic(file.string(), "");
+    conn_.SetConnectionString("Provider=SQLite;Data Source=" + file.string());
+  }
+  void Exec(const std::string& sql) {
+    DbQuery q;
+    q.SetConnection(&conn_);
+    q.SetParamCheck(false);
+    q.SetSQLText(sql);
+    q.ExecSQL();
+  }
+
+ private:
+  DbConnection conn_;
+};
 
 // The command line of a program that writes a site: PROGRAM OUTDIR [--port N]
 // (0 lets the server pick any free port). False, after saying why, when it
