@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "web/hosts/event_server.h"
 #include "web/server_controller_base.h"
 #include "web/web_server.h"
 
@@ -21,7 +22,14 @@ struct StandaloneHost::Listener {
 
 namespace {
 
-size_t WorkerThreads() { return std::max<size_t>(128, 8 * std::thread::hardware_concurrency()); }
+// Requests worked on at once. More threads than CPUs only wake one another
+// (a quarter fewer answers a second at twice the CPUs), and a request that
+// waits for its database waits for one of the 8 connections of its pool anyway.
+size_t WorkerThreads() { return std::max<size_t>(8, std::thread::hardware_concurrency()); }
+
+// Over HTTPS the library gives each open connection a worker for as long as it
+// is kept alive, so a pool the size of the CPU count leaves the ninth browser waiting.
+size_t HttpsConnections() { return std::max<size_t>(128, 8 * std::thread::hardware_concurrency()); }
 
 // Where the form's own content type waits while the library reads the body.
 constexpr const char* kFormTypeHeader = "X-Mardelle-Form-Type";
@@ -59,13 +67,10 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   svr.set_payload_max_length(web.MaxRequestBytes);
   svr.set_read_timeout(30, 0);
   svr.set_write_timeout(30, 0);
-  // Headers and body leave in two writes; with Nagle on, the body waits for
-  // the client's delayed ACK, some 40 ms per answer.
+  // An answer's last partial segment would otherwise wait for the client's
+  // delayed ACK, some 40 ms (HTTPS writes headers and body apart, always).
   svr.set_tcp_nodelay(true);
-  // Each open connection holds a worker for as long as it is kept alive, so
-  // a pool the size of the CPU count leaves the ninth browser waiting; and a
-  // connection closed after every 5 answers (the default) is mostly reconnecting.
-  svr.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads()); };
+  // A connection closed after every 5 answers (the default) is mostly reconnecting.
   svr.set_keep_alive_max_count(100);
   // The library refuses url-encoded bodies over 8 KB (a long memo) and decodes
   // them into a map the request cycle never reads: the type is set aside
@@ -122,7 +127,7 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
   std::string host = Address();
 
   http_ = std::make_unique<Listener>();
-  http_->server = std::make_unique<httplib::Server>();
+  http_->server = std::make_unique<EventServer>(WorkerThreads());
   Configure(*http_->server, server_, false);
   port_ = Bind(*http_->server, host, c.Port);
   if (port_ < 0) {
@@ -140,6 +145,7 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
                                keyFile + "\"");
     }
     https_ = std::make_unique<Listener>();
+    ssl->new_task_queue = [] { return new httplib::ThreadPool(HttpsConnections()); };
     https_->server = std::move(ssl);
     Configure(*https_->server, server_, true);
     sslPort_ = Bind(*https_->server, host, c.SSLPort);
