@@ -43,17 +43,34 @@ function request()
   return wrk.format("POST", url, form, body)
 end
 
+-- The value that follows `marker` up to the next quote, searched from `from`
+-- with plain finds (the form's address and fields come early in the page, and
+-- pattern matching costs the load generator more than the server's answer).
+local function after(body, marker, from)
+  local i = body:find(marker, from, true)
+  if not i then return nil, from end
+  local first = i + #marker
+  local last = body:find('"', first, true)
+  if not last then return nil, from end
+  return body:sub(first, last - 1), last
+end
+
 function response(status, headers, body)
-  local url = body:match('action="([^"]+)"')
-  local token = body:match('name="__token" value="(%x+)"')
-  local seq = body:match('name="__seq" value="(%d+)"')
+  local at, title, url, token, seq = 1, nil, nil, nil, nil
+  local open = body:find("<title>", 1, true)
+  if open then
+    local close = body:find("</title>", open, true)
+    if close then title, at = body:sub(open + 7, close - 1), close end
+  end
+  url, at = after(body, 'action="', at)
+  token, at = after(body, 'name="__token" value="', at)
+  seq, at = after(body, 'name="__seq" value="', at)
   if status ~= 200 or not (url and token and seq) then
     -- An error or an ended session: a new one takes its place.
     failed = failed + 1
     return
   end
-  if body:find("was out of date", 1, true) then stale = stale + 1 end
-  local title = body:match("<title>(.-)</title>")
+  if body:find("was out of date", at, true) then stale = stale + 1 end
   local s = sessions[url]
   if not s then
     s = { n = 0 }
