@@ -6,7 +6,8 @@
 // Input: one flag byte, then records split at NUL bytes. The first record is
 // a request of its own: "METHOD\nPATH\nQUERY\nCONTENT-TYPE\nCOOKIE\nBODY".
 // Every later record is one step of the session: a flag byte, then the body
-// (for a resource step: the control name).
+// (for a resource step: the control name). The stand-alone host's check for
+// a whole request also reads the input after the flag byte as raw bytes.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -31,6 +32,7 @@
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/application.h"
+#include "web/hosts/request_arrival.h"
 #include "web/multipart.h"
 #include "web/web_server.h"
 
@@ -235,6 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> records =
       Split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), '\0');
   if (records.size() > 9) records.resize(9);
+
+  // The stand-alone host looks at raw bytes before any parser does.
+  RequestArrival(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), 4096, flags & 16);
 
   const bool byCookie = flags & 1;
   WebServer& server = byCookie ? *site.cookieServer : *site.urlServer;

@@ -174,6 +174,18 @@ TEST_F(EventServerTest, PipelinedAndLargeRequestsAreAnsweredInOrder) {
   EXPECT_NE(in.find(std::string(1000, 'b') + "eHTTP/1.1 200"), std::string::npos) << "the large answer arrived whole";
 }
 
+TEST_F(EventServerTest, AnEndlessHeaderBlockIsRefusedAndTheServerGoesOn) {
+  Start(1);
+  Socket endless(port);
+  endless.Send("GET /hello HTTP/1.1\r\nX-Long: " + std::string(70 * 1024, 'a'));
+  std::string answer = endless.ReadUntil([](const std::string& in) { return in.find("\r\n\r\n") != std::string::npos; });
+  EXPECT_EQ(answer.rfind("HTTP/1.1 431 ", 0), 0u) << answer;
+  EXPECT_TRUE(endless.ClosedWithin(1000));
+  Socket next(port);
+  next.Send(Get("/hello"));
+  EXPECT_NE(next.ReadAnswers(1).find("200 OK"), std::string::npos);
+}
+
 TEST_F(EventServerTest, AnInterimAnswerLeavesBeforeTheBodyIsSent) {
   Start(1);
   Socket s(port);

@@ -1,8 +1,9 @@
 #include "web/hosts/event_server.h"
 
+#include "web/hosts/request_arrival.h"
+
 #include <netdb.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,13 +25,16 @@ namespace {
 
 // Bytes taken from the socket at a time.
 constexpr size_t kChunk = 16 * 1024;
-// A header block longer than this goes to the library, which refuses it.
-constexpr size_t kMaxHeaderBytes = 64 * 1024;
+// Unfinished requests of all waiting connections together hold at most this
+// much; beyond it a worker reads the rest of a request itself.
+constexpr int64_t kWaitingBudget = 256 * 1024 * 1024;
 // Output waits in the buffer up to this size; a larger write goes out at once.
 constexpr size_t kWriteBuffer = 64 * 1024;
 // An idle connection keeps no larger input buffer than this.
 constexpr size_t kKeptInput = 64 * 1024;
 constexpr int kSweepMs = 1000;
+constexpr std::string_view kHeadersTooLong =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -59,19 +62,6 @@ class InlineQueue final : public httplib::TaskQueue {
   void shutdown() override {}
 };
 
-// The value of a header in a header block, or nullopt.
-std::optional<std::string_view> HeaderValue(std::string_view headers, std::string_view name) {
-  for (size_t i = headers.find("\r\n"); i != std::string_view::npos; i = headers.find("\r\n", i + 2)) {
-    std::string_view line = headers.substr(i + 2);
-    if (line.size() > name.size() && line[name.size()] == ':' &&
-        strncasecmp(line.data(), name.data(), name.size()) == 0) {
-      line.remove_prefix(name.size() + 1);
-      return line.substr(0, line.find("\r\n"));
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 struct EventServer::Connection {
@@ -80,6 +70,7 @@ struct EventServer::Connection {
   int remotePort = 0, localPort = 0;
   size_t served = 0;              // requests answered on this connection
   std::string in;                 // received and not yet read by the library
+  size_t counted = 0;             // of it, in the waiting connections' budget
   std::atomic<bool> busy{false};  // a worker has it
   std::atomic<int64_t> lastActive{0};
 
@@ -139,22 +130,7 @@ class ConnectionStream final : public httplib::Stream {
   }
   socket_t socket() const override { return c_.fd; }
 
-  // True when a whole request has arrived, or when the library is to answer
-  // it as it stands: a header block too long, a body over maxBody, a chunked
-  // body, or one that waits for "100 Continue".
-  bool RequestReady(size_t maxBody) const {
-    std::string_view data = std::string_view(c_.in).substr(at_);
-    size_t headersEnd = data.find("\r\n\r\n");
-    if (headersEnd == std::string_view::npos) return data.size() > kMaxHeaderBytes;
-    std::string_view headers = data.substr(0, headersEnd + 2);
-    // A client that asks to continue sends its body only after the library's interim answer.
-    if (HeaderValue(headers, "Transfer-Encoding") || HeaderValue(headers, "Expect")) return true;
-    size_t length = 0;
-    if (auto value = HeaderValue(headers, "Content-Length"))
-      length = std::strtoull(std::string(value->substr(0, 24)).c_str(), nullptr, 10);
-    return length > maxBody || data.size() - headersEnd - 4 >= length;
-  }
-
+  std::string_view Unread() const { return std::string_view(c_.in).substr(at_); }
   bool Empty() const { return at_ == c_.in.size(); }
 
   // Reads what has arrived without waiting: bytes read, 0 when the client
@@ -302,7 +278,13 @@ void EventServer::Serve(Connection& c, std::vector<char>& chunk) {
   bool answered = false;
   for (;;) {
     if (stopping_) return Close(c);
-    if (strm.RequestReady(payload_max_length_)) {
+    Arrival arrival = RequestArrival(strm.Unread(), payload_max_length_, waiting_ > kWaitingBudget);
+    if (arrival == Arrival::HeadersTooLong) {
+      strm.write(kHeadersTooLong.data(), kHeadersTooLong.size());
+      strm.Flush();
+      return Close(c);
+    }
+    if (arrival == Arrival::Ready) {
       bool closed = false;
       bool last = ++c.served >= keep_alive_max_count_;
       bool ok = process_request(strm, last, closed, nullptr);
@@ -313,18 +295,26 @@ void EventServer::Serve(Connection& c, std::vector<char>& chunk) {
     // After an answer the client has rarely sent more yet: wait for it in the set.
     if (answered && strm.Empty()) break;
     ssize_t n = strm.ReceiveNow();
+    Account(c);
     if (n > 0) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the rest waits in the set
     return Close(c);
   }
   strm.KeepUnread();
+  Account(c);
   c.lastActive = NowMs();
   const int fd = c.fd;
   c.busy.store(false, std::memory_order_release);
   if (!Rearm(epoll_, fd, &c)) Close(c);
 }
 
+void EventServer::Account(Connection& c) {
+  waiting_ += static_cast<int64_t>(c.in.size()) - static_cast<int64_t>(c.counted);
+  c.counted = c.in.size();
+}
+
 void EventServer::Close(Connection& c) {
+  waiting_ -= static_cast<int64_t>(c.counted);
   std::lock_guard<std::mutex> lock(mutex_);
   ::shutdown(c.fd, SHUT_RDWR);
   ::close(c.fd);

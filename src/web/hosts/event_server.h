@@ -34,6 +34,7 @@ class EventServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;  // hands the connection to the workers
   void Work();
   void Serve(Connection& c, std::vector<char>& chunk);
+  void Account(Connection& c);  // brings waiting_ up to date with c's input
   void Close(Connection& c);
   void CloseIdle();
 
@@ -43,6 +44,7 @@ class EventServer : public httplib::Server {
   std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
   std::atomic<int64_t> nextSweep_{0};
+  std::atomic<int64_t> waiting_{0};  // bytes held by connections for requests not yet whole
 };
 
 }  // namespace mardelle
