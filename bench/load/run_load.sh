@@ -186,6 +186,8 @@ rows=()
 row() { # wrk-label shown-label what
   local f=$tmp/wrk-$1.txt rps lat p99 xfer errs extra
   rps=$(awk '/^Requests\/sec/ {print $2}' "$f")
+  # The new-session script stops before the session limit and times itself.
+  if grep -q 'new sessions/s' "$f"; then rps=$(grep -o '[0-9]* new sessions/s' "$f" | cut -d' ' -f1); fi
   lat=$(awk '$1 == "Latency" {print $2; exit}' "$f")
   p99=$(awk '$1 == "99%" {print $2}' "$f")
   xfer=$(awk '/^Transfer\/sec/ {print $2}' "$f")
@@ -225,12 +227,13 @@ for host in $hosts; do
   esac
 done
 
-# New sessions: a server of its own, sessions end after one idle minute.
+# New sessions: a server of its own, sessions end after one idle minute; the
+# script stops short of the server's 50,000 sessions and times itself.
 make_site sessions 1
 start_standalone sessions
 pid=${pids[-1]}
 before=$(rss_kb "$pid")
-load new-sessions "http://127.0.0.1:$port/" -s "$here/new_session.lua"
+load new-sessions "http://127.0.0.1:$port/" -s "$here/new_session.lua" -- $((48000 / threads))
 after=$(rss_kb "$pid")
 row new-sessions standalone "GET / (new session)"
 
