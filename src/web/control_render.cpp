@@ -1,6 +1,8 @@
 #include "web/control_render.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "web/app_form.h"
 #include "web/color.h"
@@ -10,8 +12,21 @@
 
 namespace mardelle {
 
-std::string BoxStyle(const TIWControl& c, bool withSize) {
-  std::string s = "position:absolute;";
+namespace {
+
+// "<name><value><unit>" for a number, such as "left:" 20 "px;": put
+// together first, so that the style grows once.
+void AppendCss(std::string& s, std::string_view name, int32_t value, std::string_view unit) {
+  char buf[64];
+  char* p = std::copy(name.begin(), name.end(), buf);
+  p = std::to_chars(p, p + 16, value).ptr;
+  p = std::copy(unit.begin(), unit.end(), p);
+  s.append(buf, p);
+}
+
+// "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the cursor.
+void AppendBoxStyle(std::string& s, const TIWControl& c, bool withSize) {
+  s += "position:absolute;";
   switch (c.Align) {
     case TAlign::alTop: s += "left:0;top:0;width:100%;"; break;
     case TAlign::alBottom: s += "left:0;bottom:0;width:100%;"; break;
@@ -20,28 +35,41 @@ std::string BoxStyle(const TIWControl& c, bool withSize) {
     case TAlign::alClient: s += "left:0;top:0;width:100%;height:100%;"; break;
     case TAlign::alNone:
     case TAlign::alCustom:
-      s += "left:" + std::to_string(c.Left) + "px;top:" + std::to_string(c.Top) + "px;";
+      AppendCss(s, "left:", c.Left, "px;");
+      AppendCss(s, "top:", c.Top, "px;");
       break;
   }
   bool stretchedWidth = c.Align == TAlign::alTop || c.Align == TAlign::alBottom || c.Align == TAlign::alClient;
   bool stretchedHeight = c.Align == TAlign::alLeft || c.Align == TAlign::alRight || c.Align == TAlign::alClient;
   if (withSize) {
-    if (!stretchedWidth) s += "width:" + std::to_string(c.Width) + "px;";
-    if (!stretchedHeight) s += "height:" + std::to_string(c.Height) + "px;";
+    if (!stretchedWidth) AppendCss(s, "width:", c.Width, "px;");
+    if (!stretchedHeight) AppendCss(s, "height:", c.Height, "px;");
   }
-  s += "z-index:" + std::to_string(c.ZIndex) + ";";
+  AppendCss(s, "z-index:", c.ZIndex, ";");
   std::string cursor = CursorToCss(c.Cursor);
-  if (!cursor.empty()) s += "cursor:" + cursor + ";";
-  return s;
+  if (!cursor.empty()) {
+    s += "cursor:";
+    s += cursor;
+    s += ';';
+  }
 }
 
-std::string FontStyle(const TIWFont& font) {
-  std::string s;
+}  // namespace
+
+void AppendFontStyle(std::string& s, const TIWFont& font) {
   std::string color = ColorToCss(font.Color());
-  if (!color.empty()) s += "color:" + color + ";";
+  if (!color.empty()) {
+    s += "color:";
+    s += color;
+    s += ';';
+  }
   std::string family = CssIdent(font.FontName());
-  if (!family.empty()) s += "font-family:'" + family + "';";
-  if (font.Size() > 0) s += "font-size:" + std::to_string(font.Size()) + "pt;";
+  if (!family.empty()) {
+    s += "font-family:'";
+    s += family;
+    s += "';";
+  }
+  if (font.Size() > 0) AppendCss(s, "font-size:", font.Size(), "pt;");
   if (font.Style() & fsBold) s += "font-weight:bold;";
   if (font.Style() & fsItalic) s += "font-style:italic;";
   if (font.Style() & (fsUnderline | fsStrikeOut)) {
@@ -50,18 +78,32 @@ std::string FontStyle(const TIWFont& font) {
     if (font.Style() & fsStrikeOut) s += " line-through";
     s += ";";
   }
+}
+
+std::string FontStyle(const TIWFont& font) {
+  std::string s;
+  AppendFontStyle(s, font);
   return s;
 }
 
-void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, const std::string& extraStyle,
+void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, std::string_view extraStyle,
                  bool withSize) {
   HtmlWriter& out = ctx.out;
-  out.Raw("<");
-  out.Raw(tag);
-  out.Attr("id", c.Name());
   // A style sheet class takes the place of the font.
   bool byClass = !c.Font.CSSStyle.empty();
-  out.Attr("style", BoxStyle(c, withSize) + (byClass ? std::string() : FontStyle(c.Font)) + extraStyle);
+  std::string style;
+  style.reserve(128);
+  AppendBoxStyle(style, c, withSize);
+  if (!byClass) AppendFontStyle(style, c.Font);
+  style += extraStyle;
+  // <tag id="..." style="...", written in as few pieces as it has.
+  out.Raw("<");
+  out.Raw(tag);
+  out.Raw(" id=\"");
+  out.Text(c.Name());
+  out.Raw("\" style=\"");
+  out.Text(style);
+  out.Raw("\"");
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
   // The page fills the tab positions once; a control drawn on its own looks its own up.

@@ -11,14 +11,14 @@ namespace mardelle {
 class TIWControl;
 class TIWFont;
 
-// "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the cursor.
-std::string BoxStyle(const TIWControl& c, bool withSize = true);
 // The CSS of a font (colour, family, size, style); "" for the browser's font.
 std::string FontStyle(const TIWFont& font);
+// FontStyle(font) added to s.
+void AppendFontStyle(std::string& s, const TIWFont& font);
 
 // Opens an element: <tag id="Name" style="box font extra" class title tabindex
 // followed by the author's extra attributes; the caller closes the start tag.
-void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, const std::string& extraStyle = {},
+void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, std::string_view extraStyle = {},
                  bool withSize = true);
 // The author's own extra attributes, as designed.
 void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params);

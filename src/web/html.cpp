@@ -1,5 +1,6 @@
 #include "web/html.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -7,33 +8,48 @@ namespace mardelle {
 
 namespace {
 
-// The characters HTML text and attributes cannot carry as they are.
 constexpr std::array<bool, 256> kNeedsEscape = [] {
   std::array<bool, 256> t{};
-  for (unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) t[c] = true;
+  for (int c = 0; c < 256; ++c) t[c] = NeedsHtmlEscape(static_cast<char>(c));
   return t;
 }();
+
+// Whether any of the eight characters from p needs escaping.
+bool BlockNeedsEscape(const char* p) {
+  bool any = false;
+  for (int k = 0; k < 8; ++k) any |= kNeedsEscape[static_cast<unsigned char>(p[k])];
+  return any;
+}
 
 }  // namespace
 
 void AppendHtmlText(std::string& o, std::string_view s) {
   // Runs of plain characters go in with one append; this sits under every
-  // attribute and text of every rendered page.
-  size_t plain = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (!kNeedsEscape[static_cast<unsigned char>(s[i])]) continue;
-    std::string_view entity;
-    switch (s[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      case '\'': entity = "&#39;"; break;
-      default: break;  // NUL is dropped
+  // attribute and text of every rendered page. Most of it is plain, so it is
+  // read eight characters at a time, and only a block with something to
+  // escape is looked at character by character.
+  size_t plain = 0, i = 0;
+  while (i < s.size()) {
+    const size_t blockEnd = std::min(i + 8, s.size());
+    if (blockEnd - i == 8 && !BlockNeedsEscape(s.data() + i)) {
+      i = blockEnd;
+      continue;
     }
-    o.append(s.data() + plain, i - plain);
-    o.append(entity);
-    plain = i + 1;
+    for (; i < blockEnd; ++i) {
+      if (!kNeedsEscape[static_cast<unsigned char>(s[i])]) continue;
+      std::string_view entity;
+      switch (s[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\'': entity = "&#39;"; break;
+        default: break;  // NUL is dropped
+      }
+      o.append(s.data() + plain, i - plain);
+      o.append(entity);
+      plain = i + 1;
+    }
   }
   o.append(s.data() + plain, s.size() - plain);
 }
@@ -105,6 +121,14 @@ void HtmlWriter::Attr(std::string_view name, std::string_view value) {
   out_.append(name);
   out_ += "=\"";
   AppendHtmlText(out_, value);
+  out_ += '"';
+}
+
+void HtmlWriter::EscapedAttr(std::string_view name, std::string_view escaped) {
+  out_ += ' ';
+  out_.append(name);
+  out_ += "=\"";
+  out_.append(escaped);
   out_ += '"';
 }
 

@@ -105,11 +105,14 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   session.RenderedInputs.clear();
   session.RenderedEvents.clear();
   RenderContext ctx;
+  // Room for the controls of most pages, rather than growing a dozen times.
+  ctx.out.Str().reserve(16 * 1024);
   ctx.resourceUrl = options.postUrl + "/res/";
   std::unordered_map<const TIWControl*, int> tabOrder;
   for (size_t i = 0; i < form.TabList().size(); ++i) tabOrder[form.TabList()[i]] = static_cast<int>(i);
   ctx.tabOrder = &tabOrder;
   std::vector<const TIWControl*> controls;
+  controls.reserve(static_cast<size_t>(form.ComponentCount()));
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
       controls.push_back(c);
@@ -125,7 +128,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   }
 
   out.Raw("<form id=\"MardForm\" method=\"post\"");
-  out.Attr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
+  out.EscapedAttr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
   out.Attr("action", form.ActionURL.empty() ? options.postUrl : form.ActionURL);
   std::string style = "position:relative;margin:0;left:" + std::to_string(form.Left) +
                       "px;top:" + std::to_string(form.Top) + "px;width:" + std::to_string(form.Width) +
@@ -144,6 +147,8 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
   }
 
+  // The controls and the closing script go in without growing the page again.
+  out.Str().reserve(out.Str().size() + ctx.out.Str().size() + 512);
   out.Raw(ctx.out.Str());
   out.Raw("</form>\n");
 

@@ -46,6 +46,51 @@ TEST(HtmlTest, AppendedTextKeepsWhatIsThereAndEscapesEveryRun) {
   EXPECT_EQ(w.Str(), "<p>1 &lt; 2 &amp; 3");
 }
 
+TEST(HtmlTest, TextIsEscapedAlikeWhereverItsMarkupFalls) {
+  // Long plain runs are read in blocks: a character to escape at any place,
+  // in texts of any length, comes out as one character at a time would.
+  auto oneByOne = [](const std::string& s) {
+    std::string o;
+    for (char c : s) {
+      switch (c) {
+        case '&': o += "&amp;"; break;
+        case '<': o += "&lt;"; break;
+        case '>': o += "&gt;"; break;
+        case '"': o += "&quot;"; break;
+        case '\'': o += "&#39;"; break;
+        case '\0': break;
+        default: o += c;
+      }
+    }
+    return o;
+  };
+  for (char special : std::string("&<>\"'\0", 6)) {
+    for (size_t size = 1; size <= 40; ++size) {
+      for (size_t at = 0; at < size; ++at) {
+        std::string in(size, 'a');
+        in[at] = special;
+        if (at + 9 < size) in[at + 9] = special;
+        EXPECT_EQ(HtmlText(in), oneByOne(in)) << size << " " << at;
+      }
+    }
+  }
+  EXPECT_EQ(HtmlText(std::string(100, 'x')), std::string(100, 'x'));
+}
+
+TEST(HtmlTest, PlainTextIsWhatReadsTheSameEscaped) {
+  static_assert(IsPlainHtml("First"));
+  static_assert(IsPlainHtml("width:24px;height:24px;"));
+  static_assert(!IsPlainHtml("|<"));
+  static_assert(!IsPlainHtml(std::string_view("a\0b", 3)));
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(IsPlainHtml(one), HtmlText(one) == one) << c;
+  }
+  HtmlWriter w;
+  w.EscapedAttr("title", HtmlAttr("a<b"));
+  EXPECT_EQ(w.Str(), " title=\"a&lt;b\"");
+}
+
 TEST(HtmlTest, JsStringCannotLeaveItsQuotesOrScript) {
   struct Case {
     std::string in, out;

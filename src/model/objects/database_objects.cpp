@@ -1,5 +1,7 @@
 #include "model/objects/database_objects.h"
 
+#include <algorithm>
+
 #include "data/data_error.h"
 #include "data/field_types.h"
 
@@ -73,8 +75,9 @@ Field* WebDataSource::CurrentField(const std::string& name) const {
   return ds->FindField(name);
 }
 
-std::string WebDataSource::FieldText(const std::string& field) const {
-  Field* f = CurrentField(field);
+namespace {
+
+std::string TextOf(const Field* f) {
   if (!f) return {};
   try {
     return f->AsString();
@@ -82,6 +85,10 @@ std::string WebDataSource::FieldText(const std::string& field) const {
     return {};  // a lookup whose key field is gone shows nothing
   }
 }
+
+}  // namespace
+
+std::string WebDataSource::FieldText(const std::string& field) const { return TextOf(CurrentField(field)); }
 
 std::string WebDataSource::FieldBytes(const std::string& field) const {
   Field* f = CurrentField(field);
@@ -143,20 +150,29 @@ std::vector<std::vector<std::string>> WebDataSource::RowTexts(int first, int cou
   std::vector<std::vector<std::string>> rows;
   mardelle::DataSet* ds = DataSet();
   if (!ds || !ds->Active() || count <= 0) return rows;
+  // The fields are looked up at the first row read; every row reads the same ones.
+  std::vector<Field*> found;
+  auto findFields = [&] {
+    found.reserve(fields.size());
+    for (const std::string& f : fields) found.push_back(CurrentField(f));
+  };
   auto row = [&] {
-    std::vector<std::string> r;
-    for (const std::string& f : fields) r.push_back(FieldText(f));
-    rows.push_back(std::move(r));
+    std::vector<std::string>& r = rows.emplace_back();
+    r.reserve(found.size());
+    for (const Field* f : found) r.push_back(TextOf(f));
   };
   // Moving would post the record being edited: it is shown alone.
   if (ds->State() != DataSetState::Browse) {
+    findFields();
     row();
     return rows;
   }
   if (first < 1 || first > ds->RecordCount()) return rows;
+  rows.reserve(static_cast<size_t>(std::min(count, ds->RecordCount() - first + 1)));
   CursorTour tour(*ds);
   ds->First();
   ds->MoveBy(first - 1);
+  findFields();
   for (int i = 0; i < count; ++i) {
     row();
     if (ds->MoveBy(1) == 0) break;

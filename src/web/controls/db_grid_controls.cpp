@@ -1,6 +1,9 @@
 #include "web/controls/db_grid_controls.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 
 #include "web/control_render.h"
 
@@ -38,18 +41,20 @@ std::string Length(const std::string& stored) {
   return v.find_first_not_of("0123456789") == std::string::npos ? v + "px" : v;
 }
 
-// The style of a cell: alignment, colour, font and measures.
-std::string CellStyle(const TIWDBGridCell& cell) {
+// The style of a cell: alignment, colour, font and measures, added to s.
+void AppendCellStyle(std::string& s, const TIWDBGridCell& cell) {
   static const char* const kAlign[] = {"left", "right", "center"};
   static const char* const kVAlign[] = {"middle", "top", "bottom", "baseline"};
-  std::string s = std::string("text-align:") + kAlign[static_cast<int>(cell.Alignment) % 3] +
-                  ";vertical-align:" + kVAlign[static_cast<int>(cell.VAlign) % 4] + ";";
+  s += "text-align:";
+  s += kAlign[static_cast<int>(cell.Alignment) % 3];
+  s += ";vertical-align:";
+  s += kVAlign[static_cast<int>(cell.VAlign) % 4];
+  s += ';';
   s += Css("background-color", cell.BGColor);
-  s += FontStyle(cell.Font);
+  AppendFontStyle(s, cell.Font);
   if (std::string w = Length(cell.Width); !w.empty()) s += "width:" + w + ";";
   if (std::string h = Length(cell.Height); !h.empty()) s += "height:" + h + ";";
   if (!cell.Wrap) s += "white-space:nowrap;";
-  return s;
 }
 
 bool IsNumber(const std::string& s, double& out) {
@@ -59,7 +64,9 @@ bool IsNumber(const std::string& s, double& out) {
   return end && *end == '\0';
 }
 
-bool Highlighted(const TIWDBGridColumn& c, const std::string& value) {
+bool Highlighted(const TIWDBGridColumn& c, std::string_view shown) {
+  if (c.CompareHighlight == TIWDBHighlightCompare::hcNone) return false;
+  const std::string value(shown);
   double a, b;
   const bool numbers = IsNumber(value, a) && IsNumber(c.CompareValue, b);
   switch (c.CompareHighlight) {
@@ -75,7 +82,7 @@ bool Highlighted(const TIWDBGridColumn& c, const std::string& value) {
 }
 
 // At most limit characters of a UTF-8 text.
-std::string Clip(const std::string& s, int32_t limit) {
+std::string_view Clip(std::string_view s, int32_t limit) {
   if (limit <= 0) return s;
   size_t i = 0;
   for (int32_t n = 0; i < s.size() && n < limit; ++n) {
@@ -123,12 +130,13 @@ void TIWDBGrid::FireEvent(const std::string& argument) {
 }
 
 void TIWDBGrid::Render(RenderContext& ctx) const {
+  HtmlWriter& out = ctx.out;
   DataLinkTarget* t = DataSource.Get();
   const bool open = t && t->IsOpen();
   // A grid without columns shows every field of its data set.
   struct Shown {
     const TIWDBGridColumn* column;  // none for a field shown by default
-    std::string field, title;
+    std::string_view title;
     int valueAt = -1, linkAt = -1;  // places in the fetched row
   };
   std::vector<Shown> shown;
@@ -138,19 +146,18 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
     return static_cast<int>(fetch.size()) - 1;
   };
   if (Columns.Count() > 0) {
+    shown.reserve(static_cast<size_t>(Columns.Count()));
     for (int i = 0; i < Columns.Count(); ++i) {
       const TIWDBGridColumn& c = Columns[i];
-      Shown s{&c, c.DataField, c.Title.Text};
+      Shown s{&c, c.Title.Text};
       if (!c.DataField.empty()) s.valueAt = place(c.DataField);
       if (c.OnClick && !c.LinkField.empty() && Enabled) s.linkAt = place(c.LinkField);
-      shown.push_back(std::move(s));
+      shown.push_back(s);
     }
   } else if (open) {
-    for (const std::string& f : t->FieldNames()) {
-      Shown s{nullptr, f, f};
-      s.valueAt = place(f);
-      shown.push_back(std::move(s));
-    }
+    fetch = t->FieldNames();
+    shown.reserve(fetch.size());
+    for (size_t i = 0; i < fetch.size(); ++i) shown.push_back({nullptr, fetch[i], static_cast<int>(i)});
   }
 
   const std::string lineColor = ColorToCss(BorderColors.Color).empty() ? "#c0c0c0" : ColorToCss(BorderColors.Color);
@@ -161,104 +168,124 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
     case TIWDBGridLines::tlCols: cellCss += "border-right:1px solid " + lineColor + ";"; break;
     case TIWDBGridLines::tlNone: break;
   }
+  // The styles repeat on every row: each is escaped once.
+  const std::string plainCellCss = HtmlAttr(cellCss);
+  auto cellStyle = [&cellCss](const TIWDBGridCell& cell) {
+    std::string css = cellCss;
+    AppendCellStyle(css, cell);
+    return HtmlAttr(css);
+  };
 
   OpenElement(ctx, *this, "div", "overflow:auto;");
-  ctx.out.Raw(">");
+  out.Raw(">");
   if (RollOver && !ColorToCss(RollOverColor).empty())
-    ctx.out.Raw("<style>#" + CssIdent(Name()) + " tbody tr:hover td{background-color:" + ColorToCss(RollOverColor) +
-                "}</style>");
+    out.Raw("<style>#" + CssIdent(Name()) + " tbody tr:hover td{background-color:" + ColorToCss(RollOverColor) +
+            "}</style>");
   std::string tableCss = CellSpacing > 0 ? "border-spacing:" + std::to_string(CellSpacing) + "px;"
                                          : std::string("border-collapse:collapse;");
   tableCss += Css("background-color", BGColor);
   if (UseFrame) tableCss += "border:" + std::to_string(std::max(0, BorderSize)) + "px solid " + lineColor + ";";
   if (UseWidth) tableCss += "width:100%;";
-  ctx.out.Raw("<table");
-  ctx.out.Attr("style", tableCss);
-  if (!Summary.empty()) ctx.out.Attr("summary", Summary);
-  ctx.out.Raw(">");
+  out.Raw("<table");
+  out.Attr("style", tableCss);
+  if (!Summary.empty()) out.Attr("summary", Summary);
+  out.Raw(">");
   if (!Caption.empty()) {
-    ctx.out.Raw("<caption>");
-    ctx.out.Text(Caption);
-    ctx.out.Raw("</caption>");
+    out.Raw("<caption>");
+    out.Text(Caption);
+    out.Raw("</caption>");
   }
   const bool indicator = (Options & dgIndicator) != 0;
   if (Options & dgShowTitles) {
-    ctx.out.Raw("<thead><tr");
-    ctx.out.Attr("style", Css("background-color", RowHeaderColor));
-    ctx.out.Raw(">");
-    if (indicator) ctx.out.Raw("<th" + std::string(" style=\"") + HtmlAttr(cellCss) + "\"></th>");
-    for (const Shown& s : shown) {
-      ctx.out.Raw("<th");
-      ctx.out.Attr("style", cellCss + (s.column ? CellStyle(s.column->Title) : std::string()));
-      ctx.out.Raw(">");
-      if (!s.column || s.column->Title.Visible) ctx.out.Text(s.title);
-      ctx.out.Raw("</th>");
+    out.Raw("<thead><tr");
+    out.Attr("style", Css("background-color", RowHeaderColor));
+    out.Raw(">");
+    if (indicator) {
+      out.Raw("<th style=\"");
+      out.Raw(plainCellCss);
+      out.Raw("\"></th>");
     }
-    ctx.out.Raw("</tr></thead>");
+    for (const Shown& s : shown) {
+      out.Raw("<th style=\"");
+      if (s.column)
+        out.Raw(cellStyle(s.column->Title));
+      else
+        out.Raw(plainCellCss);
+      out.Raw("\">");
+      if (!s.column || s.column->Title.Visible) out.Text(s.title);
+      out.Raw("</th>");
+    }
+    out.Raw("</tr></thead>");
   }
-  ctx.out.Raw("<tbody>");
+  out.Raw("<tbody>");
   if (open && !shown.empty()) {
     const Window w = RowWindow();
     const int current = t->RecNo();
+    const bool editing = t->IsEditing();
     const auto rows = w.count > 0 ? t->RowTexts(w.first, w.count, fetch) : std::vector<std::vector<std::string>>{};
-    // A column's cell style is the same on every row: escaped once per page.
+    // Each column's cell style; a field shown by default has the plain one.
     std::vector<std::string> columnCss(shown.size());
     for (size_t k = 0; k < shown.size(); ++k)
-      columnCss[k] = HtmlAttr(cellCss + (shown[k].column ? CellStyle(*shown[k].column) : std::string()));
+      if (shown[k].column) columnCss[k] = cellStyle(*shown[k].column);
     const std::string highlightCss = HtmlAttr(Css("background-color", HighlightColor));
+    const std::string currentRowCss = HtmlAttr(Css("background-color", RowCurrentColor));
+    const std::string alternateRowCss = HtmlAttr(Css("background-color", RowAlternateColor));
+    const std::string name = HtmlAttr(Name());
     for (size_t r = 0; r < rows.size(); ++r) {
-      const bool isCurrent = w.first + static_cast<int>(r) == current || t->IsEditing();
-      ctx.out.Raw("<tr");
-      std::string rowCss = isCurrent ? Css("background-color", RowCurrentColor) : std::string();
-      if (rowCss.empty() && r % 2 == 1) rowCss = Css("background-color", RowAlternateColor);
-      if (!rowCss.empty()) ctx.out.Attr("style", rowCss);
-      ctx.out.Raw(">");
-      if (indicator) ctx.out.Raw("<td style=\"" + HtmlAttr(cellCss) + "\">" + (isCurrent ? "&#9654;" : "") + "</td>");
+      const bool isCurrent = w.first + static_cast<int>(r) == current || editing;
+      out.Raw("<tr");
+      if (isCurrent && !currentRowCss.empty())
+        out.EscapedAttr("style", currentRowCss);
+      else if (r % 2 == 1 && !alternateRowCss.empty())
+        out.EscapedAttr("style", alternateRowCss);
+      out.Raw(">");
+      if (indicator) {
+        out.Raw("<td style=\"");
+        out.Raw(plainCellCss);
+        out.Raw(isCurrent ? "\">&#9654;</td>" : "\"></td>");
+      }
       for (size_t k = 0; k < shown.size(); ++k) {
         const Shown& s = shown[k];
         const TIWDBGridColumn* c = s.column;
-        std::string text = s.valueAt >= 0 ? rows[r][static_cast<size_t>(s.valueAt)] : c ? c->Text : std::string();
+        std::string_view text = s.valueAt >= 0 ? std::string_view(rows[r][static_cast<size_t>(s.valueAt)])
+                                : c          ? std::string_view(c->Text)
+                                             : std::string_view();
         if (c) text = Clip(text, c->BlobCharLimit);
-        const char* tag = c && c->Header ? "th" : "td";
-        ctx.out.Raw("<");
-        ctx.out.Raw(tag);
-        ctx.out.Raw(" style=\"");
-        ctx.out.Raw(columnCss[k]);
-        if (c && Highlighted(*c, text)) ctx.out.Raw(highlightCss);
-        ctx.out.Raw("\">");
+        out.Raw(c && c->Header ? "<th style=\"" : "<td style=\"");
+        out.Raw(c ? columnCss[k] : plainCellCss);
+        if (c && Highlighted(*c, text)) out.Raw(highlightCss);
+        out.Raw("\">");
         if (s.linkAt >= 0) {
-          ctx.out.Raw("<a href=\"#\"");
-          ctx.out.Attr("data-event", Name());
-          ctx.out.Attr("data-arg", std::to_string(k) + ":" + rows[r][static_cast<size_t>(s.linkAt)]);
-          if (c->DoSubmitValidation) ctx.out.Raw(" data-validate=\"1\"");
-          ctx.out.Raw(" onclick=\"return MardClick(this)\">");
-          ctx.out.Text(text);
-          ctx.out.Raw("</a>");
+          out.Raw("<a href=\"#\"");
+          out.EscapedAttr("data-event", name);
+          out.Attr("data-arg", std::to_string(k) + ":" + rows[r][static_cast<size_t>(s.linkAt)]);
+          if (c->DoSubmitValidation) out.Raw(" data-validate=\"1\"");
+          out.Raw(" onclick=\"return MardClick(this)\">");
+          out.Text(text);
+          out.Raw("</a>");
         } else {
-          ctx.out.Text(text);
+          out.Text(text);
         }
-        ctx.out.Raw("</");
-        ctx.out.Raw(tag);
-        ctx.out.Raw(">");
+        out.Raw(c && c->Header ? "</th>" : "</td>");
       }
-      ctx.out.Raw("</tr>");
+      out.Raw("</tr>");
     }
   }
-  ctx.out.Raw("</tbody></table></div>");
+  out.Raw("</tbody></table></div>");
 }
 
 namespace {
 
 struct NavButtonInfo {
   TIWDBNavButton button;
-  const char* name;
-  const char* caption;
+  std::string_view name;  // plain HTML: written as it is
+  std::string_view caption;
   std::string TIWDBNavConfirmations::*confirmation;
   TIWFileReference TIWDBNavImages::*enabledImage;
   TIWFileReference TIWDBNavImages::*disabledImage;
 };
 
-const NavButtonInfo kNavButtons[] = {
+constexpr NavButtonInfo kNavButtons[] = {
     {nbFirst, "First", "|<", &TIWDBNavConfirmations::First, &TIWDBNavImages::First_Enabled,
      &TIWDBNavImages::First_Disabled},
     {nbPrior, "Prior", "<", &TIWDBNavConfirmations::Prior, &TIWDBNavImages::Prior_Enabled,
@@ -278,6 +305,22 @@ const NavButtonInfo kNavButtons[] = {
     {nbRefresh, "Refresh", "Refresh", &TIWDBNavConfirmations::Refresh, &TIWDBNavImages::Refresh_Enabled,
      &TIWDBNavImages::Refresh_Disabled},
 };
+
+static_assert([] {
+  for (const NavButtonInfo& b : kNavButtons)
+    if (!IsPlainHtml(b.name)) return false;
+  return true;
+}());
+
+// The captions as a value attribute holds them, escaped once.
+const std::string& EscapedCaption(TIWDBNavButton button) {
+  static const auto captions = [] {
+    std::array<std::string, std::size(kNavButtons)> escaped;
+    for (const NavButtonInfo& b : kNavButtons) escaped[b.button] = HtmlAttr(b.caption);
+    return escaped;
+  }();
+  return captions[button];
+}
 
 }  // namespace
 
@@ -325,41 +368,53 @@ bool ButtonCanAct(const NavState& st, TIWDBNavButton button) {
 bool TIWDBNavigator::ButtonEnabled(TIWDBNavButton button) const { return ButtonCanAct(ReadNavState(DataSource), button); }
 
 void TIWDBNavigator::Render(RenderContext& ctx) const {
+  HtmlWriter& out = ctx.out;
   OpenElement(ctx, *this, "div", "white-space:nowrap;");
-  ctx.out.Raw(">");
-  const std::string size = "width:" + std::to_string(ImageWidth) + "px;height:" + std::to_string(ImageHeight) +
-                           "px;padding:0;" +
-                           (Orientation == TIWDBNavOrientation::orVertical ? "display:block;" : "");
+  out.Raw(">");
+  // The markup every button repeats is put together, and escaped, once.
+  const std::string name = HtmlAttr(Name());
+  const std::string idPrefix = name + "-";
+  const std::string styleAndTitle = "\" style=\"" +
+                                    HtmlAttr("width:" + std::to_string(ImageWidth) + "px;height:" +
+                                             std::to_string(ImageHeight) + "px;padding:0;" +
+                                             (Orientation == TIWDBNavOrientation::orVertical ? "display:block;" : "")) +
+                                    "\" title=\"";
+  const std::string eventAndArg = " data-event=\"" + name + "\" data-arg=\"";
   const NavState state = ReadNavState(DataSource);
+  const bool hasEvent = HasEvent();
   for (const NavButtonInfo& b : kNavButtons) {
     if (!(VisibleButtons & (1u << b.button))) continue;
     const bool enabled = Enabled && ButtonCanAct(state, b.button);
     // An address that is not a web address is dropped: the button keeps its caption.
     const TIWFileReference& ref = CustomImages.*(enabled ? b.enabledImage : b.disabledImage);
     const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location());
-    ctx.out.Raw(image.empty() ? "<input type=\"button\"" : "<button type=\"button\"");
-    ctx.out.Attr("id", Name() + "-" + b.name);
-    ctx.out.Attr("style", size);
-    ctx.out.Attr("title", b.name);
-    if (image.empty()) ctx.out.Attr("value", b.caption);
+    // id="<name>-<button>" style title="<button>" value="<caption>"
+    out.Raw(image.empty() ? "<input type=\"button\" id=\"" : "<button type=\"button\" id=\"");
+    out.Raw(idPrefix);
+    out.Raw(b.name);
+    out.Raw(styleAndTitle);
+    out.Raw(b.name);
+    out.Raw("\"");
+    if (image.empty()) out.EscapedAttr("value", EscapedCaption(b.button));
     if (!enabled) {
-      ctx.out.Raw(" disabled");
-    } else if (HasEvent()) {
-      ctx.out.Attr("data-event", Name());
-      ctx.out.Attr("data-arg", b.name);
+      out.Raw(" disabled");
+    } else if (hasEvent) {
+      out.Raw(eventAndArg);
+      out.Raw(b.name);
+      out.Raw("\"");
       const std::string& confirmation = Confirmations.*b.confirmation;
-      if (!confirmation.empty()) ctx.out.Attr("data-confirm", confirmation);
-      ctx.out.Raw(" onclick=\"return MardClick(this)\"");
+      if (!confirmation.empty()) out.Attr("data-confirm", confirmation);
+      out.Raw(" onclick=\"return MardClick(this)\"");
     }
-    ctx.out.Raw(">");
+    out.Raw(">");
     if (!image.empty()) {
-      ctx.out.Raw("<img");
-      ctx.out.Attr("src", image);
-      ctx.out.Attr("alt", b.name);
-      ctx.out.Raw(" style=\"width:100%;height:100%\"></button>");
+      out.Raw("<img");
+      out.Attr("src", image);
+      out.EscapedAttr("alt", b.name);
+      out.Raw(" style=\"width:100%;height:100%\"></button>");
     }
   }
-  ctx.out.Raw("</div>");
+  out.Raw("</div>");
 }
 
 void TIWDBNavigator::FireEvent(const std::string& argument) {
