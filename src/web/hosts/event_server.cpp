@@ -106,6 +106,10 @@ class ConnectionStream final : public httplib::Stream {
       ssize_t n = Receive(0);
       if (n <= 0) return n;
     }
+    if (size == 1) {  // the library reads request and header lines byte by byte
+      *ptr = c_.in[at_++];
+      return 1;
+    }
     size_t n = c_.in.copy(ptr, size, at_);
     at_ += n;
     return static_cast<ssize_t>(n);

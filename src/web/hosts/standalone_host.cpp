@@ -31,8 +31,10 @@ size_t WorkerThreads() { return std::max<size_t>(8, std::thread::hardware_concur
 // is kept alive, so a pool the size of the CPU count leaves the ninth browser waiting.
 size_t HttpsConnections() { return std::max<size_t>(128, 8 * std::thread::hardware_concurrency()); }
 
-// Where the form's own content type waits while the library reads the body.
-constexpr const char* kFormTypeHeader = "X-Mardelle-Form-Type";
+// A url-encoded form's content type is given this leading blank while the
+// library reads the body. The library trims the blanks around a header value
+// it reads, so only this host can have put one there.
+constexpr char kSetAside = ' ';
 
 void Translate(WebServer& web, const httplib::Request& req, httplib::Response& res, bool secure) {
   WebRequest r;
@@ -40,8 +42,8 @@ void Translate(WebServer& web, const httplib::Request& req, httplib::Response& r
   r.path = req.path;
   size_t q = req.target.find('?');
   if (q != std::string::npos) r.query = req.target.substr(q + 1);
-  r.contentType = req.has_header(kFormTypeHeader) ? req.get_header_value(kFormTypeHeader)
-                                                   : req.get_header_value("Content-Type");
+  r.contentType = req.get_header_value("Content-Type");
+  if (!r.contentType.empty() && r.contentType[0] == kSetAside) r.contentType.erase(0, 1);
   r.body = req.body;
   r.cookieHeader = req.get_header_value("Cookie");
   r.clientAddress = req.remote_addr;
@@ -77,12 +79,9 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   // before the body is read, and the request cycle decodes the body itself.
   svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
     auto& headers = const_cast<httplib::Request&>(req).headers;
-    headers.erase(kFormTypeHeader);  // never the client's
     auto it = headers.find("Content-Type");
-    if (it != headers.end() && strncasecmp(it->second.c_str(), "application/x-www-form-urlencoded", 33) == 0) {
-      headers.emplace(kFormTypeHeader, it->second);
-      it->second = "application/octet-stream";
-    }
+    if (it != headers.end() && strncasecmp(it->second.c_str(), "application/x-www-form-urlencoded", 33) == 0)
+      it->second.insert(it->second.begin(), kSetAside);
     return httplib::Server::HandlerResponse::Unhandled;
   });
   auto handler = [&web, secure](const httplib::Request& req, httplib::Response& res) {
