@@ -57,13 +57,28 @@ class DataLinkTarget {
 // DataLinkTarget, and freeing it clears the link.
 class DataLink {
  public:
-  DataLinkTarget* Get() const { return dynamic_cast<DataLinkTarget*>(target_.Get()); }
-  void Set(Component* target) { target_.Set(target); }
+  DataLinkTarget* Get() const {
+    Component* c = target_.Get();
+    // The cast across the hierarchy costs more than the rest of a grid cell,
+    // and rendering asks for it many times: it is made once per target.
+    if (c != castFrom_) {
+      cast_ = dynamic_cast<DataLinkTarget*>(c);
+      castFrom_ = c;
+    }
+    return cast_;
+  }
+  void Set(Component* target) {
+    target_.Set(target);
+    castFrom_ = nullptr;  // a new component may sit where a freed one was
+    cast_ = nullptr;
+  }
   DataLinkTarget* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
 
  private:
   WeakLink<Component> target_;
+  mutable Component* castFrom_ = nullptr;
+  mutable DataLinkTarget* cast_ = nullptr;
 };
 
 // A control's data link and field.
