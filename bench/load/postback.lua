@@ -14,7 +14,6 @@
 local user, pass = "reader", "reader"
 local ready = {}    -- session URLs with no request in flight
 local sessions = {} -- session URL -> { token, seq, title, n }
-local form = { ["Content-Type"] = "application/x-www-form-urlencoded" }
 
 -- Read back by done() through thread:get.
 started, signed_in, postbacks, stale, failed = 0, 0, 0, 0, 0
@@ -22,6 +21,14 @@ started, signed_in, postbacks, stale, failed = 0, 0, 0, 0, 0
 function init(args)
   if args[1] then user = args[1] end
   if args[2] then pass = args[2] end
+end
+
+-- The request line and headers of a post, put together by hand: wrk.format
+-- builds a table and formats every header anew, which costs the load
+-- generator more than the rest of the script.
+local function post(url, body)
+  return "POST " .. url .. " HTTP/1.1\r\nHost: " .. wrk.headers["Host"] ..
+    "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " .. #body .. "\r\n\r\n" .. body
 end
 
 function request()
@@ -40,7 +47,7 @@ function request()
   else
     body = body .. "&__event=ToLogin"
   end
-  return wrk.format("POST", url, form, body)
+  return post(url, body)
 end
 
 -- The value that follows `marker` up to the next quote, searched from `from`

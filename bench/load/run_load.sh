@@ -172,12 +172,19 @@ render_list_page() {
 }
 
 # wrk against one URL; the output is kept in $tmp/wrk-<label>.txt.
-load() { # label url [wrk args...]
+load() { # label url [wrk args...] [-- script args...]
   local label=$1 url=$2
   shift 2
+  local options=() script_args=()
+  while (($#)); do
+    if [[ $1 == -- ]]; then shift; script_args=(-- "$@"); break; fi
+    options+=("$1")
+    shift
+  done
   local seconds=${duration%s}
-  timeout $((seconds + 30)) wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@" "$url" \
-    >"$tmp/wrk-$label.txt" 2>&1 || { echo "run_load: wrk failed on $label:" >&2; cat "$tmp/wrk-$label.txt" >&2; return 1; }
+  timeout $((seconds + 30)) wrk -t"$threads" -c"$connections" -d"$duration" --latency "${options[@]}" "$url" \
+    "${script_args[@]}" >"$tmp/wrk-$label.txt" 2>&1 ||
+    { echo "run_load: wrk failed on $label:" >&2; cat "$tmp/wrk-$label.txt" >&2; return 1; }
 }
 
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
