@@ -8,7 +8,8 @@
 #   NO_BUILD=1 DURATION=5s bench/load/run_load.sh
 #
 # Settings (environment): BUILD_DIR (default build/release), DURATION (10s),
-# THREADS (4), CONNECTIONS (64), HOSTS ("nginx standalone apache extension").
+# THREADS (4), CONNECTIONS (64), HOSTS ("nginx standalone apache extension"),
+# ROUNDS (1: how many times every host is loaded, in turn).
 # Everything started here is stopped on exit, also on Ctrl+C or failure.
 set -euo pipefail
 
@@ -18,6 +19,7 @@ duration=${DURATION:-10s}
 threads=${THREADS:-4}
 connections=${CONNECTIONS:-64}
 hosts=${HOSTS:-nginx standalone apache extension}
+rounds=${ROUNDS:-1}
 here=$root/bench/load
 
 if [[ -z ${NO_BUILD:-} ]]; then
@@ -190,6 +192,7 @@ load() { # label url [wrk args...] [-- script args...]
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 rows=()
+declare -A rates
 row() { # wrk-label shown-label what
   local f=$tmp/wrk-$1.txt rps lat p99 xfer errs extra
   rps=$(awk '/^Requests\/sec/ {print $2}' "$f")
@@ -200,6 +203,7 @@ row() { # wrk-label shown-label what
   xfer=$(awk '/^Transfer\/sec/ {print $2}' "$f")
   errs=$(grep -E 'Non-2xx|Socket errors' "$f" | tr -s ' ' | paste -sd';' - || true)
   extra=$(grep -E '^sessions' "$f" || true)
+  rates[$1]=$rps
   rows+=("$(printf '%-22s %-26s %12s %10s %10s %10s  %s' "$2" "$3" "$rps" "$lat" "$p99" "$xfer" "${errs:-no errors}${extra:+; $extra}")")
 }
 
@@ -209,29 +213,34 @@ start_standalone render
 render_list_page "$port"
 bytes=$(wc -c <"$tmp/list.html")
 
+# Every host is started once; each round then loads them one after the other,
+# so a host and nginx meet the same state of a shared machine.
+declare -A url shown
 for host in $hosts; do
   case $host in
-    nginx)
-      start_nginx
-      load nginx "http://127.0.0.1:$port/"
-      row nginx nginx "static list page, GET" ;;
-    standalone)
-      make_site standalone
-      start_standalone standalone
-      load standalone "http://127.0.0.1:$port/" -s "$here/postback.lua"
-      row standalone standalone "list post-back" ;;
-    apache)
-      make_site apache
-      start_apache apache
-      load apache "http://127.0.0.1:$port/" -s "$here/postback.lua"
-      row apache apache+MardDSO "list post-back" ;;
-    extension)
-      make_site extension
-      start_extension extension
-      load extension "http://127.0.0.1:$port/" -s "$here/postback.lua"
-      row extension extension+MardIIS "list post-back" ;;
+    nginx) start_nginx; shown[$host]=nginx ;;
+    standalone) make_site standalone; start_standalone standalone; shown[$host]=standalone ;;
+    apache) make_site apache; start_apache apache; shown[$host]=apache+MardDSO ;;
+    extension) make_site extension; start_extension extension; shown[$host]=extension+MardIIS ;;
     *) echo "run_load: unknown host $host" >&2; exit 1 ;;
   esac
+  url[$host]=http://127.0.0.1:$port/
+done
+ratios=()
+for ((round = 1; round <= rounds; round++)); do
+  for host in $hosts; do
+    label=$host-$round
+    if [[ $host == nginx ]]; then
+      load "$label" "${url[$host]}"
+      row "$label" nginx "static list page, GET"
+    else
+      load "$label" "${url[$host]}" -s "$here/postback.lua"
+      row "$label" "${shown[$host]}" "list post-back"
+    fi
+  done
+  if [[ -n ${rates[nginx-$round]:-} && -n ${rates[standalone-$round]:-} ]]; then
+    ratios+=("$(awk -v a="${rates[standalone-$round]}" -v b="${rates[nginx-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}')")
+  fi
 done
 
 # New sessions: a server of its own, sessions end after one idle minute; the
@@ -249,3 +258,7 @@ echo "$(date -u '+%F %T UTC'), $(nproc) CPUs, wrk -t$threads -c$connections -d$d
 printf '%-22s %-26s %12s %10s %10s %10s  %s\n' host load req/s latency p99 transfer/s notes
 printf '%s\n' "${rows[@]}"
 echo "new-sessions server RSS: ${before} kB before, ${after} kB after"
+if ((${#ratios[@]})); then
+  median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}')
+  echo "stand-alone post-backs against nginx, per round: ${ratios[*]} % (median $median %)"
+fi
