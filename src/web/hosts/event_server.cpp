@@ -90,8 +90,8 @@ namespace {
 // whose bytes had not all arrived when the worker took it.
 class ConnectionStream final : public httplib::Stream {
  public:
-  ConnectionStream(EventServer::Connection& c, std::vector<char>& chunk, int readTimeoutMs)
-      : c_(c), chunk_(chunk), readTimeoutMs_(readTimeoutMs) {}
+  ConnectionStream(EventServer::Connection& c, EventServer::Buffers& buffers, int readTimeoutMs)
+      : c_(c), chunk_(buffers.chunk), out_(buffers.out), readTimeoutMs_(readTimeoutMs) {}
 
   bool is_readable() const override {
     pollfd p{c_.fd, POLLIN, 0};
@@ -180,9 +180,9 @@ class ConnectionStream final : public httplib::Stream {
 
   EventServer::Connection& c_;
   std::vector<char>& chunk_;
+  std::string& out_;  // empty between requests
   int readTimeoutMs_;
   size_t at_ = 0;  // read position in c_.in
-  std::string out_;
   bool broken_ = false;
 };
 
@@ -264,21 +264,21 @@ bool EventServer::process_and_close_socket(socket_t sock) {
 }
 
 void EventServer::Work() {
-  std::vector<char> chunk(kChunk);
+  Buffers buffers{std::vector<char>(kChunk), {}};
   while (!stopping_) {
     epoll_event ev{};
     int n = epoll_wait(epoll_, &ev, 1, kSweepMs);
-    if (n == 1 && ev.data.ptr != nullptr) Serve(*static_cast<Connection*>(ev.data.ptr), chunk);
+    if (n == 1 && ev.data.ptr != nullptr) Serve(*static_cast<Connection*>(ev.data.ptr), buffers);
     CloseIdle();
   }
 }
 
-void EventServer::Serve(Connection& c, std::vector<char>& chunk) {
+void EventServer::Serve(Connection& c, Buffers& buffers) {
   // Reads the release of the thread that had the connection before: epoll
   // orders the two, but only the atomic shows it to the sanitizer.
   c.busy.exchange(true, std::memory_order_acq_rel);
   int readTimeoutMs = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
-  ConnectionStream strm(c, chunk, readTimeoutMs);
+  ConnectionStream strm(c, buffers, readTimeoutMs);
   bool answered = false;
   for (;;) {
     if (stopping_) return Close(c);
@@ -291,7 +291,15 @@ void EventServer::Serve(Connection& c, std::vector<char>& chunk) {
     if (arrival == Arrival::Ready) {
       bool closed = false;
       bool last = ++c.served >= keep_alive_max_count_;
-      bool ok = process_request(strm, last, closed, nullptr);
+      bool ok = false;
+      try {
+        ok = process_request(strm, last, closed, nullptr);
+      } catch (...) {
+        // The request cycle answers its own errors; this is the library
+        // failing (out of memory): the connection ends, the worker goes on.
+        buffers.out.clear();
+        return Close(c);
+      }
       if (!strm.Flush() || !ok || closed || last) return Close(c);
       answered = true;
       continue;

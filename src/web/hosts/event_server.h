@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -29,11 +30,16 @@ class EventServer : public httplib::Server {
   void Shutdown();
 
   struct Connection;
+  // What a worker reads into and writes from, kept from one request to the next.
+  struct Buffers {
+    std::vector<char> chunk;
+    std::string out;
+  };
 
  private:
   bool process_and_close_socket(socket_t sock) override;  // hands the connection to the workers
   void Work();
-  void Serve(Connection& c, std::vector<char>& chunk);
+  void Serve(Connection& c, Buffers& buffers);
   void Account(Connection& c);  // brings waiting_ up to date with c's input
   void Close(Connection& c);
   void CloseIdle();
