@@ -36,7 +36,11 @@ size_t HttpsConnections() { return std::max<size_t>(128, 8 * std::thread::hardwa
 // it reads, so only this host can have put one there.
 constexpr char kSetAside = ' ';
 
-void Translate(WebServer& web, const httplib::Request& req, httplib::Response& res, bool secure) {
+void Translate(WebServer& web, const httplib::Request& request, httplib::Response& res, bool secure) {
+  // The library does not read a request again once its handler has it: the
+  // body and the uploaded files are moved over rather than copied (an upload
+  // may be 16 MB).
+  auto& req = const_cast<httplib::Request&>(request);
   WebRequest r;
   r.method = req.method;
   r.path = req.path;
@@ -44,25 +48,24 @@ void Translate(WebServer& web, const httplib::Request& req, httplib::Response& r
   if (q != std::string::npos) r.query = req.target.substr(q + 1);
   r.contentType = req.get_header_value("Content-Type");
   if (!r.contentType.empty() && r.contentType[0] == kSetAside) r.contentType.erase(0, 1);
-  r.body = req.body;
+  r.body = std::move(req.body);
   r.cookieHeader = req.get_header_value("Cookie");
   r.clientAddress = req.remote_addr;
   r.secure = secure;
   // cpp-httplib has parsed a multipart body already; it keeps no "no file
   // name" mark, so a part with neither file name nor type is a plain field.
-  for (const auto& [name, part] : req.files) {
+  for (auto& [name, part] : req.files) {
     if (part.filename.empty() && part.content_type.empty())
-      r.multipartFields.emplace(name, part.content);
+      r.multipartFields.emplace(name, std::move(part.content));
     else
-      r.files.push_back({name, part.filename, part.content_type, part.content});
+      r.files.push_back({name, part.filename, part.content_type, std::move(part.content)});
   }
   WebResponse out = web.Handle(r);
   res.status = out.status;
   for (auto& [name, value] : out.headers) res.headers.emplace(name, value);
-  if (req.method == "HEAD")
-    res.set_header("Content-Type", out.contentType);
-  else
-    res.set_content(std::move(out.body), out.contentType.c_str());
+  // set_content would copy the page; the body is handed over instead.
+  if (req.method != "HEAD") res.body = std::move(out.body);
+  res.set_header("Content-Type", out.contentType);
 }
 
 void Configure(httplib::Server& svr, WebServer& web, bool secure) {
