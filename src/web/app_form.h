@@ -50,6 +50,9 @@ class TIWAppForm : public Component {
 
   // The tab list: controls whose parent is this form, in tab order.
   const std::vector<TIWControl*>& TabList() const { return tabList_; }
+  // The controls this form owns and shows, in component order: the page's
+  // controls as it draws them before their z-indexes.
+  std::vector<const TIWControl*> OwnControls() const;
 
   // Shows a message as an alert in this form's session (nothing without one).
   void ShowMessage(const std::string& text) const;
@@ -58,6 +61,8 @@ class TIWAppForm : public Component {
   friend class TIWControl;
   TIWApplication* session_;
   std::vector<TIWControl*> tabList_;
+  // Every control whose parent is this form, in the order they joined it.
+  std::vector<TIWControl*> controls_;
 };
 
 }  // namespace mardelle

@@ -1,6 +1,7 @@
 #include "web/control.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "web/app_form.h"
 #include "web/control_render.h"
@@ -15,11 +16,16 @@ TIWControl::~TIWControl() { SetParent(nullptr); }
 void TIWControl::SetParent(TIWAppForm* form) {
   if (parent_ == form) return;
   if (parent_) {
-    auto& list = parent_->tabList_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    std::erase(parent_->tabList_, this);
+    // Controls mostly leave as their page is freed, from the last.
+    auto& controls = parent_->controls_;
+    if (auto it = std::find(controls.rbegin(), controls.rend(), this); it != controls.rend())
+      controls.erase(std::next(it).base());
   }
   parent_ = form;
-  if (parent_ && InTabList()) parent_->tabList_.push_back(this);
+  if (!parent_) return;
+  parent_->controls_.push_back(this);
+  if (InTabList()) parent_->tabList_.push_back(this);
 }
 
 int16_t TIWControl::TabOrder() const {

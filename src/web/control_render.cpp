@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 
 #include "web/app_form.h"
 #include "web/color.h"
@@ -14,38 +15,46 @@ namespace mardelle {
 
 namespace {
 
-// "<name><value><unit>" for a number, such as "left:" 20 "px;": put
-// together first, so that the style grows once.
-void AppendCss(std::string& s, std::string_view name, int32_t value, std::string_view unit) {
-  char buf[64];
-  char* p = std::copy(name.begin(), name.end(), buf);
-  p = std::to_chars(p, p + 16, value).ptr;
-  p = std::copy(unit.begin(), unit.end(), p);
-  s.append(buf, p);
-}
-
-// "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the cursor.
+// "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the
+// cursor. The box is put together in a buffer first, so that the style grows
+// once rather than at every piece.
 void AppendBoxStyle(std::string& s, const TIWControl& c, bool withSize) {
-  s += "position:absolute;";
+  char buf[128];  // the longest box takes 116
+  char* p = buf;
+  auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  auto number = [&p](int32_t v) { p = std::to_chars(p, p + 11, v).ptr; };
+  put("position:absolute;");
   switch (c.Align) {
-    case TAlign::alTop: s += "left:0;top:0;width:100%;"; break;
-    case TAlign::alBottom: s += "left:0;bottom:0;width:100%;"; break;
-    case TAlign::alLeft: s += "left:0;top:0;height:100%;"; break;
-    case TAlign::alRight: s += "right:0;top:0;height:100%;"; break;
-    case TAlign::alClient: s += "left:0;top:0;width:100%;height:100%;"; break;
+    case TAlign::alTop: put("left:0;top:0;width:100%;"); break;
+    case TAlign::alBottom: put("left:0;bottom:0;width:100%;"); break;
+    case TAlign::alLeft: put("left:0;top:0;height:100%;"); break;
+    case TAlign::alRight: put("right:0;top:0;height:100%;"); break;
+    case TAlign::alClient: put("left:0;top:0;width:100%;height:100%;"); break;
     case TAlign::alNone:
     case TAlign::alCustom:
-      AppendCss(s, "left:", c.Left, "px;");
-      AppendCss(s, "top:", c.Top, "px;");
+      put("left:");
+      number(c.Left);
+      put("px;top:");
+      number(c.Top);
+      put("px;");
       break;
   }
   bool stretchedWidth = c.Align == TAlign::alTop || c.Align == TAlign::alBottom || c.Align == TAlign::alClient;
   bool stretchedHeight = c.Align == TAlign::alLeft || c.Align == TAlign::alRight || c.Align == TAlign::alClient;
-  if (withSize) {
-    if (!stretchedWidth) AppendCss(s, "width:", c.Width, "px;");
-    if (!stretchedHeight) AppendCss(s, "height:", c.Height, "px;");
+  if (withSize && !stretchedWidth) {
+    put("width:");
+    number(c.Width);
+    put("px;");
   }
-  AppendCss(s, "z-index:", c.ZIndex, ";");
+  if (withSize && !stretchedHeight) {
+    put("height:");
+    number(c.Height);
+    put("px;");
+  }
+  put("z-index:");
+  number(c.ZIndex);
+  put(";");
+  s.append(buf, p);
   std::string cursor = CursorToCss(c.Cursor);
   if (!cursor.empty()) {
     s += "cursor:";
@@ -69,7 +78,11 @@ void AppendFontStyle(std::string& s, const TIWFont& font) {
     s += family;
     s += "';";
   }
-  if (font.Size() > 0) AppendCss(s, "font-size:", font.Size(), "pt;");
+  if (font.Size() > 0) {
+    s += "font-size:";
+    s += std::to_string(font.Size());
+    s += "pt;";
+  }
   if (font.Style() & fsBold) s += "font-weight:bold;";
   if (font.Style() & fsItalic) s += "font-style:italic;";
   if (font.Style() & (fsUnderline | fsStrikeOut)) {
@@ -89,32 +102,43 @@ std::string FontStyle(const TIWFont& font) {
 void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, std::string_view extraStyle,
                  bool withSize) {
   HtmlWriter& out = ctx.out;
-  // A style sheet class takes the place of the font.
-  bool byClass = !c.Font.CSSStyle.empty();
-  std::string style;
-  style.reserve(128);
-  AppendBoxStyle(style, c, withSize);
-  if (!byClass) AppendFontStyle(style, c.Font);
-  style += extraStyle;
-  // <tag id="..." style="...", written in as few pieces as it has.
   out.Raw("<");
   out.Raw(tag);
   out.Raw(" id=\"");
-  out.Text(c.Name());
+  out.Raw(c.Name());  // letters and digits: SetName refuses any other
   out.Raw("\" style=\"");
-  out.Text(style);
+  // The box is numbers and names from tables, which read the same escaped:
+  // it goes straight in. A font family may hold a quote.
+  AppendBoxStyle(out.Str(), c, withSize);
+  // A style sheet class takes the place of the font.
+  const bool byClass = !c.Font.CSSStyle.empty();
+  if (!byClass) out.Text(FontStyle(c.Font));
+  out.Text(extraStyle);
   out.Raw("\"");
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
   // The page fills the tab positions once; a control drawn on its own looks its own up.
-  int tab = -1;
-  if (ctx.tabOrder) {
-    auto it = ctx.tabOrder->find(&c);
-    if (it != ctx.tabOrder->end()) tab = it->second;
-  } else {
-    tab = c.TabOrder();
-  }
-  if (tab >= 0) out.Attr("tabindex", std::to_string(tab + 1));
+  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(c) : c.TabOrder();
+  if (tab >= 0) out.EscapedAttr("tabindex", std::to_string(tab + 1));
+}
+
+namespace {
+
+bool ByControl(const std::pair<const TIWControl*, int>& a, const std::pair<const TIWControl*, int>& b) {
+  return std::less<const TIWControl*>()(a.first, b.first);
+}
+
+}  // namespace
+
+TabPositions::TabPositions(const std::vector<TIWControl*>& tabList) {
+  sorted_.reserve(tabList.size());
+  for (size_t i = 0; i < tabList.size(); ++i) sorted_.emplace_back(tabList[i], static_cast<int>(i));
+  std::sort(sorted_.begin(), sorted_.end(), ByControl);
+}
+
+int TabPositions::Of(const TIWControl& c) const {
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(&c, 0), ByControl);
+  return it != sorted_.end() && it->first == &c ? it->second : -1;
 }
 
 void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "web/app_form.h"
 #include "web/application.h"
@@ -17,10 +17,11 @@ namespace mardelle {
 namespace {
 
 void HiddenInput(HtmlWriter& out, std::string_view name, std::string_view value) {
-  out.Raw("<input type=\"hidden\"");
-  out.Attr("name", name);
-  out.Attr("value", value);
-  out.Raw(">");
+  out.Raw("<input type=\"hidden\" name=\"");
+  out.Text(name);
+  out.Raw("\" value=\"");
+  out.Text(value);
+  out.Raw("\">");
 }
 
 std::string JsArray(const std::vector<std::string>& items) {
@@ -67,7 +68,31 @@ void LinkColors(HtmlWriter& out, const TIWAppForm& form) {
 }  // namespace
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
+  // The controls render first: a file input decides how the form posts, and
+  // the page around them is then written into room for all of it.
+  session.RenderedInputs.clear();
+  session.RenderedEvents.clear();
+  RenderContext ctx;
+  // Room for the controls of most pages, rather than growing a dozen times.
+  ctx.out.Str().reserve(16 * 1024);
+  ctx.resourceUrl = options.postUrl + "/res/";
+  const TabPositions tabOrder(form.TabList());
+  ctx.tabOrder = &tabOrder;
+  std::vector<const TIWControl*> controls = form.OwnControls();
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
+  ctx.pageControls = &controls;
+  for (const TIWControl* c : controls) {
+    if (!c->Visible) continue;
+    c->Render(ctx);
+    ctx.out.Raw("\n");
+    if (!c->Enabled || c->Name().empty()) continue;
+    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
+    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
+  }
+
   HtmlWriter out;
+  out.Str().reserve(ctx.out.Str().size() + 2048);
   out.Raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>");
   out.Text(form.Title);
   out.Raw("</title>\n");
@@ -101,32 +126,6 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Text(options.errorBannerText);
     out.Raw("</div>\n");
   }
-  // The controls render first: a file input decides how the form posts.
-  session.RenderedInputs.clear();
-  session.RenderedEvents.clear();
-  RenderContext ctx;
-  // Room for the controls of most pages, rather than growing a dozen times.
-  ctx.out.Str().reserve(16 * 1024);
-  ctx.resourceUrl = options.postUrl + "/res/";
-  std::unordered_map<const TIWControl*, int> tabOrder;
-  for (size_t i = 0; i < form.TabList().size(); ++i) tabOrder[form.TabList()[i]] = static_cast<int>(i);
-  ctx.tabOrder = &tabOrder;
-  std::vector<const TIWControl*> controls;
-  controls.reserve(static_cast<size_t>(form.ComponentCount()));
-  for (int i = 0; i < form.ComponentCount(); ++i)
-    if (auto* c = dynamic_cast<const TIWControl*>(form.Components(i)); c && c->Parent() == &form)
-      controls.push_back(c);
-  std::stable_sort(controls.begin(), controls.end(),
-                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
-  for (const TIWControl* c : controls) {
-    if (!c->Visible) continue;
-    c->Render(ctx);
-    ctx.out.Raw("\n");
-    if (!c->Enabled || c->Name().empty()) continue;
-    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
-    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
-  }
-
   out.Raw("<form id=\"MardForm\" method=\"post\"");
   out.EscapedAttr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
   out.Attr("action", form.ActionURL.empty() ? options.postUrl : form.ActionURL);
@@ -147,8 +146,6 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
   }
 
-  // The controls and the closing script go in without growing the page again.
-  out.Str().reserve(out.Str().size() + ctx.out.Str().size() + 512);
   out.Raw(ctx.out.Str());
   out.Raw("</form>\n");
 

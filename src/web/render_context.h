@@ -2,7 +2,7 @@
 // What a control's renderer writes into, and what it tells the page around it.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "web/html.h"
@@ -10,6 +10,17 @@
 namespace mardelle {
 
 class TIWControl;
+
+// Each control's place in a page's tab list, looked up by control.
+class TabPositions {
+ public:
+  explicit TabPositions(const std::vector<TIWControl*>& tabList);
+  // -1 for a control outside the tab list.
+  int Of(const TIWControl& c) const;
+
+ private:
+  std::vector<std::pair<const TIWControl*, int>> sorted_;  // by control
+};
 
 struct RenderContext {
   HtmlWriter out;
@@ -19,8 +30,10 @@ struct RenderContext {
   bool multipart = false;
   // Where this session's controls serve their resources: "<session url>/res/".
   std::string resourceUrl;
-  // Each control's place in the tab order, when the whole page is drawn.
-  const std::unordered_map<const TIWControl*, int>* tabOrder = nullptr;
+  // When the whole page is drawn: each control's place in the tab order, and
+  // the page's own controls in the order they are drawn.
+  const TabPositions* tabOrder = nullptr;
+  const std::vector<const TIWControl*>* pageControls = nullptr;
 };
 
 }  // namespace mardelle

@@ -92,6 +92,29 @@ TEST(ControlRendering, BoxFontHintAndTabOrder) {
   EXPECT_EQ(Html(*edit).find("secret"), std::string::npos);  // a password never goes back out
 }
 
+TEST(ControlRendering, TheBoxGoesOutUnescapedAndTheFontEscaped) {
+  // The box is written as it is: whatever its alignment, measures and
+  // cursor, it must read the same escaped.
+  TIWAppForm form;
+  auto* c = Add<TIWControl>(form, "C");
+  c->Left = INT32_MIN;
+  c->Top = INT32_MAX;
+  c->Width = -1;
+  c->ZIndex = INT32_MIN;
+  for (int align = 0; align <= static_cast<int>(TAlign::alCustom); ++align) {
+    for (int cursor = -30; cursor <= 2; ++cursor) {
+      c->Align = static_cast<TAlign>(align);
+      c->Cursor = static_cast<int16_t>(cursor);
+      const std::string html = Html(*c);
+      const size_t from = html.find("style=\"") + 7;
+      const std::string style = html.substr(from, html.find('"', from) - from);
+      EXPECT_EQ(HtmlText(style), style) << html;
+    }
+  }
+  c->Font.SetFontName("O'Hara");
+  EXPECT_NE(Html(*c).find("font-family:&#39;OHara&#39;;"), std::string::npos) << Html(*c);
+}
+
 TEST(ControlRendering, PostedValuesReachEachKindOfControl) {
   TIWAppForm form;
   auto* edit = Add<TIWEdit>(form, "E");

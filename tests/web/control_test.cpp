@@ -112,5 +112,38 @@ TEST_F(TabOrderTest, FreedOrMovedControlLeavesTheTabList) {
   EXPECT_TRUE(other.TabList().empty());
 }
 
+TEST(OwnControlsTest, AreTheFormsOwnShownControlsInComponentOrder) {
+  TIWAppForm form, elsewhere;
+  auto* a = new TIWControl(&form);
+  auto* notShown = new TIWControl(&form);
+  auto* b = new EntryControl(&form);
+  auto* c = new TIWControl(&form);
+  new Component(&form);  // not a control
+  // Joining the form in another order than owned by it.
+  c->SetParent(&form);
+  b->SetParent(&form);
+  a->SetParent(&form);
+  auto* foreign = new TIWControl(&elsewhere);  // shown here, owned there
+  foreign->SetParent(&form);
+  EXPECT_EQ(form.OwnControls(), (std::vector<const TIWControl*>{a, b, c}));
+
+  c->SetComponentIndex(0);
+  EXPECT_EQ(form.OwnControls(), (std::vector<const TIWControl*>{c, a, b}));
+  a->SetParent(&elsewhere);
+  delete b;
+  notShown->SetParent(&form);
+  EXPECT_EQ(form.OwnControls(), (std::vector<const TIWControl*>{c, notShown}));
+}
+
+TEST(OwnControlsTest, AControlShownOnAFreedFormHasNoParent) {
+  TIWAppForm owner;
+  auto* c = new TIWControl(&owner);  // not in a tab list
+  {
+    TIWAppForm shownOn;
+    c->SetParent(&shownOn);
+  }
+  EXPECT_EQ(c->Parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace mardelle

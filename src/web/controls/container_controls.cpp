@@ -169,10 +169,13 @@ void TIWRegion::Render(RenderContext& ctx) const {
   // Behind every other control that overlaps it, whatever their z-indexes;
   // regions do not push each other down.
   int64_t z = ZIndex;
-  if (const TIWAppForm* form = Parent()) {
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-      auto* c = dynamic_cast<const TIWControl*>(form->Components(i));
-      if (c && c != this && c->Parent() == form && c->Visible && Overlap(*this, *c) && !dynamic_cast<const TIWRegion*>(c))
+  // The page hands its controls over; a region drawn on its own finds them.
+  std::vector<const TIWControl*> found;
+  const std::vector<const TIWControl*>* controls = ctx.pageControls;
+  if (!controls && Parent()) controls = &(found = Parent()->OwnControls());
+  if (controls) {
+    for (const TIWControl* c : *controls) {
+      if (c != this && c->Visible && Overlap(*this, *c) && !dynamic_cast<const TIWRegion*>(c))
         z = std::min<int64_t>(z, static_cast<int64_t>(c->ZIndex) - 1);
     }
   }

@@ -20,11 +20,6 @@ bool TIWDataLinkProps::LinkEditing() const {
 
 namespace {
 
-std::string Background(int32_t color) {
-  std::string css = ColorToCss(color);
-  return css.empty() ? std::string() : "background-color:" + css + ";";
-}
-
 // Line ends as a browser posts them or a database holds them compare alike.
 std::string UnifyLineEnds(const std::string& s) {
   std::string out;
@@ -136,7 +131,7 @@ void TIWDBCheckBox::ApplyPostedValues(const FormValues& values) {
 }
 
 void TIWDBEdit::Render(RenderContext& ctx) const {
-  OpenElement(ctx, *this, "input", Background(BGColor));
+  OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
   ctx.out.Attr("type", PasswordPrompt ? "password" : "text");
   // A password is never sent back to the browser.
   ctx.out.Attr("value", PasswordPrompt ? std::string() : LinkedText());
@@ -157,7 +152,7 @@ void TIWDBEdit::ApplyPostedValues(const FormValues& values) {
 
 void TIWDBFile::Render(RenderContext& ctx) const {
   ctx.multipart = true;
-  OpenElement(ctx, *this, "input", Background(BGColor));
+  OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
   ctx.out.Attr("type", "file");
   EntryAttributes(ctx, false);
   ctx.out.Raw(">");

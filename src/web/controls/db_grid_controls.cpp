@@ -230,7 +230,6 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
     const std::string highlightCss = HtmlAttr(Css("background-color", HighlightColor));
     const std::string currentRowCss = HtmlAttr(Css("background-color", RowCurrentColor));
     const std::string alternateRowCss = HtmlAttr(Css("background-color", RowAlternateColor));
-    const std::string name = HtmlAttr(Name());
     for (size_t r = 0; r < rows.size(); ++r) {
       const bool isCurrent = w.first + static_cast<int>(r) == current || editing;
       out.Raw("<tr");
@@ -257,7 +256,7 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
         out.Raw("\">");
         if (s.linkAt >= 0) {
           out.Raw("<a href=\"#\"");
-          out.EscapedAttr("data-event", name);
+          out.EscapedAttr("data-event", Name());  // letters and digits
           out.Attr("data-arg", std::to_string(k) + ":" + rows[r][static_cast<size_t>(s.linkAt)]);
           if (c->DoSubmitValidation) out.Raw(" data-validate=\"1\"");
           out.Raw(" onclick=\"return MardClick(this)\">");
@@ -312,14 +311,16 @@ static_assert([] {
   return true;
 }());
 
-// The captions as a value attribute holds them, escaped once.
-const std::string& EscapedCaption(TIWDBNavButton button) {
-  static const auto captions = [] {
-    std::array<std::string, std::size(kNavButtons)> escaped;
-    for (const NavButtonInfo& b : kNavButtons) escaped[b.button] = HtmlAttr(b.caption);
-    return escaped;
+// What follows the opened title of a button that shows its caption: the
+// button's name, and its caption as the value, escaped once.
+const std::string& TitleAndValue(TIWDBNavButton button) {
+  static const auto texts = [] {
+    std::array<std::string, std::size(kNavButtons)> t;
+    for (const NavButtonInfo& b : kNavButtons)
+      t[b.button] = std::string(b.name) + "\" value=\"" + HtmlAttr(b.caption) + "\"";
+    return t;
   }();
-  return captions[button];
+  return texts[button];
 }
 
 }  // namespace
@@ -371,15 +372,15 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
   HtmlWriter& out = ctx.out;
   OpenElement(ctx, *this, "div", "white-space:nowrap;");
   out.Raw(">");
-  // The markup every button repeats is put together, and escaped, once.
-  const std::string name = HtmlAttr(Name());
-  const std::string idPrefix = name + "-";
+  // The markup every button repeats is put together, and escaped, once; the
+  // name is letters and digits.
+  const std::string idPrefix = Name() + "-";
   const std::string styleAndTitle = "\" style=\"" +
                                     HtmlAttr("width:" + std::to_string(ImageWidth) + "px;height:" +
                                              std::to_string(ImageHeight) + "px;padding:0;" +
                                              (Orientation == TIWDBNavOrientation::orVertical ? "display:block;" : "")) +
                                     "\" title=\"";
-  const std::string eventAndArg = " data-event=\"" + name + "\" data-arg=\"";
+  const std::string eventAndArg = " data-event=\"" + Name() + "\" data-arg=\"";
   const NavState state = ReadNavState(DataSource);
   const bool hasEvent = HasEvent();
   for (const NavButtonInfo& b : kNavButtons) {
@@ -393,20 +394,24 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
     out.Raw(idPrefix);
     out.Raw(b.name);
     out.Raw(styleAndTitle);
-    out.Raw(b.name);
-    out.Raw("\"");
-    if (image.empty()) out.EscapedAttr("value", EscapedCaption(b.button));
+    if (image.empty()) {
+      out.Raw(TitleAndValue(b.button));
+    } else {
+      out.Raw(b.name);
+      out.Raw("\"");
+    }
     if (!enabled) {
-      out.Raw(" disabled");
+      out.Raw(" disabled>");
     } else if (hasEvent) {
       out.Raw(eventAndArg);
       out.Raw(b.name);
       out.Raw("\"");
       const std::string& confirmation = Confirmations.*b.confirmation;
       if (!confirmation.empty()) out.Attr("data-confirm", confirmation);
-      out.Raw(" onclick=\"return MardClick(this)\"");
+      out.Raw(" onclick=\"return MardClick(this)\">");
+    } else {
+      out.Raw(">");
     }
-    out.Raw(">");
     if (!image.empty()) {
       out.Raw("<img");
       out.Attr("src", image);

@@ -16,11 +16,6 @@ std::string Join(const std::vector<std::string>& lines, const char* sep) {
   return s;
 }
 
-std::string Background(int32_t color) {
-  std::string css = ColorToCss(color);
-  return css.empty() ? std::string() : "background-color:" + css + ";";
-}
-
 // The attributes of a field the user edits: its name, and read-only or
 // required as the control says.
 void InputAttributes(RenderContext& ctx, const TIWControl& c, const TIWInputProps& p) {
@@ -65,8 +60,8 @@ void TIWMemo::ApplyPostedValues(const FormValues& values) {
 }
 
 void TIWEdit::Render(RenderContext& ctx) const {
-  OpenElement(ctx, *this, "input", Background(BGColor));
-  ctx.out.Attr("type", PasswordPrompt ? "password" : "text");
+  OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
+  ctx.out.EscapedAttr("type", PasswordPrompt ? "password" : "text");
   // A password is never sent back to the browser.
   ctx.out.Attr("value", PasswordPrompt ? std::string() : Text);
   if (MaxLength > 0) ctx.out.Attr("maxlength", std::to_string(MaxLength));
@@ -84,7 +79,7 @@ void TIWEdit::ApplyPostedValues(const FormValues& values) {
 
 void TIWFile::Render(RenderContext& ctx) const {
   ctx.multipart = true;
-  OpenElement(ctx, *this, "input", Background(BGColor));
+  OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
   ctx.out.Attr("type", "file");
   InputAttributes(ctx, *this, *this);
   ctx.out.Raw(">");
@@ -121,9 +116,9 @@ void TIWCheckBox::Render(RenderContext& ctx) const {
 void TIWCheckBox::ApplyPostedValues(const FormValues& values) { Checked = values.count(Name()) > 0; }
 
 void TIWButton::Render(RenderContext& ctx) const {
-  OpenElement(ctx, *this, "input", Background(Color));
+  OpenElement(ctx, *this, "input", BackgroundStyle(Color));
   // Every kind of button posts through the page's script, so the server sees the click.
-  ctx.out.Attr("type", ButtonType == TButtonType::btReset ? "reset" : "button");
+  ctx.out.EscapedAttr("type", ButtonType == TButtonType::btReset ? "reset" : "button");
   ctx.out.Attr("value", Caption);
   if (!Enabled) ctx.out.Raw(" disabled");
   if (!HotKey.empty()) ctx.out.Attr("accesskey", HotKey);
