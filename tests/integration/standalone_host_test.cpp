@@ -97,6 +97,35 @@ std::string RawGetFrom(const std::string& source, int port, const std::string& p
   return out;
 }
 
+// A url-encoded post that sends its body only after "100 Continue"; the status.
+int PostExpectingContinue(int port, const std::string& path, const std::string& body) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in dst{};
+  dst.sin_family = AF_INET;
+  dst.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &dst.sin_addr);
+  int status = 0;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) == 0) {
+    std::string head = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                       "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n" +
+                       "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    send(fd, head.data(), head.size(), 0);
+    std::string in;
+    char buf[4096];
+    ssize_t n;
+    while (in.find("\r\n\r\n") == std::string::npos && (n = recv(fd, buf, sizeof buf, 0)) > 0)
+      in.append(buf, static_cast<size_t>(n));
+    if (in.rfind("HTTP/1.1 100 ", 0) == 0) {
+      send(fd, body.data(), body.size(), 0);
+      in.clear();
+      while ((n = recv(fd, buf, sizeof buf, 0)) > 0) in.append(buf, static_cast<size_t>(n));
+      if (in.size() > 12) status = std::atoi(in.substr(9, 3).c_str());
+    }
+  }
+  close(fd);
+  return status;
+}
+
 class StandaloneHostTest : public ::testing::Test {
  protected:
   fs::path dir, pages;
@@ -358,11 +387,20 @@ TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(Probe(IdOf(r.action))->Value, text);
+  const Rendered after(res->body);
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "f=1&";
   res = Post(r.action, many);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);
+
+  // A client that waits for "100 Continue" sends its body only after the
+  // headers were routed: the library reads that body, not the host.
+  std::string other(10000, 'y');
+  EXPECT_EQ(PostExpectingContinue(host->Port(), r.action, "__token=" + r.token + "&__seq=" + after.seq +
+                                                              "&Probe1=" + other),
+            200);
+  EXPECT_EQ(Probe(IdOf(r.action))->Value, other);
 }
 
 TEST_F(StandaloneHostTest, HeadRequestsChangeNothing) {

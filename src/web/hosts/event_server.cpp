@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,14 @@ class ConnectionStream final : public httplib::Stream {
     if (c_.in.empty() && c_.in.capacity() > kKeptInput) std::string().swap(c_.in);
   }
 
+  // Takes the next `length` bytes when they have all arrived.
+  bool TakeBody(size_t length, std::string& body) {
+    if (c_.in.size() - at_ < length) return false;
+    body.assign(c_.in, at_, length);
+    at_ += length;
+    return true;
+  }
+
   bool Flush() {
     bool ok = SendAll(out_.data(), out_.size());
     out_.clear();
@@ -201,7 +210,28 @@ bool Rearm(int epoll, int fd, EventServer::Connection* c) {
 #endif
 }
 
+// The request a worker is routing, for TakeWholeBody.
+struct Routing {
+  ConnectionStream& stream;
+  size_t maxBody;
+};
+thread_local Routing* current = nullptr;
+
 }  // namespace
+
+std::optional<std::string> EventServer::TakeWholeBody(const httplib::Request& req) {
+  if (!current || req.has_header("Transfer-Encoding")) return std::nullopt;
+  size_t length = 0;
+  const std::string value = req.get_header_value("Content-Length");
+  if (!value.empty()) {
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  }
+  std::string body;
+  // Over the limit, the library answers 413.
+  if (length > current->maxBody || !current->stream.TakeBody(length, body)) return std::nullopt;
+  return body;
+}
 
 EventServer::EventServer(size_t workers) {
   new_task_queue = [] { return new InlineQueue; };
@@ -292,14 +322,18 @@ void EventServer::Serve(Connection& c, Buffers& buffers) {
       bool closed = false;
       bool last = ++c.served >= keep_alive_max_count_;
       bool ok = false;
+      Routing routed{strm, payload_max_length_};
+      current = &routed;
       try {
         ok = process_request(strm, last, closed, nullptr);
       } catch (...) {
         // The request cycle answers its own errors; this is the library
         // failing (out of memory): the connection ends, the worker goes on.
+        current = nullptr;
         buffers.out.clear();
         return Close(c);
       }
+      current = nullptr;
       if (!strm.Flush() || !ok || closed || last) return Close(c);
       answered = true;
       continue;

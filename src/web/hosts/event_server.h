@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -28,6 +29,13 @@ class EventServer : public httplib::Server {
   // Closes every connection and ends the workers. Call it after stop() has
   // ended listen_after_bind(); the destructor calls it too.
   void Shutdown();
+
+  // For a pre-routing handler: the body of the request this thread is routing,
+  // when it came whole with the headers (no chunks, within the payload limit),
+  // taken from the connection so that the library does not read it again.
+  // Nothing outside a request of an EventServer. The library's own reading
+  // and routing of a body cost more than rendering a page's grid.
+  static std::optional<std::string> TakeWholeBody(const httplib::Request& req);
 
   struct Connection;
   // What a worker reads into and writes from, kept from one request to the next.

@@ -77,11 +77,21 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   svr.set_tcp_nodelay(true);
   // A connection closed after every 5 answers (the default) is mostly reconnecting.
   svr.set_keep_alive_max_count(100);
-  // The library refuses url-encoded bodies over 8 KB (a long memo) and decodes
-  // them into a map the request cycle never reads: the type is set aside
-  // before the body is read, and the request cycle decodes the body itself.
-  svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-    auto& headers = const_cast<httplib::Request&>(req).headers;
+  svr.set_pre_routing_handler([&web, secure](const httplib::Request& request, httplib::Response& res) {
+    auto& req = const_cast<httplib::Request&>(request);
+    // A body that came whole with its request goes to the request cycle
+    // directly; a multipart one is split into its parts by the library.
+    if (!req.is_multipart_form_data()) {
+      if (auto body = EventServer::TakeWholeBody(req)) {
+        req.body = std::move(*body);
+        Translate(web, req, res, secure);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+    }
+    // The library refuses url-encoded bodies over 8 KB (a long memo) and
+    // decodes them into a map the request cycle never reads: the type is set
+    // aside before the body is read, and the request cycle decodes the body itself.
+    auto& headers = req.headers;
     auto it = headers.find("Content-Type");
     if (it != headers.end() && strncasecmp(it->second.c_str(), "application/x-www-form-urlencoded", 33) == 0)
       it->second.insert(it->second.begin(), kSetAside);
