@@ -1,7 +1,5 @@
 #include "web/hosts/event_server.h"
 
-#include "web/hosts/request_arrival.h"
-
 #include <netdb.h>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -19,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "web/hosts/request_arrival.h"
 
 namespace mardelle {
 
