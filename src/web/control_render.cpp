@@ -105,7 +105,7 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   out.Raw("<");
   out.Raw(tag);
   out.Raw(" id=\"");
-  out.Raw(c.Name());  // letters and digits: SetName refuses any other
+  out.Text(c.Name());
   out.Raw("\" style=\"");
   // The box is numbers and names from tables, which read the same escaped:
   // it goes straight in. A font family may hold a quote.

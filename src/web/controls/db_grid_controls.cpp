@@ -230,6 +230,7 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
     const std::string highlightCss = HtmlAttr(Css("background-color", HighlightColor));
     const std::string currentRowCss = HtmlAttr(Css("background-color", RowCurrentColor));
     const std::string alternateRowCss = HtmlAttr(Css("background-color", RowAlternateColor));
+    const std::string name = HtmlAttr(Name());
     for (size_t r = 0; r < rows.size(); ++r) {
       const bool isCurrent = w.first + static_cast<int>(r) == current || editing;
       out.Raw("<tr");
@@ -256,7 +257,7 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
         out.Raw("\">");
         if (s.linkAt >= 0) {
           out.Raw("<a href=\"#\"");
-          out.EscapedAttr("data-event", Name());  // letters and digits
+          out.EscapedAttr("data-event", name);
           out.Attr("data-arg", std::to_string(k) + ":" + rows[r][static_cast<size_t>(s.linkAt)]);
           if (c->DoSubmitValidation) out.Raw(" data-validate=\"1\"");
           out.Raw(" onclick=\"return MardClick(this)\">");
@@ -372,15 +373,15 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
   HtmlWriter& out = ctx.out;
   OpenElement(ctx, *this, "div", "white-space:nowrap;");
   out.Raw(">");
-  // The markup every button repeats is put together, and escaped, once; the
-  // name is letters and digits.
-  const std::string idPrefix = Name() + "-";
+  // The markup every button repeats is put together, and escaped, once.
+  const std::string name = HtmlAttr(Name());
+  const std::string idPrefix = name + "-";
   const std::string styleAndTitle = "\" style=\"" +
                                     HtmlAttr("width:" + std::to_string(ImageWidth) + "px;height:" +
                                              std::to_string(ImageHeight) + "px;padding:0;" +
                                              (Orientation == TIWDBNavOrientation::orVertical ? "display:block;" : "")) +
                                     "\" title=\"";
-  const std::string eventAndArg = " data-event=\"" + Name() + "\" data-arg=\"";
+  const std::string eventAndArg = " data-event=\"" + name + "\" data-arg=\"";
   const NavState state = ReadNavState(DataSource);
   const bool hasEvent = HasEvent();
   for (const NavButtonInfo& b : kNavButtons) {
