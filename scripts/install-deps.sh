@@ -19,6 +19,9 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # whole-server load on loopback (bench/load/), next to a static file server
   wrk nginx
+  # the designer: Qt 6 Widgets, its fonts, and a virtual display with
+  # input and screenshots for the end-to-end tests
+  qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool imagemagick
   # browser tests
   chromium nodejs npm
   # general tools
