@@ -228,8 +228,11 @@ TEST_F(RowTables, WrappersAreFoundByExactClassName) {
   EXPECT_EQ(WrappedClassNames()[19], "WebDBConnection");
   EXPECT_EQ(WrappedClassNames().back(), "WebDBText");
   EXPECT_NE(wrappers.Find("WebDBGrid"), nullptr);
-  for (const char* none : {"webdbgrid", "WEBLABEL", "WebMenu", "WebRegion", "WebGrid", "WebTreeView", ""})
+  for (const char* none : {"webdbgrid", "WEBLABEL", "WebMenu", "WebRegion", "WebGrid", "WebTreeView", ""}) {
     EXPECT_EQ(wrappers.Find(none), nullptr) << none;
+    EXPECT_EQ(MakePropertyWrapper(none, ctx), nullptr) << none;
+  }
+  EXPECT_EQ(MakePropertyWrapper("WebQuery", ctx)->ServedClassName(), "WebQuery");
 }
 
 TEST_F(RowTables, ObjectsWithoutWrapperHideTheGrid) {
@@ -244,6 +247,19 @@ TEST_F(RowTables, ObjectsWithoutWrapperHideTheGrid) {
   EXPECT_EQ(grid.Current(), wrappers.Page());
   EXPECT_TRUE(grid.ShowObject(label));
   EXPECT_EQ(grid.Cell(0), "Label1");
+}
+
+TEST_F(RowTables, AWrapperGivenNoObjectShowsNoRows) {
+  TPrp& w = Load(Add<WebEdit>("Edit1"));
+  ASSERT_FALSE(w.Properties().empty());
+  w.LoadProperties(nullptr);
+  EXPECT_TRUE(w.Properties().empty());
+  EXPECT_EQ(host.shown, 1);
+  int32_t i = 0;
+  bool b = false;
+  std::string v = "x";
+  w.ApplyProperty(0, "Name", v, i, b);  // nothing to write to
+  ExpectUntouched("no object");
 }
 
 TEST_F(RowTables, EditingNeverChangesTheRowList) {

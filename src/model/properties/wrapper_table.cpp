@@ -20,11 +20,16 @@ const std::vector<std::string>& WrappedClassNames() {
   return names;
 }
 
+std::unique_ptr<TPrp> MakePropertyWrapper(const std::string& className, const PropertyContext& ctx) {
+  std::unique_ptr<TPrp> w = MakePlainObjectPrp(className, ctx);
+  if (!w) w = MakeDataAwarePrp(className, ctx);
+  if (!w) w = MakeDatabasePrp(className, ctx);
+  return w;
+}
+
 PropertyWrappers::PropertyWrappers(const PropertyContext& ctx) : page_(MakeWebPagePrp(ctx)) {
   for (const std::string& name : WrappedClassNames()) {
-    std::unique_ptr<TPrp> w = MakePlainObjectPrp(name, ctx);
-    if (!w) w = MakeDataAwarePrp(name, ctx);
-    if (!w) w = MakeDatabasePrp(name, ctx);
+    std::unique_ptr<TPrp> w = MakePropertyWrapper(name, ctx);
     if (!w) throw std::logic_error("No property wrapper for " + name);
     wrappers_.push_back(std::move(w));
   }

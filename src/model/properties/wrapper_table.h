@@ -29,5 +29,7 @@ class PropertyWrappers {
 
 // The class names that have a wrapper, in the inspector's order.
 const std::vector<std::string>& WrappedClassNames();
+// A new wrapper of exactly that class name; none for a class without rows.
+std::unique_ptr<TPrp> MakePropertyWrapper(const std::string& className, const PropertyContext& ctx);
 
 }  // namespace mardelle
