@@ -37,6 +37,7 @@ struct Case {
 const Case kCases[] = {
     {"WebComboBox", "SelectItem", 99, -1, " selected"},
     {"WebComboBox", "SelectItem", -1, -1, " selected"},
+    {"WebComboBox", "SelectItem", -5, -1, " selected"},  // any negative index is the framework's none
     {"WebListBox", "SelectItem", INT32_MAX, -1, " selected"},
     {"WebRadioGroup", "SelectItem", 99, 99, " checked"},
     {"WebRadioGroup", "SelectItem", -7, -7, " checked"},

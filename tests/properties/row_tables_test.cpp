@@ -209,6 +209,8 @@ TEST_F(RowTables, ListsOfFileFieldAndTableRows) {
       {"WebCheckBox", "Style", "Normal\r\nCool\r\n"},
       {"WebDBCheckBox", "Style", "Normal\r\nCool\r\n"},
       {"WebLink", "LinkPage", "Home\r\nOrders\r\n"},
+      {"WebLabel", "Visible", ""},  // the grid offers "False" and "True" itself
+      {"WebDBGrid", "Columns", ""},
   };
   EnsureBuiltInPageClasses();
   for (const auto& c : cases) {

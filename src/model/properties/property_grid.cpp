@@ -97,6 +97,9 @@ void PropertyGrid::Guarded(int row, F commit) {
     // The row shows what the object holds, never the refused value.
     current_->ReloadRow(row);
     if (ctx_.host) ctx_.host->ShowError(e.what());
+  } catch (...) {
+    current_->ReloadRow(row);
+    if (ctx_.host) ctx_.host->ShowError("The value could not be applied.");
   }
   cells_[static_cast<size_t>(row)] = CellText(Row(row));
   edited_[static_cast<size_t>(row)] = false;

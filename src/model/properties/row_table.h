@@ -167,8 +167,6 @@ RowDef<C> SharedRow(std::string name, uint8_t kind, Access<C, T> a) {
   return r;
 }
 
-inline const char* const kBooleanList = "False\r\nTrue\r\n";
-
 template <class C>
 RowDef<C> TextRow(std::string name, Access<C, std::string> a) {
   return SharedRow(std::move(name), pkText, std::move(a));
@@ -181,11 +179,10 @@ template <class C>
 RowDef<C> ColorRow(std::string name, Access<C, int32_t> a) {
   return SharedRow(std::move(name), pkColor, std::move(a));
 }
+// The grid offers "False" and "True" for every Boolean row; its List stays empty.
 template <class C>
 RowDef<C> BoolRow(std::string name, Access<C, bool> a) {
-  RowDef<C> r = SharedRow(std::move(name), pkBoolean, std::move(a));
-  r.list = [](const PropertyContext&, C&) { return std::string(kBooleanList); };
-  return r;
+  return SharedRow(std::move(name), pkBoolean, std::move(a));
 }
 // A file name typed or picked through the open-file dialog with this filter.
 template <class C>
