@@ -196,6 +196,8 @@ TEST_F(DataRows, ActiveOpensAndKeepsTheSavedFlag) {
   grid.ChangeCell(q, "True");
   EXPECT_TRUE(titles->Active());
   EXPECT_TRUE(titles->SavedActive);
+  page.ResolveLinks();  // as after a paste: the saved state is applied again
+  EXPECT_TRUE(titles->Active());
 }
 
 TEST_F(DataRows, OpenDataSetsRefuseTableNameAndMaxRecords) {
@@ -246,6 +248,15 @@ TEST_F(DataRows, FilterSwitchesFilteredAndExcludesMasterFields) {
   EXPECT_EQ(ApplyText(w, "MasterFields", "id"), "id");
   EXPECT_THROW(ApplyText(w, "Filter", "id > 1"), DataError);
   EXPECT_EQ(authors->Filter(), "");
+}
+
+TEST_F(DataRows, NoConnectionsOnThePage) {
+  delete conn;
+  auto* table = Add<WebTable>("Lonely");
+  TPrp& w = Load(table);
+  EXPECT_EQ(w.Properties()[RowIndex(w, "Connection")].List, "");
+  EXPECT_EQ(w.Properties()[RowIndex(w, "Connection")].Value, "");
+  EXPECT_EQ(authors->Connection(), nullptr);  // the link went with the connection
 }
 
 TEST_F(DataRows, ConnectionLinkAndTableNames) {
@@ -338,6 +349,11 @@ TEST_F(DataRows, FieldNamesAreDescribedNeverRun) {
   button->LoginQuery = "Titles";
   int row = Show(button, "LoginIdField");
   EXPECT_EQ(grid.PickList(row), std::vector<std::string>{"title"});
+  for (const char* none : {"", "Nope", "Conn"}) {
+    button->LoginQuery = none;
+    ASSERT_TRUE(grid.ShowObject(button));
+    EXPECT_TRUE(grid.PickList(row).empty()) << none;
+  }
 }
 
 TEST_F(DataRows, IconPositionAndNames) {
