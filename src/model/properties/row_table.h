@@ -213,6 +213,25 @@ RowDef<C> TableNameRow(std::string name, std::string dependsOn, Access<C, std::s
   return r;
 }
 
+// A link to another object of the page, shown and picked by that object's
+// name: the same name does nothing; another links the object of that name,
+// or none when no such object is there. A link row only links.
+template <class C>
+RowDef<C> LinkRow(std::string name, std::function<std::string(const PropertyContext&, C&)> list,
+                  std::function<std::string(const C&)> linkedName,
+                  std::function<void(C&, const std::string&, const PropertyContext&)> linkTo) {
+  RowDef<C> r;
+  r.name = std::move(name);
+  r.kind = pkChoice;
+  r.list = std::move(list);
+  r.load = [linkedName](C& o, TPropertyObject& row) { row.Value = linkedName(o); };
+  r.apply = [linkedName, linkTo](C& o, PropertyVars& vars, const PropertyContext& ctx) {
+    CommitShared(ctx, vars.Value, [&] { return linkedName(o); },
+                 [&](const std::string& v) { linkTo(o, v, ctx); });
+  };
+  return r;
+}
+
 // A row whose pick list the page gives when the rows are loaded.
 template <class C>
 RowDef<C> WithList(RowDef<C> r, std::type_identity_t<std::function<std::string(const PropertyContext&, C&)>> list) {
