@@ -12,11 +12,6 @@ namespace mardelle {
 namespace {
 
 template <class C>
-std::unique_ptr<TPrp> Make(const PropertyContext& ctx, RowTable<C> rows) {
-  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
-}
-
-template <class C>
 RowDef<C> IconLeftRow() {
   return IntRow<C>("Left", Member<C>(&C::Left));
 }
@@ -92,7 +87,7 @@ std::unique_ptr<TPrp> ConnectionPrp(const PropertyContext& ctx) {
         value = o.ConnectionString();
         ctx.MarkModified();
       });
-  return Make<C>(ctx, {NameRow<C>(), connectionString,
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), connectionString,
                        IntRow<C>("ConnectionTimeout", Via<C, int32_t>([](const C& o) { return o.ConnectionTimeout(); },
                                                                       [](C& o, const int32_t& v) {
                                                                         o.SetConnectionTimeout(v);
@@ -129,7 +124,7 @@ RowDef<WebTable> MasterDataSetRow() {
 
 std::unique_ptr<TPrp> TablePrp(const PropertyContext& ctx) {
   using C = WebTable;
-  return Make<C>(ctx, {NameRow<C>(), ConnectionRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ConnectionRow<C>(),
                        TableNameRow<C>("TableName", "Connection",
                                        Via<C, std::string>([](const C& o) { return o.TableName(); },
                                                            [](C& o, const std::string& v) { o.SetTableName(v); })),
@@ -146,7 +141,7 @@ std::unique_ptr<TPrp> QueryPrp(const PropertyContext& ctx) {
                                [](C& o, std::string&, const PropertyContext& ctx) {
                                  if (ctx.dialogs && ctx.dialogs->EditSQLParams(o)) ctx.MarkModified();
                                });
-  return Make<C>(ctx, {NameRow<C>(), ConnectionRow<C>(), sql, FieldsRow<C>(), ActiveRow<C>(), MaxRecordsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ConnectionRow<C>(), sql, FieldsRow<C>(), ActiveRow<C>(), MaxRecordsRow<C>(),
                        IconLeftRow<C>(), IconTopRow<C>()});
 }
 

@@ -4,6 +4,7 @@
 // The shared rule is written once here: an equal value does nothing; a new
 // one is set, read back into the var, and the page is marked modified.
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -116,6 +117,12 @@ class ObjectPrp : public RowsPrp<C> {
  private:
   WeakLink<C> object_;
 };
+
+// The wrapper of class C, serving C's class name.
+template <class C>
+std::unique_ptr<TPrp> MakeObjectPrp(const PropertyContext& ctx, RowTable<C> rows) {
+  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
+}
 
 // ---- Reading and writing a property -------------------------------------
 
