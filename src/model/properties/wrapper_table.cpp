@@ -4,6 +4,7 @@
 
 #include "model/properties/object_wrappers.h"
 #include "model/properties/page_wrapper.h"
+#include "model/page_records.h"
 
 namespace mardelle {
 
@@ -31,7 +32,15 @@ PropertyWrappers::PropertyWrappers(const PropertyContext& ctx) : page_(MakeWebPa
   for (const std::string& name : WrappedClassNames()) {
     std::unique_ptr<TPrp> w = MakePropertyWrapper(name, ctx);
     if (!w) throw std::logic_error("No property wrapper for " + name);
+    SetPropertyWrapper(name, w.get());
     wrappers_.push_back(std::move(w));
+  }
+}
+
+PropertyWrappers::~PropertyWrappers() {
+  for (const auto& w : wrappers_) {
+    const PageRecordClass* cls = FindPageRecordClass(w->ServedClassName());
+    if (cls && cls->propertyWrapper == w.get()) SetPropertyWrapper(w->ServedClassName(), nullptr);
   }
 }
 

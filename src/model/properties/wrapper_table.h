@@ -13,7 +13,11 @@ namespace mardelle {
 class PropertyWrappers {
  public:
   // The context must outlive the wrappers; its page may change meanwhile.
+  // Each wrapper is handed to its class's description while they live.
   explicit PropertyWrappers(const PropertyContext& ctx);
+  ~PropertyWrappers();
+  PropertyWrappers(const PropertyWrappers&) = delete;
+  PropertyWrappers& operator=(const PropertyWrappers&) = delete;
 
   // The first wrapper whose class name equals className exactly (letter case
   // counts); none for a class without rows (menus, regions, grids, trees).
