@@ -27,6 +27,8 @@
 #include "core/settings_file.h"
 #include "core/text_lines.h"
 #include "designer/app/about_dialog.h"
+#include "designer/painting/size_fitting.h"
+#include "designer/painting/surface_painter.h"
 #include "designer/app/about_info.h"
 #include "designer/app/close_query.h"
 #include "designer/app/icons.h"
@@ -47,9 +49,6 @@ namespace mardelle::designer {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The picture's side: the page's own value, kept within what a picture holds.
-int SurfaceSide(int32_t value) { return static_cast<int>(std::clamp<int64_t>(value, 1, 16384)); }
 
 constexpr int kPageListWidth = 145;
 }  // namespace
@@ -372,13 +371,18 @@ void MainWindow::ResetPalette() {
 bool MainWindow::GridShown() const { return actions_.at(Command::DisplayGrid)->isChecked(); }
 
 void MainWindow::ResetSurface() {
+  surface_->SetPicture(::mardelle::ResetSurface(*page_));
   RepaintSurface();
   scrollBox_->ensureVisible(0, 0);
 }
 
 void MainWindow::RepaintSurface() {
-  QImage picture(SurfaceSide(page_->Width), SurfaceSide(page_->Height), QImage::Format_RGB32);
-  picture.fill(Qt::white);
+  FitObjectSizes(*page_);
+  QImage picture = surface_->TakePicture();
+  if (picture.size() != SurfacePictureSize(*page_)) picture = ::mardelle::ResetSurface(*page_);
+  SurfaceOptions options;
+  options.displayGrid = GridShown();
+  ::mardelle::RepaintSurface(picture, *page_, options);
   surface_->SetPicture(std::move(picture));
 }
 

@@ -15,9 +15,8 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void SurfaceWidget::SetPicture(QImage picture) {
-  const bool resized = picture.size() != picture_.size();
   picture_ = std::move(picture);
-  if (resized) {
+  if (size() != picture_.size()) {
     setFixedSize(picture_.size());
     updateGeometry();
   }

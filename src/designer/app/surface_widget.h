@@ -13,6 +13,8 @@ class SurfaceWidget : public QWidget {
 
   void SetPicture(QImage picture);
   const QImage& Picture() const { return picture_; }
+  // Hands the picture over for repainting in place; SetPicture gives it back.
+  QImage TakePicture() { return std::move(picture_); }
   QSize sizeHint() const override { return picture_.size(); }
 
  signals:
