@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QPolygon>
 
+#include "designer/painting/surface_pictures.h"
+
 namespace mardelle::designer {
 
 namespace {
@@ -115,6 +117,14 @@ QIcon PaletteIcon(int code, const QString& hint) {
     g.setBrush(Qt::white);
     g.drawPolygon(arrow);
     return QIcon(pix);
+  }
+  // The objects the surface shows as icons look the same on their buttons.
+  const std::pair<int, IconPicture> surfaceIcons[] = {
+      {22, IconPicture::Timer}, {38, IconPicture::Connection}, {39, IconPicture::Table}, {40, IconPicture::Query}};
+  for (const auto& [iconCode, picture] : surfaceIcons) {
+    if (code == iconCode)
+      return QIcon(QPixmap::fromImage(
+          IconPictureOf(picture, true).scaled(22, 22, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
   }
   const bool data = hint.startsWith("DB") || hint == "Table" || hint == "Query";
   QString name = hint.startsWith("DB") && hint != "DBConnection" ? hint.mid(2) : hint;
