@@ -2,6 +2,7 @@
 // the View toggles, the settings dialog and Help.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/main_window.h"
+#include "designer/app/new_page_dialog.h"
 #include "designer/app/page_folder.h"
 #include "designer/app/scripted_prompts.h"
 #include "designer/app/server_settings_dialog.h"
@@ -260,6 +262,20 @@ class StartupTest : public QObject {
     ServerSettingsDialog dialog(edit, {});
     QCOMPARE(dialog.windowTitle(), QString("Server Settings"));
     QCOMPARE(dialog.DefaultButton()->text(), QString("Defalut"));
+  }
+
+  void newPageDialogTakesTheNameAsTyped() {
+    NewPageDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QString("New Page"));
+    QCOMPARE(dialog.CancelButton()->text(), QString("Canel"));
+    dialog.Edit()->setText("   ");
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.Result().empty());
+    dialog.Edit()->setText(" Orders ");
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Result(), std::string(" Orders "));
   }
 
   void helpOpensThePageBesideTheProgram() {
