@@ -71,7 +71,8 @@ SurfaceEffects PasteObjects(TMainWebForm& page, const ObjectClipboard& clipboard
     RemoveAddedComponents(page, before);
     return AfterPaste(page);
   }
-  page.Modified = true;
+  // Records of no class add nothing; cleared marks alone are no change.
+  if (page.ComponentCount() > before) page.Modified = true;
   std::string error;
   try {
     page.ResolveLinks();

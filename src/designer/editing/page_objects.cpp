@@ -8,7 +8,6 @@
 namespace mardelle {
 
 namespace {
-constexpr int32_t kTimerCode = 22;
 constexpr int32_t kConnectionCode = 38;
 constexpr int32_t kTableCode = 39;
 constexpr int32_t kQueryCode = 40;
@@ -44,7 +43,8 @@ std::vector<Component*> PageObjects(const TMainWebForm& page) {
 std::optional<PlacedObject> PlacedObject::Of(Component& c) {
   const PageRecordClass* cls = PageRecordClassOf(c);
   if (!cls) return std::nullopt;
-  // The class found for the object says which type it is, so no cast is tried.
+  // The database objects keep an icon position of their own; every other
+  // page object is a control. The class found says which type the object is.
   switch (cls->code) {
     case kConnectionCode: {
       auto& o = static_cast<WebDBConnection&>(c);
@@ -58,15 +58,12 @@ std::optional<PlacedObject> PlacedObject::Of(Component& c) {
       auto& o = static_cast<WebQuery&>(c);
       return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
     }
-    case kTimerCode: {
-      auto& o = static_cast<TIWControl&>(c);
-      return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
-    }
-    default: {
-      auto& o = static_cast<TIWControl&>(c);
-      return PlacedObject(&c, &o.Left, &o.Top, &o.Width, &o.Height);
-    }
+    default:
+      break;
   }
+  auto& o = static_cast<TIWControl&>(c);
+  if (cls->iconOnSurface) return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
+  return PlacedObject(&c, &o.Left, &o.Top, &o.Width, &o.Height);
 }
 
 SurfaceRect PlacedObject::Box() const {

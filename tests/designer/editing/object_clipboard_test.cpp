@@ -126,7 +126,7 @@ TEST(ObjectClipboard, BlockLongerThanItsCountIsRead) {
   EXPECT_EQ(page.ComponentCount(), 2);
 }
 
-TEST(ObjectClipboard, RefusedBlocksAddNothing) {
+TEST(ObjectClipboard, BadOrEmptyBlocksAddNothing) {
   TMainWebForm source;
   Place(source, kMenu, "Menu1", 10, 20, 30, 40, 1);
   Place(source, kLabel, "Label1", 10, 20, 30, 40, 1);
@@ -140,6 +140,7 @@ TEST(ObjectClipboard, RefusedBlocksAddNothing) {
       {"count past the end", Int32Bytes(static_cast<int32_t>(stream.size()) + 1) + stream},
       {"record cut short", Int32Bytes(static_cast<int32_t>(cut.size())) + cut},
       {"object count past the end", Int32Bytes(8) + Int32Bytes(3) + Int32Bytes(1)},
+      {"records of no class", Int32Bytes(12) + Int32Bytes(2) + Int32Bytes(16) + Int32Bytes(0)},
   };
   for (const auto& [what, block] : blocks) {
     TMainWebForm page;
