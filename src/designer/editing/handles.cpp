@@ -2,7 +2,7 @@
 
 namespace mardelle {
 
-SurfacePoint HandleCentre(int handle, int64_t left, int64_t top, int64_t width, int64_t height) {
+PagePoint HandleCentre(int handle, int64_t left, int64_t top, int64_t width, int64_t height) {
   int64_t right = left + width - 1;
   int64_t bottom = top + height - 1;
   int64_t midX = left + width / 2;
@@ -19,12 +19,12 @@ SurfacePoint HandleCentre(int handle, int64_t left, int64_t top, int64_t width, 
   }
 }
 
-int HitTestHandles(SurfacePoint p, const PlacedObject& object) {
+int HitTestHandles(PagePoint p, const PlacedObject& object) {
   if (!IsSelected(object.Object())) return -1;
   if (object.Visual()) {
     for (int handle = kHandleCount; handle >= 1; --handle) {
-      SurfacePoint c = HandleCentre(handle, object.Left(), object.Top(), object.Width(), object.Height());
-      SurfaceRect area{c.x - kHandleReach, c.y - kHandleReach, c.x + kHandleReach, c.y + kHandleReach};
+      PagePoint c = HandleCentre(handle, object.Left(), object.Top(), object.Width(), object.Height());
+      PageBox area{c.x - kHandleReach, c.y - kHandleReach, c.x + kHandleReach, c.y + kHandleReach};
       if (PointInRect(area, p)) return handle;
     }
   }

@@ -66,7 +66,7 @@ std::optional<PlacedObject> PlacedObject::Of(Component& c) {
   return PlacedObject(&c, &o.Left, &o.Top, &o.Width, &o.Height);
 }
 
-SurfaceRect PlacedObject::Box() const {
+PageBox PlacedObject::Box() const {
   return {Left(), Top(), Left() + Width() - 1, Top() + Height() - 1};
 }
 

@@ -42,7 +42,7 @@ class PlacedObject {
   // Has a size of its own and resize handles.
   bool Visual() const { return width_ != nullptr; }
   // The box of every hit test: the object's pixels, or the icon square.
-  SurfaceRect Box() const;
+  PageBox Box() const;
 
   int64_t Left() const { return *left_; }
   int64_t Top() const { return *top_; }

@@ -54,7 +54,7 @@ void SurfaceEditor::Reset() {
   band_.reset();
 }
 
-SurfaceEffects SurfaceEditor::Create(SurfacePoint p) {
+SurfaceEffects SurfaceEditor::Create(PagePoint p) {
   SurfaceEffects e;
   int32_t code = paletteTool_;
   paletteTool_ = 0;  // one palette choice places one object
@@ -67,7 +67,7 @@ SurfaceEffects SurfaceEditor::Create(SurfacePoint p) {
   return e;
 }
 
-SurfaceEffects SurfaceEditor::MousePress(SurfacePoint p, MouseButton button, KeyModifiers keys) {
+SurfaceEffects SurfaceEditor::MousePress(PagePoint p, MouseButton button, KeyModifiers keys) {
   SurfaceEffects e;
   if (button != MouseButton::Left) return e;
   if (paletteTool_ != 0) return Create(p);
@@ -78,7 +78,7 @@ SurfaceEffects SurfaceEditor::MousePress(SurfacePoint p, MouseButton button, Key
     hitHandle_ = -1;
     for (const PlacedObject& o : TopDown(page_)) {
       hitHandle_ = HitTestHandles(p, o);
-      if (hitHandle_ == -1 && PointStrictlyInRect(o.Box(), p)) {
+      if (hitHandle_ == -1 && PointStrictlyInBox(o.Box(), p)) {
         // An unselected object: it alone becomes the selection below.
         last_ = p;
         mode_ = MouseMode::PendingSelection;
@@ -95,7 +95,7 @@ SurfaceEffects SurfaceEditor::MousePress(SurfacePoint p, MouseButton button, Key
   if (mode_ == MouseMode::PendingSelection) {
     bool kept = false;
     for (const PlacedObject& o : TopDown(page_)) {
-      bool keep = !kept && PointStrictlyInRect(o.Box(), p);
+      bool keep = !kept && PointStrictlyInBox(o.Box(), p);
       if (keep) {
         kept = true;
         mode_ = MouseMode::Dragging;
@@ -130,7 +130,7 @@ bool SurfaceEditor::DragSelection(int64_t dx, int64_t dy) {
   return changed;
 }
 
-SurfaceEffects SurfaceEditor::MouseMove(SurfacePoint p, KeyModifiers keys) {
+SurfaceEffects SurfaceEditor::MouseMove(PagePoint p, KeyModifiers keys) {
   SurfaceEffects e;
   switch (mode_) {
     case MouseMode::PendingSelection:
@@ -143,7 +143,7 @@ SurfaceEffects SurfaceEditor::MouseMove(SurfacePoint p, KeyModifiers keys) {
       break;
     case MouseMode::RubberBand:
       moved_ = true;
-      band_ = OrderedRect(down_, p);
+      band_ = OrderedBox(down_, p);
       e.rubberBandChanged = true;
       e.rubberBand = band_;
       break;
@@ -154,7 +154,7 @@ SurfaceEffects SurfaceEditor::MouseMove(SurfacePoint p, KeyModifiers keys) {
   return e;
 }
 
-SurfaceCursor SurfaceEditor::CursorAt(SurfacePoint p) const {
+SurfaceCursor SurfaceEditor::CursorAt(PagePoint p) const {
   for (const PlacedObject& o : TopDown(page_)) {
     if (!IsSelected(o.Object())) {
       if (PointInRect(o.Box(), p)) return SurfaceCursor::Arrow;
@@ -168,7 +168,7 @@ SurfaceCursor SurfaceEditor::CursorAt(SurfacePoint p) const {
 
 void SurfaceEditor::SelectInBand(bool toggle) {
   for (Component* c : PageObjects(page_)) {
-    bool overlaps = RectsOverlap(PlacedObject::Of(*c)->Box(), *band_);
+    bool overlaps = BoxesOverlap(PlacedObject::Of(*c)->Box(), *band_);
     if (toggle) {
       if (overlaps) SetMark(*c, kSelectedMark, !IsSelected(*c));
     } else {
@@ -177,7 +177,7 @@ void SurfaceEditor::SelectInBand(bool toggle) {
   }
 }
 
-void SurfaceEditor::SelectAtPoint(SurfacePoint p, bool toggle) {
+void SurfaceEditor::SelectAtPoint(PagePoint p, bool toggle) {
   bool first = true;
   for (const PlacedObject& o : TopDown(page_)) {
     Component& c = o.Object();
@@ -191,7 +191,7 @@ void SurfaceEditor::SelectAtPoint(SurfacePoint p, bool toggle) {
   }
 }
 
-SurfaceEffects SurfaceEditor::MouseRelease(SurfacePoint p, MouseButton button, KeyModifiers keys) {
+SurfaceEffects SurfaceEditor::MouseRelease(PagePoint p, MouseButton button, KeyModifiers keys) {
   if (mode_ != MouseMode::Dragging) {
     if (moved_ && band_)
       SelectInBand(keys.ctrl);
@@ -208,7 +208,7 @@ SurfaceEffects SurfaceEditor::MouseRelease(SurfacePoint p, MouseButton button, K
   return e;
 }
 
-SurfaceEffects SurfaceEditor::DoubleClick(SurfacePoint p, MouseButton button, KeyModifiers keys) {
+SurfaceEffects SurfaceEditor::DoubleClick(PagePoint p, MouseButton button, KeyModifiers keys) {
   SurfaceEffects e = MousePress(p, button, keys);
   e.openInspector = true;
   return e;

@@ -31,12 +31,12 @@ class SurfaceEditor {
   int32_t PaletteTool() const { return paletteTool_; }
   void SetPaletteTool(int32_t code) { paletteTool_ = code; }
 
-  SurfaceEffects MousePress(SurfacePoint p, MouseButton button, KeyModifiers keys);
-  SurfaceEffects MouseMove(SurfacePoint p, KeyModifiers keys);
+  SurfaceEffects MousePress(PagePoint p, MouseButton button, KeyModifiers keys);
+  SurfaceEffects MouseMove(PagePoint p, KeyModifiers keys);
   // Any button; a popup menu belongs after this answer.
-  SurfaceEffects MouseRelease(SurfacePoint p, MouseButton button, KeyModifiers keys);
+  SurfaceEffects MouseRelease(PagePoint p, MouseButton button, KeyModifiers keys);
   // The second press of a double click: a press that also opens the inspector.
-  SurfaceEffects DoubleClick(SurfacePoint p, MouseButton button, KeyModifiers keys);
+  SurfaceEffects DoubleClick(PagePoint p, MouseButton button, KeyModifiers keys);
   // Arrows with Ctrl move and with Shift resize the selection; nothing else acts.
   SurfaceEffects KeyPress(SurfaceKey key, KeyModifiers keys);
 
@@ -47,23 +47,23 @@ class SurfaceEditor {
   bool Moved() const { return moved_; }
   int HitHandle() const { return hitHandle_; }
   // The rubber band being drawn, if any.
-  std::optional<SurfaceRect> RubberBand() const { return band_; }
+  std::optional<PageBox> RubberBand() const { return band_; }
 
  private:
-  SurfaceEffects Create(SurfacePoint p);
+  SurfaceEffects Create(PagePoint p);
   // One drag or resize step of every selected, unlocked object.
   bool DragSelection(int64_t dx, int64_t dy);
-  SurfaceCursor CursorAt(SurfacePoint p) const;
+  SurfaceCursor CursorAt(PagePoint p) const;
   void SelectInBand(bool toggle);
-  void SelectAtPoint(SurfacePoint p, bool toggle);
+  void SelectAtPoint(PagePoint p, bool toggle);
 
   TMainWebForm& page_;
   int32_t paletteTool_ = 0;
   enum MouseMode mode_ = MouseMode::Idle;
   bool moved_ = false;
   int hitHandle_ = -1;
-  SurfacePoint last_, down_;
-  std::optional<SurfaceRect> band_;
+  PagePoint last_, down_;
+  std::optional<PageBox> band_;
 };
 
 }  // namespace mardelle

@@ -28,7 +28,7 @@ struct SurfaceEffects {
   std::optional<SurfaceCursor> cursor;
   // The rubber band to draw over the picture changed; none hides it.
   bool rubberBandChanged = false;
-  std::optional<SurfaceRect> rubberBand;
+  std::optional<PageBox> rubberBand;
   // A failure to show in the error box once the rest is done.
   std::string error;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Points and rectangles of the design surface in page pixels. Values read
+// Points and boxes on the design surface, in page pixels. Values read
 // from a page file are untrusted, so all arithmetic is done in 64 bits.
 #include <algorithm>
 #include <cstdint>
@@ -7,34 +7,34 @@
 
 namespace mardelle {
 
-struct SurfacePoint {
+struct PagePoint {
   int64_t x = 0, y = 0;
-  friend bool operator==(const SurfacePoint&, const SurfacePoint&) = default;
+  friend bool operator==(const PagePoint&, const PagePoint&) = default;
 };
 
-// A rectangle with its first and last pixel in both directions (edges included).
-struct SurfaceRect {
+// An object box or band: its first and last pixel in both directions (edges included).
+struct PageBox {
   int64_t left = 0, top = 0, right = 0, bottom = 0;
-  friend bool operator==(const SurfaceRect&, const SurfaceRect&) = default;
+  friend bool operator==(const PageBox&, const PageBox&) = default;
 };
 
-// The rectangle between two corners given in any order.
-inline SurfaceRect OrderedRect(SurfacePoint a, SurfacePoint b) {
+// The box between two corners given in any order.
+inline PageBox OrderedBox(PagePoint a, PagePoint b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // Inside with the edges included.
-inline bool PointInRect(const SurfaceRect& r, SurfacePoint p) {
+inline bool PointInRect(const PageBox& r, PagePoint p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }
 
 // Inside without touching an edge.
-inline bool PointStrictlyInRect(const SurfaceRect& r, SurfacePoint p) {
+inline bool PointStrictlyInBox(const PageBox& r, PagePoint p) {
   return r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom;
 }
 
-// Whether two rectangles share at least one pixel, edges included.
-inline bool RectsOverlap(const SurfaceRect& a, const SurfaceRect& b) {
+// Whether two boxes share at least one pixel, edges included.
+inline bool BoxesOverlap(const PageBox& a, const PageBox& b) {
   return a.right >= b.left && a.left <= b.right && a.bottom >= b.top && a.top <= b.bottom;
 }
 

@@ -48,7 +48,7 @@ TEST(HitTestHandles, NonVisualObjectsHaveOnlyTheirSquare) {
   Component* timer = Place(page, kTimer, "Timer1", 100, 10, 0, 0, 1);
   PlacedObject t = *PlacedObject::Of(*table);
   EXPECT_FALSE(t.Visual());
-  EXPECT_EQ(t.Box(), (SurfaceRect{10, 10, 37, 37}));
+  EXPECT_EQ(t.Box(), (PageBox{10, 10, 37, 37}));
   ExpectHits(t, {{10, 10, 0}, {37, 37, 0}, {38, 20, -1}, {7, 7, -1}});
   ExpectHits(*PlacedObject::Of(*timer), {{127, 37, 0}, {128, 37, -1}});
 }

@@ -32,16 +32,16 @@ Bounds BoundsOf(Component* c) {
 class SurfaceEditorTest : public ::testing::Test {
  protected:
   // Press, move through the points, release at the last.
-  SurfaceEffects Drag(SurfacePoint from, std::initializer_list<SurfacePoint> path, KeyModifiers keys = kNone) {
+  SurfaceEffects Drag(PagePoint from, std::initializer_list<PagePoint> path, KeyModifiers keys = kNone) {
     editor.MousePress(from, MouseButton::Left, keys);
-    SurfacePoint at = from;
-    for (SurfacePoint p : path) {
+    PagePoint at = from;
+    for (PagePoint p : path) {
       editor.MouseMove(p, keys);
       at = p;
     }
     return editor.MouseRelease(at, MouseButton::Left, keys);
   }
-  SurfaceEffects Click(SurfacePoint p, KeyModifiers keys = kNone, MouseButton b = MouseButton::Left) {
+  SurfaceEffects Click(PagePoint p, KeyModifiers keys = kNone, MouseButton b = MouseButton::Left) {
     editor.MousePress(p, b, keys);
     return editor.MouseRelease(p, b, keys);
   }
@@ -110,7 +110,7 @@ TEST_F(SurfaceEditorTest, CreationDefaultsByClass) {
   auto* table = dynamic_cast<WebTable*>(CreateWebObject(page, kTable, 10, 10));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->Name(), "Table1");
-  EXPECT_EQ(PlacedObject::Of(*table)->Box(), (SurfaceRect{10, 10, 37, 37}));
+  EXPECT_EQ(PlacedObject::Of(*table)->Box(), (PageBox{10, 10, 37, 37}));
   // No palette button creates these.
   EXPECT_EQ(CreateWebObject(page, kMenu, 0, 0), nullptr);
   EXPECT_EQ(CreateWebObject(page, 16, 0, 0), nullptr);
@@ -230,7 +230,7 @@ TEST_F(SurfaceEditorTest, RubberBandSelectsWhatItTouches) {
   SurfaceEffects move = editor.MouseMove({10, 100}, kNone);
   EXPECT_FALSE(move.repaint);
   ASSERT_TRUE(move.rubberBandChanged && move.rubberBand);
-  EXPECT_EQ(*move.rubberBand, (SurfaceRect{5, 5, 10, 100}));
+  EXPECT_EQ(*move.rubberBand, (PageBox{5, 5, 10, 100}));
   SurfaceEffects up = editor.MouseRelease({10, 100}, MouseButton::Left, kNone);
   EXPECT_TRUE(up.rubberBandChanged);
   EXPECT_FALSE(up.rubberBand);
@@ -248,7 +248,7 @@ TEST_F(SurfaceEditorTest, CursorFollowsWhatThePointerIsOver) {
   Place(page, kEdit, "Edit1", 10, 10, 100, 40, 1);
   Place(page, kEdit, "Edit2", 300, 10, 100, 40, 0);
   Place(page, kQuery, "Query1", 500, 10, 0, 0, 1);
-  const std::pair<SurfacePoint, SurfaceCursor> cases[] = {
+  const std::pair<PagePoint, SurfaceCursor> cases[] = {
       {{10, 10}, SurfaceCursor::SizeNWSE}, {{60, 10}, SurfaceCursor::SizeNS},  {{109, 10}, SurfaceCursor::SizeNESW},
       {{109, 30}, SurfaceCursor::SizeWE},  {{109, 49}, SurfaceCursor::SizeNWSE}, {{60, 49}, SurfaceCursor::SizeNS},
       {{10, 49}, SurfaceCursor::SizeNESW}, {{10, 30}, SurfaceCursor::SizeWE},  {{60, 30}, SurfaceCursor::SizeAll},
@@ -295,10 +295,10 @@ TEST_F(SurfaceEditorTest, ArrowKeys) {
 TEST_F(SurfaceEditorTest, ArrowKeysOnDatabaseObjects) {
   Component* query = Place(page, kQuery, "Query1", 10, 10, 0, 0, 1);
   editor.KeyPress(SurfaceKey::Down, kShift);
-  EXPECT_EQ(PlacedObject::Of(*query)->Box(), (SurfaceRect{10, 10, 37, 37}));
+  EXPECT_EQ(PlacedObject::Of(*query)->Box(), (PageBox{10, 10, 37, 37}));
   EXPECT_FALSE(page.Modified);
   editor.KeyPress(SurfaceKey::Down, kCtrl);
-  EXPECT_EQ(PlacedObject::Of(*query)->Box(), (SurfaceRect{10, 11, 37, 38}));
+  EXPECT_EQ(PlacedObject::Of(*query)->Box(), (PageBox{10, 11, 37, 38}));
   EXPECT_TRUE(page.Modified);
 }
 
