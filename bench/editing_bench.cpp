@@ -1,6 +1,10 @@
-// Editing on the design surface: one drag step of a large selection, and
-// Select All and Delete on a page of 1,000 objects.
+// Editing on the design surface: one drag step of a large selection from
+// the mouse event to the finished picture, and Select All and Delete on a
+// page of 1,000 objects.
 #include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
 
 #include <array>
 #include <memory>
@@ -9,6 +13,8 @@
 #include "designer/editing/create_web_object.h"
 #include "designer/editing/edit_commands.h"
 #include "designer/editing/surface_editor.h"
+#include "designer/painting/size_fitting.h"
+#include "designer/painting/surface_painter.h"
 #include "model/main_web_form.h"
 
 namespace {
@@ -28,11 +34,13 @@ void FillPage(TMainWebForm& page, int count, int selected) {
   }
 }
 
-// One mouse step while 200 selected objects are dragged (the state machine;
-// the picture is not painted here).
-void BM_DragStepOfSelection(benchmark::State& state) {
+// One mouse step while 200 selected objects are dragged. With paint, the
+// step ends with the whole picture painted again, as the surface does.
+void DragStep(benchmark::State& state, bool paint) {
   TMainWebForm page;
   FillPage(page, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  FitObjectSizes(page);
+  QImage picture = PaintSurface(page, SurfaceOptions{});
   SurfaceEditor editor(page);
   // The first object is selected: grab its body.
   editor.MousePress({5, 5}, MouseButton::Left, {});
@@ -41,10 +49,14 @@ void BM_DragStepOfSelection(benchmark::State& state) {
   for (auto _ : state) {
     x += (x & 1) ? -1 : 1;  // back and forth by one pixel
     SurfaceEffects e = editor.MouseMove({x, 5}, {});
-    benchmark::DoNotOptimize(e.repaint);
+    if (paint && e.repaint) RepaintSurface(picture, page, SurfaceOptions{});
+    benchmark::DoNotOptimize(picture.constBits());
   }
 }
-BENCHMARK(BM_DragStepOfSelection)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+void BM_DragStep(benchmark::State& state) { DragStep(state, false); }
+void BM_DragStepWithPicture(benchmark::State& state) { DragStep(state, true); }
+BENCHMARK(BM_DragStep)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepWithPicture)->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 void BM_SelectAll(benchmark::State& state) {
   TMainWebForm page;
@@ -79,4 +91,13 @@ BENCHMARK(BM_DeleteAll)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Painting needs fonts, so the benchmarks run inside a GUI application
+// without a display.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
