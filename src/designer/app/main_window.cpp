@@ -298,6 +298,8 @@ void MainWindow::BuildStatusBar() {
   const int widths[3] = {250, 200, 250};
   for (int i = 0; i < 3; ++i) {
     panels_[i] = new QLabel(texts[i], this);
+    // A page title is text, whatever markup it holds.
+    panels_[i]->setTextFormat(Qt::PlainText);
     panels_[i]->setFixedWidth(widths[i]);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(panels_[i]);
