@@ -1,7 +1,9 @@
 #include "designer/painting/surface_fonts.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "core/component.h"
 #include "designer/painting/surface_colors.h"
@@ -22,9 +24,9 @@ QString SurfaceFace(const std::string& faceName) {
   return QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
 }
 
-QFont MakeFont(const QString& face, int64_t pixels, uint8_t style) {
+QFont NewFont(const QString& face, int pixels, uint8_t style) {
   QFont f(face);
-  f.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kLargestPixels)));
+  f.setPixelSize(pixels);
   f.setStyleStrategy(QFont::NoAntialias);
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setBold(style & fsBold);
@@ -32,6 +34,18 @@ QFont MakeFont(const QString& face, int64_t pixels, uint8_t style) {
   f.setUnderline(style & fsUnderline);
   f.setStrikeOut(style & fsStrikeOut);
   return f;
+}
+
+// Fonts already made are kept: a font made anew each time drops its glyph
+// cache with it, and drawing text then costs most of a repaint. A page uses
+// few fonts; the cache starts over if one uses very many.
+QFont MakeFont(const QString& face, int64_t pixels, uint8_t style) {
+  using Key = std::tuple<QString, int, uint8_t>;
+  thread_local std::map<Key, QFont> made;
+  Key key{face, static_cast<int>(std::clamp<int64_t>(pixels, 1, kLargestPixels)), style};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  if (made.size() >= 256) made.clear();
+  return made.emplace(key, NewFont(face, std::get<1>(key), style)).first->second;
 }
 
 }  // namespace
