@@ -59,6 +59,14 @@ void BM_PaintSurface(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_FitObjectSizes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TMainWebForm page;
+  FillPage(page, n);
+  for (auto _ : state) FitObjectSizes(page);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_OpenPage(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string bytes;
@@ -81,6 +89,7 @@ void BM_OpenPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintSurface)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitObjectSizes)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPage)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

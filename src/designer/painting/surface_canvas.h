@@ -61,6 +61,7 @@ class SurfaceCanvas {
   QPainter painter_;
   int64_t width_, height_;
   QFont font_;
+  QString fontKey_;
   QColor textColor_;
   std::optional<QFontMetrics> metrics_;
 };
