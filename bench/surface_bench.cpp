@@ -7,6 +7,7 @@
 
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
+#include "designer/painting/text_pictures.h"
 #include "model/every_class_page.h"  // from tests/
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -67,7 +68,8 @@ void BM_FitObjectSizes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_OpenPage(benchmark::State& state) {
+// cold: the page's text is drawn anew, as when a page is opened the first time.
+void OpenPage(benchmark::State& state, bool cold) {
   const int n = static_cast<int>(state.range(0));
   std::string bytes;
   {
@@ -80,6 +82,7 @@ void BM_OpenPage(benchmark::State& state) {
   }
   TMainWebForm page;
   for (auto _ : state) {
+    if (cold) ThreadTextPictures().Clear();
     if (!page.LoadPageBytes(bytes)) state.SkipWithError("the page did not load");
     FitObjectSizes(page);
     QImage picture = PaintSurface(page, SurfaceOptions{true});
@@ -88,9 +91,13 @@ void BM_OpenPage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_OpenPage(benchmark::State& state) { OpenPage(state, false); }
+void BM_OpenPageCold(benchmark::State& state) { OpenPage(state, true); }
+
 BENCHMARK(BM_PaintSurface)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitObjectSizes)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPage)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPageCold)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "designer/painting/text_pictures.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace mardelle {
 
@@ -19,6 +20,15 @@ std::string Key(const QString& fontKey, QRgb color, const std::string& text) {
   return key;
 }
 
+bool InkOnEdge(const QImage& image, const QRect& r) {
+  auto inked = [&](int x, int y) { return qAlpha(image.pixel(x, y)) != 0; };
+  for (int x = r.left(); x <= r.right(); ++x)
+    if (inked(x, r.top()) || inked(x, r.bottom())) return true;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    if (inked(r.left(), y) || inked(r.right(), y)) return true;
+  return false;
+}
+
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -31,27 +41,39 @@ const TextPicture& TextPictures::Picture(const QFont& font, const QString& fontK
   std::string key = Key(fontKey, color.rgb(), text);
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
 
-  QString s = ToQString(text);
-  // The line's box from the start point, grown by the glyphs' ink where it
-  // reaches past it (italics, overhangs) and a margin for underline and
-  // strike-out.
-  int ascent = metrics.ascent();
-  QRect box(0, 0, metrics.horizontalAdvance(s), metrics.height());
-  QRect ink = metrics.boundingRect(s).translated(0, ascent);
-  QRect area = box.united(ink).adjusted(-2, -2, 2, 2);
+  // The line's box from the start point with a margin all round for what
+  // glyphs draw past it (italics, overhangs, underline and strike-out).
+  int height = metrics.height();
+  int margin = height / 2 + 2;
+  QRect area(-margin, -margin, Width(fontKey, metrics, text) + 2 * margin, height + 2 * margin);
   if (int64_t{area.width()} * area.height() > kLargestPicturePixels) return none;
 
-  TextPicture made;
-  made.picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-  made.picture.fill(Qt::transparent);
-  made.offset = area.topLeft();
-  {
-    QPainter p(&made.picture);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(QPoint(-area.left(), ascent - area.top()), s);
+  // One scratch picture and painter serve every string: a painter made for
+  // each would cost more than the drawing.
+  if (scratch_.width() < area.width() || scratch_.height() < area.height()) {
+    scratchPainter_.reset();
+    scratch_ = QImage(std::max(area.width(), scratch_.width()), std::max(area.height(), scratch_.height()),
+                      QImage::Format_ARGB32_Premultiplied);
+    scratchPainter_ = std::make_unique<QPainter>(&scratch_);
+    scratchPainter_->setRenderHint(QPainter::TextAntialiasing, false);
+    scratchFontKey_.clear();
   }
+  QPainter& p = *scratchPainter_;
+  if (scratchFontKey_ != fontKey) {
+    p.setFont(font);
+    scratchFontKey_ = fontKey;
+  }
+  QRect local(QPoint(0, 0), area.size());
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(local, Qt::transparent);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(color);
+  p.drawText(QPoint(margin, margin + metrics.ascent()), ToQString(text));
+  // Ink on the margin's outer edge may have been cut: such text is drawn
+  // directly instead.
+  if (InkOnEdge(scratch_, local)) return none;
+
+  TextPicture made{scratch_.copy(local), area.topLeft()};
   size_t bytes = static_cast<size_t>(made.picture.sizeInBytes());
   MakeRoom(bytes);
   bytes_ += bytes;
@@ -65,6 +87,12 @@ int TextPictures::Width(const QString& fontKey, const QFontMetrics& metrics, con
   int w = metrics.horizontalAdvance(ToQString(text));
   widths_.emplace(std::move(key), w);
   return w;
+}
+
+void TextPictures::Clear() {
+  pictures_.clear();
+  widths_.clear();
+  bytes_ = 0;
 }
 
 void TextPictures::MakeRoom(size_t bytes) {

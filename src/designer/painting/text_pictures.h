@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -30,10 +32,15 @@ class TextPictures {
                              const QColor& color, const std::string& text);
   // The text's advance width in the font.
   int Width(const QString& fontKey, const QFontMetrics& metrics, const std::string& text);
+  // Forgets everything kept (the next repaint draws its text anew).
+  void Clear();
 
  private:
   void MakeRoom(size_t bytes);
 
+  QImage scratch_;
+  std::unique_ptr<QPainter> scratchPainter_;
+  QString scratchFontKey_;
   std::unordered_map<std::string, TextPicture> pictures_;
   std::unordered_map<std::string, int> widths_;
   size_t bytes_ = 0;

@@ -98,8 +98,10 @@ TEST(SurfaceCanvasTest, KeptTextPicturesMatchTextDrawnDirectly) {
       {fsItalic, 14, QRect(0, 0, 300, 60)},   {fsUnderline | fsStrikeOut, 12, QRect(0, 0, 300, 60)},
       {fsItalic | fsBold, 20, QRect(25, 12, 40, 9)}, {0, 10, QRect(0, 0, 12, 60)},
   };
+  // Text too long to keep is drawn directly.
+  const std::string longText = std::string(100000, 'W');
   for (const Case& k : cases) {
-    for (int pass = 0; pass < 2; ++pass) {  // made, then kept
+    for (int pass = 0; pass < 3; ++pass) {  // made, drawn directly, then kept
       TIWFont webFont;
       webFont.SetSize(k.points);
       webFont.SetStyle(k.style);
@@ -108,7 +110,7 @@ TEST(SurfaceCanvasTest, KeptTextPicturesMatchTextDrawnDirectly) {
       QImage kept(300, 60, QImage::Format_RGB32), direct(300, 60, QImage::Format_RGB32);
       kept.fill(kWhite);
       direct.fill(kWhite);
-      const std::string text = "Wafer [Text1] fj";
+      const std::string text = pass == 1 ? longText : std::string("Wafer [Text1] fj");
       {
         SurfaceCanvas c(kept);
         c.SetFont(f.font, f.color);
