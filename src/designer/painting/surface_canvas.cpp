@@ -64,11 +64,11 @@ void SurfaceCanvas::Polyline(std::initializer_list<SurfacePoint> points, const Q
   }
 }
 
-void SurfaceCanvas::SetFont(const QFont& font, const QColor& color) {
-  textColor_ = color;
-  if (metrics_ && font == font_) return;
-  font_ = font;
-  fontKey_ = font_.key();
+void SurfaceCanvas::SetFont(const SurfaceFont& font) {
+  textColor_ = font.color;
+  if (metrics_ && font.key == fontKey_) return;
+  font_ = font.font;
+  fontKey_ = font.key;
   painter_.setFont(font_);
   metrics_.emplace(font_);
 }

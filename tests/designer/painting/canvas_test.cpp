@@ -113,7 +113,7 @@ TEST(SurfaceCanvasTest, KeptTextPicturesMatchTextDrawnDirectly) {
       const std::string text = pass == 1 ? longText : std::string("Wafer [Text1] fj");
       {
         SurfaceCanvas c(kept);
-        c.SetFont(f.font, f.color);
+        c.SetFont(f);
         c.Text({10, 8}, {k.clip.left(), k.clip.top(), k.clip.right() + 1, k.clip.bottom() + 1}, text);
       }
       {
