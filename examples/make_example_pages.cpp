@@ -3,9 +3,12 @@
 // with an upload, and pages for administrators and members only.
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "core/atomic_file.h"
+#include "core/component.h"
+#include "core/settings_file.h"
 #include "data/query.h"
 #include "examples/page_building.h"
 #include "model/main_web_form.h"
@@ -56,17 +59,58 @@ bool Save(TMainWebForm& page, const fs::path& path) {
   return false;
 }
 
+// An example written before keeps its pages, database and uploads (a server
+// may be serving them); only the port it is served on follows --port.
+int KeepExample(const fs::path& out, bool portGiven, int32_t port) {
+  const fs::path ini = out / "system" / "MardServer.ini";
+  std::fprintf(stderr,
+               "mardelle-make-example: %s holds an example already; its pages and data are kept "
+               "(--fresh writes it anew)\n",
+               out.c_str());
+  if (portGiven) {
+    try {
+      auto lines = ReadFileLines(ini.string());
+      if (!lines) throw std::runtime_error("cannot read " + ini.string());
+      std::string wanted = std::to_string(port), text;
+      bool found = false, changed = false;
+      for (auto& line : *lines) {
+        size_t eq = line.find('=');
+        if (!found && eq != std::string::npos && SameTextNoCase(line.substr(0, eq), "Port")) {
+          found = true;
+          changed = line.substr(eq + 1) != wanted;
+          line = "Port=" + wanted;
+        }
+        text += line + "\n";
+      }
+      if (!found) {
+        text += "Port=" + wanted + "\n";
+        changed = true;
+      }
+      if (changed) WriteFileAtomic(ini.string(), text);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mardelle-make-example: %s\n", e.what());
+      return 1;
+    }
+  }
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string outArg;
   int32_t port = 5555;
-  if (!ParseSiteArguments(argc, argv, outArg, port)) return 2;
+  bool fresh = false;
+  if (!ParseSiteArguments(argc, argv, outArg, port, &fresh)) return 2;
+  bool portGiven = false;
+  for (int i = 1; i < argc; ++i) portGiven = portGiven || std::string(argv[i]) == "--port";
 
   fs::path out;
   fs::path pages;
   try {
     out = fs::weakly_canonical(fs::absolute(outArg));
+    if (!fresh && fs::exists(out / "system" / "MardServer.ini")) return KeepExample(out, portGiven, port);
     pages = out / "pages";
     fs::create_directories(out / "system");
     fs::create_directories(pages);
