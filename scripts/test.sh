@@ -33,7 +33,8 @@ step="install dependencies"
 bash scripts/install-deps.sh
 
 step="debug build"
-cmake --preset debug
+# A warning fails the run: the builds are kept free of them.
+cmake --preset debug -DMARDELLE_WERROR=ON
 cmake --build build/debug -j"$jobs"
 
 step="unit and integration tests"
