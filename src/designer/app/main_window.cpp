@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -24,11 +23,8 @@
 #include <exception>
 
 #include "core/paths.h"
-#include "core/settings_file.h"
 #include "core/text_lines.h"
 #include "designer/app/about_dialog.h"
-#include "designer/painting/size_fitting.h"
-#include "designer/painting/surface_painter.h"
 #include "designer/app/about_info.h"
 #include "designer/app/close_query.h"
 #include "designer/app/icons.h"
@@ -41,6 +37,8 @@
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "designer/app/user_prompts.h"
+#include "designer/painting/size_fitting.h"
+#include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
@@ -73,15 +71,11 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 
   page_ = std::make_unique<TMainWebForm>();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
-  Guard([this] {
-    // The page form's creation opens the default page; opening it again at
-    // the first show takes what was read here.
-    IWAppFormCreate(*page_);
-    if (!page_->PagesDir.empty()) {
-      std::string first = pages_->ReadDefaultPage();
-      if (!first.empty()) pages_->NotePreloaded(JoinPath(page_->PagesDir, first));
-    }
-  });
+  // The page form's creation opens the default page; opening it again at the
+  // first show takes what was read here, so a failure is reported once.
+  std::string first = pages_->ReadDefaultPage();
+  if (!first.empty()) pages_->NotePreloaded(JoinPath(settings_.PagesDir, first));
+  Guard([this] { IWAppFormCreate(*page_); });
   page_->PagesDir = settings_.PagesDir;
 
   model_ = new PageListModel(*pages_, this);
@@ -132,6 +126,8 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 }
 
 MainWindow::~MainWindow() {
+  // The views go before the pages they show.
+  delete centralWidget();
   SetDesignerMessageBox(nullptr);
   if (HostApplication == this) HostApplication = nullptr;
   pages_->SetView(nullptr);
@@ -302,6 +298,8 @@ void MainWindow::BuildStatusBar() {
   const int widths[3] = {250, 200, 250};
   for (int i = 0; i < 3; ++i) {
     panels_[i] = new QLabel(texts[i], this);
+    // A page title is text, whatever markup it holds.
+    panels_[i]->setTextFormat(Qt::PlainText);
     panels_[i]->setFixedWidth(widths[i]);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(panels_[i]);
