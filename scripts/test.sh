@@ -57,6 +57,12 @@ bash tests/designer/app/designer_screenshot.sh build/debug
 passed=$((passed + 1))
 details+=("designer end-to-end passed;")
 
+step="designer surface end-to-end"
+# Objects placed, moved, copied and pasted with X events, the saved pages read back.
+bash tests/designer/editing/designer_surface_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("designer surface end-to-end passed;")
+
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.
 cmake --preset asan
