@@ -50,6 +50,7 @@ TEST_F(ObjectPaintersTest, EveryPageClassHasItsOwnPainter) {
     const ObjectPainter* painter = PainterOf(*obj);
     ASSERT_NE(painter, nullptr) << cls->className;
     EXPECT_EQ(painter->className, cls->className);
+    EXPECT_EQ(PlaceOf(*painter, *obj).icon, cls->iconOnSurface) << cls->className;
     names.insert(painter->className);
   }
   EXPECT_EQ(names.size(), 39u);
