@@ -1,5 +1,7 @@
 #include "runtime/page_commands.h"
 
+#include <optional>
+
 #include "core/paths.h"
 #include "core/text_lines.h"
 #include "data/data_error.h"
@@ -248,12 +250,15 @@ void GotoLinkPage(TMainWebForm& form, TIWControl& control) {
   else if (auto* i = dynamic_cast<WebImageFile*>(&control)) page = i->LinkPage;
   if (page.empty()) return;
   std::string file = page + ".pag";
-  // A page name never leads out of the pages directory.
-  std::string path = JoinPath(form.PagesDir, file);
-  if (!IsPlainFileName(file) || form.PagesDir.empty() || !FileExists(path)) {
+  // A page name never leads out of the pages directory; within it, the page
+  // is found whatever the letter case of its name.
+  std::optional<std::string> found;
+  if (IsPlainFileName(file) && !form.PagesDir.empty()) found = FindFileNoCase(form.PagesDir, file);
+  if (!found) {
     form.ShowMessage("Page not found");
     return;
   }
+  std::string path = *found;
   // Loading replaces the page's objects, the clicked control among them: it
   // happens once the click has been handled, before the page is rendered.
   TIWApplication* session = form.Session();

@@ -328,6 +328,17 @@ TEST_F(PageCommandsTest, LoginSetsTheUserAndGoesToItsPage) {
   EXPECT_EQ(form->Title, "Members");
 }
 
+// A page is found whatever the letter case of the name that links it.
+TEST_F(PageCommandsTest, LinkedPagesAreFoundInAnyLetterCase) {
+  SavePage("Members", -1, "Members");
+  auto* link = Add<WebLink>("ToMembers");
+  link->LinkPage = "members";
+  GotoLinkPage(*form, *link);
+  session.RunDeferred();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(form->Title, "Members");
+}
+
 TEST_F(PageCommandsTest, MissingOrEscapingPagesAreNotFound) {
   for (const char* name : {"Nowhere", "../pages/Members", "a/b"}) {
     auto* link = Add<WebLink>(std::string("L") + std::to_string(form->ComponentCount()));
