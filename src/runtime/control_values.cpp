@@ -116,14 +116,14 @@ bool GetControlString(TMainWebForm& form, Component& control, std::string& text)
 }
 
 bool GetControlInteger(TMainWebForm& form, Component& control, int32_t& value) {
-  return Typed(form, control, value, [](const std::string& t, int32_t& v) { return TryParseInt(t, v); });
+  return Typed(form, control, value, [](const std::string& t, int32_t& v) { return TryParseInt(std::string(Trim(t)), v); });
 }
 
 // A value outside a 16-bit type's range does not convert (it is never cut to its low bits).
 bool GetControlWord(TMainWebForm& form, Component& control, uint16_t& value) {
   return Typed(form, control, value, [](const std::string& t, uint16_t& v) {
     int32_t n;
-    if (!TryParseInt(t, n) || n < 0 || n > 65535) return false;
+    if (!TryParseInt(std::string(Trim(t)), n) || n < 0 || n > 65535) return false;
     v = static_cast<uint16_t>(n);
     return true;
   });
@@ -132,7 +132,7 @@ bool GetControlWord(TMainWebForm& form, Component& control, uint16_t& value) {
 bool GetControlSmallint(TMainWebForm& form, Component& control, int16_t& value) {
   return Typed(form, control, value, [](const std::string& t, int16_t& v) {
     int32_t n;
-    if (!TryParseInt(t, n) || n < -32768 || n > 32767) return false;
+    if (!TryParseInt(std::string(Trim(t)), n) || n < -32768 || n > 32767) return false;
     v = static_cast<int16_t>(n);
     return true;
   });
@@ -166,15 +166,15 @@ bool GetControlCurrency(TMainWebForm& form, Component& control, int64_t& value) 
 }
 
 bool GetControlDate(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDate(std::string(Trim(t)), v); });
+  return Typed(form, control, value, TryParseDate);
 }
 
 bool GetControlTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseTime(std::string(Trim(t)), v); });
+  return Typed(form, control, value, TryParseTime);
 }
 
 bool GetControlDateTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDateTime(std::string(Trim(t)), v); });
+  return Typed(form, control, value, TryParseDateTime);
 }
 
 void ReportValueConvertError(TMainWebForm& form, Component& control) {
