@@ -99,16 +99,13 @@ void ReadParameters(PageReader& r, WebQuery& q) {
   params.Clear();
   for (int32_t i = 0; i < count; ++i) {
     r.ReadSet(0x07);  // the stored attributes are not applied
-    uint8_t type = r.ReadByte();
-    if (type > kLastFieldType) throw PageStreamError("The parameter type " + std::to_string(type) + " is not valid.");
-    uint8_t direction = r.ReadByte();
-    if (direction > Last(ParameterDirection::ReturnValue))
-      throw PageStreamError("The parameter direction " + std::to_string(direction) + " is not valid.");
+    uint8_t type = r.ReadOrdinal(kLastFieldType, "DataType");
+    ParameterDirection direction = r.ReadEnum(ParameterDirection::ReturnValue, "Direction");
     std::string name = r.ReadString();
     int32_t scale = r.ReadInt32();
     int32_t precision = r.ReadInt32();
     int32_t size = r.ReadInt32();
-    Parameter* p = params.CreateParameter(name, type, static_cast<ParameterDirection>(direction), size, Variant());
+    Parameter* p = params.CreateParameter(name, type, direction, size, Variant());
     p->SetNumericScale(static_cast<uint8_t>(scale & 0xFF));
     p->SetPrecision(static_cast<uint8_t>(precision & 0xFF));
   }
