@@ -116,7 +116,8 @@ bool GetControlString(TMainWebForm& form, Component& control, std::string& text)
 }
 
 bool GetControlInteger(TMainWebForm& form, Component& control, int32_t& value) {
-  return Typed(form, control, value, [](const std::string& t, int32_t& v) { return TryParseInt(std::string(Trim(t)), v); });
+  return Typed(form, control, value,
+               [](const std::string& t, int32_t& v) { return TryParseInt(std::string(Trim(t)), v); });
 }
 
 // A value outside a 16-bit type's range does not convert (it is never cut to its low bits).

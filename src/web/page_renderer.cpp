@@ -121,8 +121,8 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   BodyStyle(out, form);
   out.Raw(">\n");
   if (!options.errorBannerText.empty()) {
-    out.Raw("<div id=\"MardError\" class=\"mard-error\" style=\"position:relative;z-index:2147483647;background:#fff0f0;"
-            "color:#900;border:1px solid #c00;padding:8px;font-family:sans-serif\">");
+    out.Raw("<div id=\"MardError\" class=\"mard-error\" style=\"position:relative;z-index:2147483647;"
+            "background:#fff0f0;color:#900;border:1px solid #c00;padding:8px;font-family:sans-serif\">");
     out.Text(options.errorBannerText);
     out.Raw("</div>\n");
   }

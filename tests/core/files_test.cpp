@@ -71,7 +71,8 @@ TEST(PathsTest, SystemDirectoryFollowsEnvironment) {
 // of the name is no file.
 TEST(PathsTest, FindFileNoCase) {
   TempDir dir;
-  for (const char* f : {"Members.pag", "members.PAG", "Staff.pag", "Home.pag"}) WriteFileAtomic(JoinPath(dir.path(), f), "x");
+  for (const char* f : {"Members.pag", "members.PAG", "Staff.pag", "Home.pag"})
+    WriteFileAtomic(JoinPath(dir.path(), f), "x");
   fs::create_directory(JoinPath(dir.path(), "Folder.pag"));
   const std::pair<const char*, const char*> cases[] = {
       {"members.pag", "Members.pag"}, {"members.PAG", "members.PAG"}, {"MEMBERS.PAG", "Members.pag"},

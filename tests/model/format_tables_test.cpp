@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 
 #include "format_tables.h"
 #include "model/main_web_form.h"
@@ -59,7 +60,8 @@ std::vector<FormatItem> AsDescribed(const std::vector<FormatItem>& items) {
                     items[i + 1].wire != Wire::I32;
     if (repeated) continue;
     if (item.wire == Wire::ScrollBar) {
-      for (const FormatItem& part : ScrollBarGroup()) out.push_back({item.name + " " + part.name, part.wire, part.maxByte});
+      for (const FormatItem& part : ScrollBarGroup())
+        out.push_back({item.name + " " + part.name, part.wire, part.maxByte});
       continue;
     }
     out.push_back(item);
@@ -114,6 +116,9 @@ class Bytes {
 // back to the very same bytes.
 class PageAssembler {
  public:
+  // The byte item at this place of the first record, with this value instead.
+  void OverrideByte(size_t item, uint8_t value) { override_ = {item, value}; }
+
   std::string Page(const std::vector<int32_t>& codes) {
     out_.I32(kPageFileMagic);
     Items("page", PageHeader(), 0);
@@ -172,6 +177,8 @@ class PageAssembler {
           uint8_t v = item.maxByte;
           if (n == "Active" || n == "Connected") v = 0;  // nothing connects while a page is read
           if (n == "Attributes" && owner == "WebQuery") v = 0;  // a parameter's are read, not kept
+          if (override_ && depth == 0 && componentIndex_ == 0 && owner != "page" && override_->first == i)
+            v = override_->second;
           out_.Byte(v);
           break;
         }
@@ -233,6 +240,7 @@ class PageAssembler {
   }
 
   Bytes out_;
+  std::optional<std::pair<size_t, uint8_t>> override_;
   int32_t componentIndex_ = 0;
   int32_t tabOrder_ = 0;
 };
@@ -281,6 +289,30 @@ TEST(FormatTables, APageOfEveryClassAssembledFromTheTablesReadsWhole) {
     EXPECT_EQ(PageRecordClassOf(*c)->code, r.code);
   }
   ExpectSameBytes(bytes, Save(page));
+}
+
+// A byte past the last value its item may hold is refused, item by item; a
+// button's command alone is kept as read.
+TEST(FormatTables, EveryByteItemRefusesAValuePastItsLast) {
+  RunModeScope mode(true, nullptr);
+  TIWApplication session("s", "127.0.0.1");
+  for (const FormatRecord& r : FormatRecords()) {
+    for (size_t i = 0; i < r.items.size(); ++i) {
+      const FormatItem& item = r.items[i];
+      if (item.wire != Wire::Byte || item.maxByte == 255) continue;
+      PageAssembler assembler;
+      assembler.OverrideByte(i, static_cast<uint8_t>(item.maxByte + 1));
+      TMainWebForm page(&session);
+      bool read = page.LoadPageBytes(assembler.Page({r.code}));
+      auto messages = session.TakeMessages();
+      if (item.name == "Command") {
+        EXPECT_TRUE(read) << r.className << " " << item.name;
+      } else {
+        EXPECT_FALSE(read) << r.className << " " << item.name;
+        EXPECT_EQ(messages, std::vector<std::string>{"Data IO Error"}) << r.className << " " << item.name;
+      }
+    }
+  }
 }
 
 // The data-aware combo and list boxes hold Sorted between ShowHint and
