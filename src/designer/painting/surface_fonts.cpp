@@ -1,0 +1,55 @@
+#include "designer/painting/surface_fonts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/component.h"
+#include "designer/painting/surface_colors.h"
+
+namespace mardelle {
+
+namespace {
+
+constexpr int64_t kResetPoints = 8;
+// The framework's own default, used for a font that leaves its size to the browser.
+constexpr int64_t kDefaultPoints = 10;
+// An absurd size in a page still draws in reasonable time.
+constexpr int64_t kLargestPixels = 1024;
+
+// The face the system's fonts stand for on this platform.
+QString SurfaceFace(const std::string& faceName) {
+  if (SameTextNoCase(faceName, "MS Sans Serif")) return QStringLiteral("DejaVu Sans");
+  return QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
+}
+
+QFont MakeFont(const QString& face, int64_t pixels, uint8_t style) {
+  QFont f(face);
+  f.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kLargestPixels)));
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setBold(style & fsBold);
+  f.setItalic(style & fsItalic);
+  f.setUnderline(style & fsUnderline);
+  f.setStrikeOut(style & fsStrikeOut);
+  return f;
+}
+
+}  // namespace
+
+int64_t PointsToPixels(int64_t points) { return (points * 96 + 36) / 72; }
+
+const SurfaceFont& ResetSurfaceFont() {
+  static const SurfaceFont reset{MakeFont(SurfaceFace("MS Sans Serif"), PointsToPixels(kResetPoints), 0),
+                                 SystemSurfaceColor(clWindowText)};
+  return reset;
+}
+
+SurfaceFont ObjectSurfaceFont(const TIWFont& font, uint8_t extraStyle) {
+  QString face = font.FontName().empty() ? ResetSurfaceFont().font.family() : SurfaceFace(font.FontName());
+  int64_t points = font.Size() > 0 ? font.Size() : kDefaultPoints;
+  // Text in no colour would not show at all; it takes the window text colour.
+  return {MakeFont(face, PointsToPixels(points), static_cast<uint8_t>(font.Style() | extraStyle)),
+          SurfaceColor(font.Color(), ResetSurfaceFont().color)};
+}
+
+}  // namespace mardelle
