@@ -37,6 +37,7 @@
 #include "designer/app/preview_server_control.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
+#include "designer/app/surface_editing.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "designer/app/user_prompts.h"
@@ -122,10 +123,10 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
       popup_->addSeparator();
   }
   popup_->setDefaultAction(actions_.at(Command::ObjectInspector));
-  connect(surface_, &SurfaceWidget::ContextMenuWanted, this, [this](const QPoint& at) { popup_->popup(at); });
-  connect(surface_, &SurfaceWidget::DoubleClicked, this, [this](QMouseEvent*) { Run(Command::ObjectInspector); });
 
   InstallHandlers();
+  // The surface's mouse and keys, its popup menu and the Edit commands.
+  new SurfaceEditing(*this);
   pages_->SetView(this);
   ResetSurface();
 }

@@ -190,9 +190,9 @@ class StartupTest : public QObject {
   void laterCommandsSayTheyAreNotAvailable() {
     Desk desk;
     auto w = desk.Start();
-    w->Action(Command::Copy)->trigger();
+    w->Action(Command::Deploy)->trigger();
     QCOMPARE(desk.prompts.Texts(),
-             std::vector<std::string>{"\"Copy\" is not available yet in this version of Mardelle."});
+             std::vector<std::string>{"\"Deploy\" is not available yet in this version of Mardelle."});
     // A failing command shows its error and the window goes on.
     w->SetCommandHandler(Command::Copy, [] { throw std::runtime_error("copy failed"); });
     w->Run(Command::Copy);
