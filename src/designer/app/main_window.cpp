@@ -73,15 +73,11 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 
   page_ = std::make_unique<TMainWebForm>();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
-  Guard([this] {
-    // The page form's creation opens the default page; opening it again at
-    // the first show takes what was read here.
-    IWAppFormCreate(*page_);
-    if (!page_->PagesDir.empty()) {
-      std::string first = pages_->ReadDefaultPage();
-      if (!first.empty()) pages_->NotePreloaded(JoinPath(page_->PagesDir, first));
-    }
-  });
+  // The page form's creation opens the default page; opening it again at the
+  // first show takes what was read here, so a failure is reported once.
+  std::string first = pages_->ReadDefaultPage();
+  if (!first.empty()) pages_->NotePreloaded(JoinPath(settings_.PagesDir, first));
+  Guard([this] { IWAppFormCreate(*page_); });
   page_->PagesDir = settings_.PagesDir;
 
   model_ = new PageListModel(*pages_, this);
@@ -132,6 +128,8 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 }
 
 MainWindow::~MainWindow() {
+  // The views go before the pages they show.
+  delete centralWidget();
   SetDesignerMessageBox(nullptr);
   if (HostApplication == this) HostApplication = nullptr;
   pages_->SetView(nullptr);

@@ -2,6 +2,7 @@
 // the View toggles, the settings dialog and Help.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -14,12 +15,14 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/main_window.h"
+#include "designer/app/new_page_dialog.h"
 #include "designer/app/page_folder.h"
 #include "designer/app/scripted_prompts.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
 #include "designer/app/url_opener.h"
 #include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
 
 using namespace mardelle;
 using namespace mardelle::designer;
@@ -170,6 +173,37 @@ class StartupTest : public QObject {
     QCOMPARE(w->Page().Title, std::string("Orders title"));
   }
 
+  void aPageWhoseDataDoesNotOpenIsReportedOnce() {
+    Desk desk;
+    const std::string db = desk.app.File("gone.db");
+    desk.app.Write("gone.db", "");
+    {
+      TMainWebForm page;
+      page.Title = "Home title";
+      auto* conn = new WebDBConnection(&page);
+      conn->SetName("Conn");
+      conn->SetConnectionString("Provider=SQLite;Data Source=" + db);
+      auto* query = new WebQuery(&page);
+      query->SetName("Numbers");
+      query->SetConnection(conn);
+      query->SetSQLText("SELECT 1 AS n");
+      query->Open();
+      QVERIFY(page.SavePageFile(desk.app.File("Pages/Home.pag")));
+    }
+    // The same page naming a database file that is not there (connections
+    // once opened stay pooled, so the file is renamed in the page instead).
+    std::string bytes = desk.app.Read("Pages/Home.pag");
+    const size_t at = bytes.find("gone.db");
+    QVERIFY(at != std::string::npos);
+    bytes.replace(at, 7, "miss.db");
+    desk.app.Write("Pages/Home.pag", bytes);
+    auto w = desk.Start();
+    QCOMPARE(desk.prompts.shown.size(), size_t(1));
+    QCOMPARE(desk.prompts.shown[0].caption, std::string("Error"));
+    QCOMPARE(w->Page().PageName, std::string("Home"));
+    QCOMPARE(w->StatusPanel(2)->text(), QString(" Home title"));
+  }
+
   void everyCommandHasItsPlace() {
     for (const CommandInfo& info : Commands()) {
       QCOMPARE(&InfoOf(info.id), &info);
@@ -228,6 +262,20 @@ class StartupTest : public QObject {
     ServerSettingsDialog dialog(edit, {});
     QCOMPARE(dialog.windowTitle(), QString("Server Settings"));
     QCOMPARE(dialog.DefaultButton()->text(), QString("Defalut"));
+  }
+
+  void newPageDialogTakesTheNameAsTyped() {
+    NewPageDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QString("New Page"));
+    QCOMPARE(dialog.CancelButton()->text(), QString("Canel"));
+    dialog.Edit()->setText("   ");
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.Result().empty());
+    dialog.Edit()->setText(" Orders ");
+    dialog.OkButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Result(), std::string(" Orders "));
   }
 
   void helpOpensThePageBesideTheProgram() {
