@@ -48,8 +48,8 @@ C* Add(TMainWebForm& page, const std::string& name) {
 }
 
 // One iteration: the edit's rows are shown (not timed), then the data
-// grid's rows are shown and the grid painted.
-void BM_ShowDataGridRows(benchmark::State& state) {
+// grid's rows are shown, and with paint the grid is painted.
+void ShowDataGridRows(benchmark::State& state, bool paint) {
   TMainWebForm page;
   auto* grid = Add<WebDBGrid>(page, "DBGrid1");
   auto* edit = Add<WebEdit>(page, "Edit1");
@@ -64,11 +64,14 @@ void BM_ShowDataGridRows(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
     form.ShowObject(grid);
-    form.Grid()->viewport()->repaint();
+    if (paint) form.Grid()->viewport()->repaint();
   }
   state.counters["rows"] = form.Rows().RowCount();
 }
+void BM_ShowDataGridRows(benchmark::State& state) { ShowDataGridRows(state, false); }
+void BM_ShowAndPaintDataGridRows(benchmark::State& state) { ShowDataGridRows(state, true); }
 BENCHMARK(BM_ShowDataGridRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowAndPaintDataGridRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

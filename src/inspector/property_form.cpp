@@ -73,6 +73,8 @@ TPropertyForm::TPropertyForm(TMainWebForm* page, InspectorDesigner& designer, Pr
   ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid; the arrow keys move between its rows.
+  ValueListEditor1->setTabKeyNavigation(false);
   ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
   ValueListEditor1->setItemDelegateForColumn(
       1, new ValueCellDelegate(
@@ -308,10 +310,11 @@ void TPropertyForm::CloseEditor() {
   editor_ = nullptr;
   editorRow_ = -1;
   old->disconnect(this);
-  const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
+  // The grid takes the focus first: a focused widget that is hidden would
+  // hand it on to the next widget of the window.
+  if (old->isAncestorOf(QApplication::focusWidget())) ValueListEditor1->setFocus();
   old->hide();
   old->deleteLater();
-  if (hadFocus) ValueListEditor1->setFocus();
 }
 
 void TPropertyForm::CurrentCellChanged(int row, int column, int previousRow, int) {
@@ -370,6 +373,8 @@ void TPropertyForm::EditButtonClick(int row) {
 
 void TPropertyForm::FocusChanged(QWidget* old, QWidget* now) {
   auto inGrid = [this](QWidget* w) { return w && (w == ValueListEditor1 || ValueListEditor1->isAncestorOf(w)); };
+  // Typing goes to the current row's editor whenever the grid has the focus.
+  if (now == ValueListEditor1 && editor_ && editor_->Line()) editor_->setFocus();
   if (!inGrid(old) || inGrid(now)) return;
   // A drop-down list or menu of the grid's own is still the grid.
   if (now && (now->window()->windowFlags() & Qt::Popup) == Qt::Popup) return;

@@ -255,3 +255,20 @@ TEST_F(InspectorWindow, SwitchingSelectionRepeatedly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InspectorWindow, KeysMoveBetweenRows) {
+  auto* edit = Add<WebEdit>("Edit1");
+  Show(edit);
+  form->show();
+  Type("Text", "typed");
+  QTest::keyClick(form->Editor()->Line(), Qt::Key_Return);
+  EXPECT_EQ(edit->Text, "typed");
+  QTest::keyClick(form->Editor()->Line(), Qt::Key_Down);
+  EXPECT_EQ(form->Grid()->currentRow(), Row("Text") + 1);
+  QTest::keyClick(form->Editor()->Line(), Qt::Key_Up);
+  EXPECT_EQ(form->Grid()->currentRow(), Row("Text"));
+}
+
+}  // namespace
