@@ -117,8 +117,14 @@ TPropertyForm::TPropertyForm(TMainWebForm* page, InspectorDesigner& designer, Pr
 }
 
 TPropertyForm::~TPropertyForm() {
-  // No commit on the way out: the focus signal must not reach a half-gone window.
+  // The children go after this part of the window: none of their signals
+  // may reach it on the way (no commit, no editor placed).
   disconnect(qApp, &QApplication::focusChanged, this, &TPropertyForm::FocusChanged);
+  ValueListEditor1->horizontalHeader()->disconnect(this);
+  ValueListEditor1->verticalScrollBar()->disconnect(this);
+  ValueListEditor1->disconnect(this);
+  ComboBox1->disconnect(this);
+  if (editor_) editor_->disconnect(this);
 }
 
 TPrp* TPropertyForm::Current() const { return rows_->Current(); }
