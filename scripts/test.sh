@@ -54,6 +54,9 @@ step="designer end-to-end"
 # The real designer on a virtual display; its screenshot stays in the build folder.
 bash tests/designer/app/designer_screenshot.sh build/debug
 passed=$((passed + 1))
+# The inspector edits a page in the designer; Chromium shows the saved change.
+bash tests/inspector/inspector_e2e.sh build/debug
+passed=$((passed + 1))
 details+=("designer end-to-end passed;")
 
 step="sanitizer build"
