@@ -132,16 +132,12 @@ std::string PageDataSetNames(const PropertyContext& ctx, C&) {
 // it; no data set is opened or closed.
 template <class C>
 RowDef<C> DataSetLinkRow(std::string name, DataLink C::*link) {
-  RowDef<C> r = ChoiceTextRow<C>(
+  return LinkRow<C>(
       std::move(name), &PageDataSetNames<C>,
-      Via<C, std::string>([link](const C& o) { return (o.*link) ? (o.*link)->LinkName() : std::string(); },
-                          [](C&, const std::string&) {}));
-  r.apply = [link](C& o, PropertyVars& vars, const PropertyContext& ctx) {
-    auto get = [&] { return (o.*link) ? (o.*link)->LinkName() : std::string(); };
-    CommitShared(ctx, vars.Value, get,
-                 [&](const std::string& v) { (o.*link).Set(ctx.page ? ctx.page->DataSourceOf(v) : nullptr); });
-  };
-  return r;
+      [link](const C& o) { return (o.*link) ? (o.*link)->LinkName() : std::string(); },
+      [link](C& o, const std::string& v, const PropertyContext& ctx) {
+        (o.*link).Set(ctx.page ? ctx.page->DataSourceOf(v) : nullptr);
+      });
 }
 
 template <class C>

@@ -10,11 +10,6 @@ namespace mardelle {
 namespace {
 
 template <class C>
-std::unique_ptr<TPrp> Make(const PropertyContext& ctx, RowTable<C> rows) {
-  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
-}
-
-template <class C>
 RowDef<C> DataSetRow() {
   return DataSetLinkRow<C>("DataSet", &C::DataSource);
 }
@@ -25,32 +20,32 @@ RowDef<C> AutoEditableRow() {
 
 std::unique_ptr<TPrp> DBTextPrp(const PropertyContext& ctx) {
   using C = WebDBText;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), FontRow<C>(), VisibleRow<C>(), HintRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), FontRow<C>(), VisibleRow<C>(), HintRow<C>(),
                        LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> DBLabelPrp(const PropertyContext& ctx) {
   using C = WebDBLabel;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), FontRow<C>(), HintRow<C>(), VisibleRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), FontRow<C>(), HintRow<C>(), VisibleRow<C>(),
                        LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> DBMemoPrp(const PropertyContext& ctx) {
   using C = WebDBMemo;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), FontRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), FontRow<C>(),
                        HintRow<C>(), VisibleRow<C>(), TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(),
                        HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> DBNavigatorPrp(const PropertyContext& ctx) {
   using C = WebDBNavigator;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(),
                        HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> DBEditPrp(const PropertyContext& ctx) {
   using C = WebDBEdit;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(),
                        ColorRow<C>("BGColor", Member<C>(&C::BGColor)), FontRow<C>(), HintRow<C>(), VisibleRow<C>(),
                        IntRow<C>("MaxLength", Member<C>(&C::MaxLength)), TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(),
                        WidthRow<C>(), HeightRow<C>()});
@@ -58,7 +53,7 @@ std::unique_ptr<TPrp> DBEditPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> DBFilePrp(const PropertyContext& ctx) {
   using C = WebDBFile;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), ColorRow<C>("BGColor", Member<C>(&C::BGColor)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), ColorRow<C>("BGColor", Member<C>(&C::BGColor)),
                        EditableAsNotReadOnlyRow<C>(), FontRow<C>(), HintRow<C>(), VisibleRow<C>(),
                        IntRow<C>("MaxLength", Member<C>(&C::MaxLength)), TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(),
                        WidthRow<C>(), HeightRow<C>()});
@@ -66,13 +61,13 @@ std::unique_ptr<TPrp> DBFilePrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> DBImagePrp(const PropertyContext& ctx) {
   using C = WebDBImage;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), BoolRow<C>("UseBorder", Member<C>(&C::UseBorder)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), BoolRow<C>("UseBorder", Member<C>(&C::UseBorder)),
                        HintRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> DBCheckBoxPrp(const PropertyContext& ctx) {
   using C = WebDBCheckBox;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
                        AutoEditableRow<C>(), FontRow<C>(), ChoiceRow<C>("Style", kCheckBoxStyles, Member<C>(&C::Style)),
                        BoolRow<C>("Editable", Member<C>(&C::Editable)), HintRow<C>(), VisibleRow<C>(),
                        TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
@@ -90,7 +85,7 @@ RowDef<C> DBSelectItemRow() {
 
 std::unique_ptr<TPrp> DBComboBoxPrp(const PropertyContext& ctx) {
   using C = WebDBComboBox;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), DBItemsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), DBItemsRow<C>(),
                        DBSelectItemRow<C>(), TextRow<C>("NoSelectionText", Member<C>(&C::NoSelectionText)),
                        FontRow<C>(), HintRow<C>(), VisibleRow<C>(), TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(),
                        WidthRow<C>(), HeightRow<C>()});
@@ -98,14 +93,14 @@ std::unique_ptr<TPrp> DBComboBoxPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> DBListBoxPrp(const PropertyContext& ctx) {
   using C = WebDBListBox;
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), DBItemsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(), AutoEditableRow<C>(), DBItemsRow<C>(),
                        DBSelectItemRow<C>(), FontRow<C>(), HintRow<C>(), VisibleRow<C>(), TabOrderRow<C>(),
                        LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 template <class C>
 std::unique_ptr<TPrp> DBLookupPrp(const PropertyContext& ctx) {
-  return Make<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), DataSetRow<C>(), DataFieldRow<C>(),
                        DataSetLinkRow<C>("ListDataSet", &C::ListSource),
                        FieldRow<C>("KeyField", "ListDataSet", Member<C>(&C::KeyField)),
                        FieldRow<C>("ListField", "ListDataSet", Member<C>(&C::ListField)), AutoEditableRow<C>(),
@@ -129,7 +124,7 @@ Access<WebDBGrid, int32_t> BorderColor(int32_t TIWDBGridBorderColors::*part) {
 
 std::unique_ptr<TPrp> DBGridPrp(const PropertyContext& ctx) {
   using C = WebDBGrid;
-  return Make<C>(ctx, {NameRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(),
                        DataSetRow<C>(),
                        ColumnsRow(),
                        ColorRow<C>("RowAlternateColor", Member<C>(&C::RowAlternateColor)),

@@ -12,11 +12,6 @@ namespace mardelle {
 namespace {
 
 template <class C>
-std::unique_ptr<TPrp> Make(const PropertyContext& ctx, RowTable<C> rows) {
-  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
-}
-
-template <class C>
 RowDef<C> IconLeftRow() {
   return IntRow<C>("Left", Member<C>(&C::Left));
 }
@@ -29,8 +24,10 @@ RowDef<C> IconTopRow() {
 // and keeps its old value when the data layer refuses.
 template <class C>
 RowDef<C> StateRow(std::string name, bool (C::*state)() const, void (C::*setState)(bool), bool C::*saved) {
-  RowDef<C> r = BoolRow<C>(std::move(name), Via<C, bool>([state](const C& o) { return (o.*state)(); },
-                                                         [](C&, const bool&) {}));
+  RowDef<C> r;
+  r.name = std::move(name);
+  r.kind = pkBoolean;
+  r.load = [state](C& o, TPropertyObject& row) { row.BoolValue = (o.*state)(); };
   r.apply = [state, setState, saved](C& o, PropertyVars& vars, const PropertyContext& ctx) {
     if ((o.*state)() == vars.BoolValue) return;
     (o.*setState)(vars.BoolValue);
@@ -49,16 +46,13 @@ RowDef<C> ActiveRow() {
 // The connection a table or query uses, picked by name.
 template <class C>
 RowDef<C> ConnectionRow() {
-  RowDef<C> r = ChoiceTextRow<C>(
+  return LinkRow<C>(
       "Connection",
       [](const PropertyContext& ctx, C&) { return ctx.page ? ctx.page->ConnectionNames() : std::string(); },
-      Via<C, std::string>([](const C& o) { return o.Connection() ? o.Connection()->Name() : std::string(); },
-                          [](C&, const std::string&) {}));
-  r.apply = [](C& o, PropertyVars& vars, const PropertyContext& ctx) {
-    CommitShared(ctx, vars.Value, [&] { return o.Connection() ? o.Connection()->Name() : std::string(); },
-                 [&](const std::string& v) { o.SetConnection(ctx.page ? ctx.page->FindConnection(v) : nullptr); });
-  };
-  return r;
+      [](const C& o) { return o.Connection() ? o.Connection()->Name() : std::string(); },
+      [](C& o, const std::string& v, const PropertyContext& ctx) {
+        o.SetConnection(ctx.page ? ctx.page->FindConnection(v) : nullptr);
+      });
 }
 
 // The persistent-field editor.
@@ -93,7 +87,7 @@ std::unique_ptr<TPrp> ConnectionPrp(const PropertyContext& ctx) {
         value = o.ConnectionString();
         ctx.MarkModified();
       });
-  return Make<C>(ctx, {NameRow<C>(), connectionString,
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), connectionString,
                        IntRow<C>("ConnectionTimeout", Via<C, int32_t>([](const C& o) { return o.ConnectionTimeout(); },
                                                                       [](C& o, const int32_t& v) {
                                                                         o.SetConnectionTimeout(v);
@@ -119,28 +113,24 @@ RowDef<WebTable> FilterRow() {
 // The master data set, picked by name among the page's other data sets;
 // a link that would lead back to the table is refused by the data layer.
 RowDef<WebTable> MasterDataSetRow() {
-  return ChoiceTextRow<WebTable>(
+  return LinkRow<WebTable>(
       "MasterDataSet",
       [](const PropertyContext& ctx, WebTable& o) { return ctx.page ? ctx.page->DataSetNames(o.Name()) : std::string(); },
-      Via<WebTable, std::string>(
-          [](const WebTable& o) { return OwnerNameOf(o.MasterSource()); },
-          [](WebTable& o, const std::string&) {}));
+      [](const WebTable& o) { return OwnerNameOf(o.MasterSource()); },
+      [](WebTable& o, const std::string& v, const PropertyContext& ctx) {
+        o.SetMasterSource(ctx.page ? ctx.page->DataSourceOf(v) : nullptr);
+      });
 }
 
 std::unique_ptr<TPrp> TablePrp(const PropertyContext& ctx) {
   using C = WebTable;
-  RowDef<C> master = MasterDataSetRow();
-  master.apply = [](C& o, PropertyVars& vars, const PropertyContext& ctx) {
-    CommitShared(ctx, vars.Value, [&] { return OwnerNameOf(o.MasterSource()); },
-                 [&](const std::string& v) { o.SetMasterSource(ctx.page ? ctx.page->DataSourceOf(v) : nullptr); });
-  };
-  return Make<C>(ctx, {NameRow<C>(), ConnectionRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ConnectionRow<C>(),
                        TableNameRow<C>("TableName", "Connection",
                                        Via<C, std::string>([](const C& o) { return o.TableName(); },
                                                            [](C& o, const std::string& v) { o.SetTableName(v); })),
                        FieldsRow<C>(), ActiveRow<C>(), FilterRow(),
                        SetterTextRow<C>("IndexFieldNames", &DbTable::IndexFieldNames, &DbTable::SetIndexFieldNames),
-                       SetterTextRow<C>("IndexName", &DbTable::IndexName, &DbTable::SetIndexName), master,
+                       SetterTextRow<C>("IndexName", &DbTable::IndexName, &DbTable::SetIndexName), MasterDataSetRow(),
                        SetterTextRow<C>("MasterFields", &DbTable::MasterFields, &DbTable::SetMasterFields),
                        MaxRecordsRow<C>(), IconLeftRow<C>(), IconTopRow<C>()});
 }
@@ -151,7 +141,7 @@ std::unique_ptr<TPrp> QueryPrp(const PropertyContext& ctx) {
                                [](C& o, std::string&, const PropertyContext& ctx) {
                                  if (ctx.dialogs && ctx.dialogs->EditSQLParams(o)) ctx.MarkModified();
                                });
-  return Make<C>(ctx, {NameRow<C>(), ConnectionRow<C>(), sql, FieldsRow<C>(), ActiveRow<C>(), MaxRecordsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ConnectionRow<C>(), sql, FieldsRow<C>(), ActiveRow<C>(), MaxRecordsRow<C>(),
                        IconLeftRow<C>(), IconTopRow<C>()});
 }
 

@@ -86,20 +86,15 @@ Access<C, std::string> URLOf(TIWFileReference C::*ref) {
                              [ref](C& o, const std::string& v) { (o.*ref).SetURL(v); });
 }
 
-template <class C>
-std::unique_ptr<TPrp> Make(const PropertyContext& ctx, RowTable<C> rows) {
-  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
-}
-
 std::unique_ptr<TPrp> LabelPrp(const PropertyContext& ctx) {
   using C = WebLabel;
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)), FontRow<C>(), HintRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)), FontRow<C>(), HintRow<C>(),
                        VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> TextPrp(const PropertyContext& ctx) {
   using C = WebText;
-  return Make<C>(ctx, {NameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Lines)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Lines)),
                        BoolRow<C>("RawText", Member<C>(&C::RawText)),
                        BoolRow<C>("WantReturns", Member<C>(&C::WantReturns)), FontRow<C>(),
                        BoolRow<C>("UseFrame", Member<C>(&C::UseFrame)), VisibleRow<C>(), HintRow<C>(), LeftRow<C>(),
@@ -108,7 +103,7 @@ std::unique_ptr<TPrp> TextPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> MemoPrp(const PropertyContext& ctx) {
   using C = WebMemo;
-  return Make<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Lines)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Lines)),
                        EditableWithReadOnlyRow<C>(), FontRow<C>(), HintRow<C>(), VisibleRow<C>(),
                        BoolRow<C>("Required", Member<C>(&C::Required)), TabOrderRow<C>(), LeftRow<C>(), TopRow<C>(),
                        WidthRow<C>(), HeightRow<C>()});
@@ -116,7 +111,7 @@ std::unique_ptr<TPrp> MemoPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> EditPrp(const PropertyContext& ctx) {
   using C = WebEdit;
-  return Make<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), TextRow<C>("Text", Member<C>(&C::Text)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), TextRow<C>("Text", Member<C>(&C::Text)),
                        BoolRow<C>("PasswordPrompt", Member<C>(&C::PasswordPrompt)),
                        BoolRow<C>("Required", Member<C>(&C::Required)), EditableWithReadOnlyRow<C>(),
                        IntRow<C>("MaxLength", Member<C>(&C::MaxLength)), TabOrderRow<C>(),
@@ -126,7 +121,7 @@ std::unique_ptr<TPrp> EditPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> ComboBoxPrp(const PropertyContext& ctx) {
   using C = WebComboBox;
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("FriendlyName", Member<C>(&C::OwnFriendlyName)), ItemsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("FriendlyName", Member<C>(&C::OwnFriendlyName)), ItemsRow<C>(),
                        ClampedSelectItemRow<C>(), TextRow<C>("NoSelectionText", Member<C>(&C::NoSelectionText)),
                        BoolRow<C>("ItemsHaveValues", Member<C>(&C::ItemsHaveValues)), FontRow<C>(), HintRow<C>(),
                        VisibleRow<C>(), BoolRow<C>("RequireSelection", Member<C>(&C::RequireSelection)),
@@ -135,7 +130,7 @@ std::unique_ptr<TPrp> ComboBoxPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> ListBoxPrp(const PropertyContext& ctx) {
   using C = WebListBox;
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("FriendlyName", Member<C>(&C::OwnFriendlyName)), ItemsRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("FriendlyName", Member<C>(&C::OwnFriendlyName)), ItemsRow<C>(),
                        ClampedSelectItemRow<C>(), MultiSelectRow(),
                        TextRow<C>("NoSelectionText", Member<C>(&C::NoSelectionText)),
                        BoolRow<C>("ItemsHaveValues", Member<C>(&C::ItemsHaveValues)), FontRow<C>(), HintRow<C>(),
@@ -151,14 +146,14 @@ std::unique_ptr<TPrp> RadioGroupPrp(const PropertyContext& ctx) {
   // The selection is kept as typed, whatever the number of items.
   auto selectItem = Via<C, int32_t>([](const C& o) { return o.ItemIndex(); },
                                     [](C& o, const int32_t& v) { o.StoreItemIndex(v); });
-  return Make<C>(ctx, {NameRow<C>(), ItemsRow<C>(), IntRow<C>("SelectItem", selectItem),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ItemsRow<C>(), IntRow<C>("SelectItem", selectItem),
                        ChoiceRow<C>("Layout", layouts, Member<C>(&C::Layout)), FontRow<C>(), HintRow<C>(),
                        VisibleRow<C>(), LeftRow<C>(), TopRow<C>()});
 }
 
 std::unique_ptr<TPrp> CheckBoxPrp(const PropertyContext& ctx) {
   using C = WebCheckBox;
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)), FontRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)), FontRow<C>(),
                        BoolRow<C>("Checked", Member<C>(&C::Checked)),
                        ChoiceRow<C>("Style", kCheckBoxStyles, Member<C>(&C::Style)),
                        BoolRow<C>("Editable", Member<C>(&C::Editable)), HintRow<C>(), VisibleRow<C>(),
@@ -167,7 +162,7 @@ std::unique_ptr<TPrp> CheckBoxPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> ButtonPrp(const PropertyContext& ctx) {
   using C = WebButton;
-  return Make<C>(ctx, {NameRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(),
                        TextRow<C>("Caption", Member<C>(&C::Caption)),
                        CommandRow(),
                        TextRow<C>("Confirmation", Member<C>(&C::Confirmation)),
@@ -191,7 +186,7 @@ std::unique_ptr<TPrp> ButtonPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> FilePrp(const PropertyContext& ctx) {
   using C = WebFile;
-  return Make<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), TextRow<C>("FilePath", Member<C>(&C::FilePath)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), FrameworkFriendlyNameRow<C>(), TextRow<C>("FilePath", Member<C>(&C::FilePath)),
                        ColorRow<C>("BGColor", Member<C>(&C::BGColor)), EditableAsNotReadOnlyRow<C>(),
                        BoolRow<C>("Required", Member<C>(&C::Required)),
                        IntRow<C>("MaxLength", Member<C>(&C::MaxLength)), TabOrderRow<C>(), FontRow<C>(), HintRow<C>(),
@@ -200,19 +195,19 @@ std::unique_ptr<TPrp> FilePrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> ListPrp(const PropertyContext& ctx) {
   using C = WebList;
-  return Make<C>(ctx, {NameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Items)), FontRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), MemoRow<C>("Text", Member<C>(&C::Items)), FontRow<C>(),
                        BoolRow<C>("Numbered", Member<C>(&C::Numbered)), HintRow<C>(), VisibleRow<C>(), LeftRow<C>(),
                        TopRow<C>()});
 }
 
 std::unique_ptr<TPrp> HRulePrp(const PropertyContext& ctx) {
   using C = WebHRule;
-  return Make<C>(ctx, {NameRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
 
 std::unique_ptr<TPrp> LinkPrp(const PropertyContext& ctx) {
   using C = WebLink;
-  return Make<C>(ctx, {NameRow<C>(), LinkPageRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), LinkPageRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
                        ColorRow<C>("Color", Member<C>(&C::Color)), EnabledRow<C>(), FontRow<C>(), HintRow<C>(),
                        VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
 }
@@ -225,7 +220,7 @@ Access<WebURL, bool> TargetFlag(bool TIWURLTarget::*flag) {
 
 std::unique_ptr<TPrp> URLPrp(const PropertyContext& ctx) {
   using C = WebURL;
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("Caption", Member<C>(&C::Caption)),
                        TextRow<C>("URL", Member<C>(&C::URL)),
                        BoolRow<C>("TargetResizable", TargetFlag(&TIWURLTarget::Resizable)),
                        BoolRow<C>("TargetScrollbars", TargetFlag(&TIWURLTarget::Scrollbars)),
@@ -236,7 +231,7 @@ std::unique_ptr<TPrp> URLPrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> ImageFilePrp(const PropertyContext& ctx) {
   using C = WebImageFile;
-  return Make<C>(ctx, {NameRow<C>(), FileRow<C>("ImageFile", kImageFileFilter, FileNameOf<C>(&C::ImageFile)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), FileRow<C>("ImageFile", kImageFileFilter, FileNameOf<C>(&C::ImageFile)),
                        TextRow<C>("ImageURL", URLOf<C>(&C::ImageFile)), LinkPageRow<C>(),
                        BoolRow<C>("AutoSize", Member<C>(&C::AutoSize)),
                        BoolRow<C>("UseBorder", Member<C>(&C::UseBorder)),
@@ -246,7 +241,7 @@ std::unique_ptr<TPrp> ImageFilePrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> FlashPrp(const PropertyContext& ctx) {
   using C = WebFlash;
-  return Make<C>(ctx, {NameRow<C>(),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(),
                        FileRow<C>("FlashFile", "Flash File(*.swf)|*.swf|All Files(*.*)|*.*",
                                   FileNameOf<C>(&C::FlashFile)),
                        HintRow<C>(), VisibleRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
@@ -260,7 +255,7 @@ std::unique_ptr<TPrp> AppletPrp(const PropertyContext& ctx) {
                                                   {"Left", TAppletAlignment::aaLeft},
                                                   {"Right", TAppletAlignment::aaRight}},
                                                  TAppletAlignment::aaRight};
-  return Make<C>(ctx, {NameRow<C>(), TextRow<C>("AppletName", Member<C>(&C::AppletName)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), TextRow<C>("AppletName", Member<C>(&C::AppletName)),
                        FileRow<C>("ClassFile", "(*.class)|*.class|All Files(*.*)|*.*", Member<C>(&C::ClassFile)),
                        TextRow<C>("CodeBase", Member<C>(&C::CodeBase)), TextRow<C>("Archive", Member<C>(&C::Archive)),
                        ChoiceRow<C>("Alignment", alignments, Member<C>(&C::Alignment)),
@@ -280,7 +275,7 @@ std::unique_ptr<TPrp> RectanglePrp(const PropertyContext& ctx) {
                                                {"Top", TRectangleVAlign::vaTop},
                                                {"Bottom", TRectangleVAlign::vaBottom}},
                                               TRectangleVAlign::vaBottom};
-  return Make<C>(ctx, {NameRow<C>(), ColorRow<C>("Color", Member<C>(&C::Color)), TextRow<C>("Text", Member<C>(&C::Text)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), ColorRow<C>("Color", Member<C>(&C::Color)), TextRow<C>("Text", Member<C>(&C::Text)),
                        ChoiceRow<C>("Alignment", alignments, Member<C>(&C::Alignment)),
                        ChoiceRow<C>("VAlignment", valigns, Member<C>(&C::VAlign)), FontRow<C>(), VisibleRow<C>(),
                        HintRow<C>(), LeftRow<C>(), TopRow<C>(), WidthRow<C>(), HeightRow<C>()});
@@ -288,7 +283,7 @@ std::unique_ptr<TPrp> RectanglePrp(const PropertyContext& ctx) {
 
 std::unique_ptr<TPrp> TimerPrp(const PropertyContext& ctx) {
   using C = WebTimer;
-  return Make<C>(ctx, {NameRow<C>(), IntRow<C>("Interval", Member<C>(&C::Interval)),
+  return MakeObjectPrp<C>(ctx, {NameRow<C>(), IntRow<C>("Interval", Member<C>(&C::Interval)),
                        BoolRow<C>("Enabled", Member<C>(&C::Enabled)),
                        ChoiceTextRow<C>("LinkComponent", &PageDataSetNames<C>, Member<C>(&C::LinkComponent)),
                        LeftRow<C>(), TopRow<C>()});

@@ -4,6 +4,7 @@
 // The shared rule is written once here: an equal value does nothing; a new
 // one is set, read back into the var, and the page is marked modified.
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -117,6 +118,12 @@ class ObjectPrp : public RowsPrp<C> {
   WeakLink<C> object_;
 };
 
+// The wrapper of class C, serving C's class name.
+template <class C>
+std::unique_ptr<TPrp> MakeObjectPrp(const PropertyContext& ctx, RowTable<C> rows) {
+  return std::make_unique<ObjectPrp<C>>(C(nullptr).ClassName(), ctx, std::move(rows));
+}
+
 // ---- Reading and writing a property -------------------------------------
 
 template <class C, class T>
@@ -210,6 +217,25 @@ template <class C>
 RowDef<C> TableNameRow(std::string name, std::string dependsOn, Access<C, std::string> a) {
   RowDef<C> r = SharedRow(std::move(name), pkTable, std::move(a));
   r.list = [dependsOn](const PropertyContext&, C&) { return dependsOn; };
+  return r;
+}
+
+// A link to another object of the page, shown and picked by that object's
+// name: the same name does nothing; another links the object of that name,
+// or none when no such object is there. A link row only links.
+template <class C>
+RowDef<C> LinkRow(std::string name, std::function<std::string(const PropertyContext&, C&)> list,
+                  std::function<std::string(const C&)> linkedName,
+                  std::function<void(C&, const std::string&, const PropertyContext&)> linkTo) {
+  RowDef<C> r;
+  r.name = std::move(name);
+  r.kind = pkChoice;
+  r.list = std::move(list);
+  r.load = [linkedName](C& o, TPropertyObject& row) { row.Value = linkedName(o); };
+  r.apply = [linkedName, linkTo](C& o, PropertyVars& vars, const PropertyContext& ctx) {
+    CommitShared(ctx, vars.Value, [&] { return linkedName(o); },
+                 [&](const std::string& v) { linkTo(o, v, ctx); });
+  };
   return r;
 }
 
