@@ -54,10 +54,19 @@ step="designer end-to-end"
 # The real designer on a virtual display; its screenshot stays in the build folder.
 bash tests/designer/app/designer_screenshot.sh build/debug
 passed=$((passed + 1))
+details+=("designer end-to-end passed;")
+
+step="designer surface end-to-end"
+# Objects placed, moved, copied and pasted with X events, the saved pages read back.
+bash tests/designer/editing/designer_surface_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("designer surface end-to-end passed;")
+
+step="inspector end-to-end"
 # The inspector edits a page in the designer; Chromium shows the saved change.
 bash tests/inspector/inspector_e2e.sh build/debug
 passed=$((passed + 1))
-details+=("designer end-to-end passed;")
+details+=("inspector end-to-end passed;")
 
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.

@@ -3,7 +3,6 @@
 #include "designer/app/page_commands.h"
 #include "designer/app/preview_server_control.h"
 #include "designer/app/user_prompts.h"
-#include "model/main_web_form.h"
 
 namespace mardelle::designer {
 

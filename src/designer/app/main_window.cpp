@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -24,11 +23,8 @@
 #include <exception>
 
 #include "core/paths.h"
-#include "core/settings_file.h"
 #include "core/text_lines.h"
 #include "designer/app/about_dialog.h"
-#include "designer/painting/size_fitting.h"
-#include "designer/painting/surface_painter.h"
 #include "designer/app/about_info.h"
 #include "designer/app/close_query.h"
 #include "designer/app/icons.h"
@@ -41,6 +37,8 @@
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "designer/app/user_prompts.h"
+#include "designer/painting/size_fitting.h"
+#include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
@@ -300,6 +298,8 @@ void MainWindow::BuildStatusBar() {
   const int widths[3] = {250, 200, 250};
   for (int i = 0; i < 3; ++i) {
     panels_[i] = new QLabel(texts[i], this);
+    // A page title is text, whatever markup it holds.
+    panels_[i]->setTextFormat(Qt::PlainText);
     panels_[i]->setFixedWidth(widths[i]);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(panels_[i]);

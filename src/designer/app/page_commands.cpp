@@ -1,6 +1,5 @@
 #include "designer/app/page_commands.h"
 
-#include <cerrno>
 #include <exception>
 #include <unistd.h>
 

@@ -22,6 +22,8 @@ QMessageBox::Icon IconOf(PromptIcon icon) {
 PromptAnswer QtUserPrompts::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                 PromptIcon icon) {
   QMessageBox box(IconOf(icon), Q(caption), Q(text), QMessageBox::NoButton, parent_);
+  // Page names and error texts are shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   switch (buttons) {
     case PromptButtons::Ok:
       box.setStandardButtons(QMessageBox::Ok);

@@ -36,9 +36,8 @@ Bounds BoundsOf(const TIWControl& c) {
 std::string Bracketed(const Component& c) { return "[" + c.Name() + "]"; }
 std::string OrBracketed(const std::string& text, const Component& c) { return text.empty() ? Bracketed(c) : text; }
 
-void UseFont(SurfaceCanvas& canvas, const SurfaceFont& f) { canvas.SetFont(f.font, f.color); }
 void UseObjectFont(SurfaceCanvas& canvas, const TIWControl& c, uint8_t extraStyle = 0) {
-  UseFont(canvas, ObjectSurfaceFont(c.Font, extraStyle));
+  canvas.SetFont(ObjectSurfaceFont(c.Font, extraStyle));
 }
 
 // Where text centred in the bounds starts (div truncates toward zero).
@@ -128,7 +127,7 @@ void PaintWebLink(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebLink>(o);
   SurfaceFont f = ObjectSurfaceFont(c.Font, fsUnderline);
   f.color = SurfaceColor(c.Color, ResetSurfaceFont().color);
-  UseFont(canvas, f);
+  canvas.SetFont(f);
   LabelText(canvas, c, OrBracketed(c.Caption, c));
 }
 

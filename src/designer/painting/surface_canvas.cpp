@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "designer/painting/text_pictures.h"
+
 namespace mardelle {
 
 SurfaceCanvas::SurfaceCanvas(QImage& image)
@@ -62,17 +64,17 @@ void SurfaceCanvas::Polyline(std::initializer_list<SurfacePoint> points, const Q
   }
 }
 
-void SurfaceCanvas::SetFont(const QFont& font, const QColor& color) {
-  textColor_ = color;
-  if (metrics_ && font == font_) return;
-  font_ = font;
+void SurfaceCanvas::SetFont(const SurfaceFont& font) {
+  textColor_ = font.color;
+  if (metrics_ && font.key == fontKey_) return;
+  font_ = font.font;
+  fontKey_ = font.key;
   painter_.setFont(font_);
   metrics_.emplace(font_);
 }
 
 int64_t SurfaceCanvas::TextWidth(const std::string& text) const {
-  return metrics_ ? metrics_->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
-                  : 0;
+  return metrics_ ? ThreadTextPictures().Width(fontKey_, *metrics_, text) : 0;
 }
 
 int64_t SurfaceCanvas::TextHeight() const { return metrics_ ? metrics_->height() : 0; }
@@ -81,16 +83,27 @@ void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, const std::st
   if (text.empty() || !metrics_) return;
   auto area = Inside(clip);
   if (!area) return;
-  // Text starting right of or below the visible clip cannot reach it; text
-  // starting far to the left is measured before it is given to the painter.
-  if (at.x >= area->right() + 1 || at.y >= area->bottom() + 1) return;
-  if (at.y + metrics_->height() <= area->top()) return;
-  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  if (at.x < area->left() && at.x + metrics_->horizontalAdvance(s) <= area->left()) return;
-  painter_.setClipRect(*area);
-  painter_.setPen(textColor_);
-  painter_.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + metrics_->ascent()), s);
-  painter_.setClipping(false);
+  // Text that cannot reach the visible clip, even by its glyphs' overhang,
+  // is not laid out at all.
+  int64_t reach = metrics_->height();
+  if (at.x > area->right() + reach || at.y > area->bottom() + reach || at.y + 2 * reach < area->top()) return;
+  if (at.x + TextWidth(text) + reach < area->left()) return;
+
+  const TextPicture& kept = ThreadTextPictures().Picture(font_, fontKey_, *metrics_, textColor_, text);
+  if (kept.picture.isNull()) {
+    painter_.setClipRect(*area);
+    painter_.setPen(textColor_);
+    painter_.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + metrics_->ascent()),
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.setClipping(false);
+    return;
+  }
+  // Only the part of the picture inside the clip is copied.
+  QRect target(static_cast<int>(at.x) + kept.offset.x(), static_cast<int>(at.y) + kept.offset.y(),
+               kept.picture.width(), kept.picture.height());
+  QRect shown = target.intersected(*area);
+  if (shown.isEmpty()) return;
+  painter_.drawImage(shown.topLeft(), kept.picture, shown.translated(-target.topLeft()));
 }
 
 void SurfaceCanvas::Picture(SurfacePoint at, const QImage& picture) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "designer/painting/surface_fonts.h"
+
 namespace mardelle {
 
 struct SurfacePoint {
@@ -45,7 +47,7 @@ class SurfaceCanvas {
   void Polyline(std::initializer_list<SurfacePoint> points, const QColor& color);
 
   // The font and colour that text is drawn and measured with.
-  void SetFont(const QFont& font, const QColor& color);
+  void SetFont(const SurfaceFont& font);
   int64_t TextWidth(const std::string& text) const;
   int64_t TextHeight() const;
   // Text whose top left corner is at, with no pixel outside clip.
@@ -61,6 +63,7 @@ class SurfaceCanvas {
   QPainter painter_;
   int64_t width_, height_;
   QFont font_;
+  QString fontKey_;
   QColor textColor_;
   std::optional<QFontMetrics> metrics_;
 };

@@ -3,6 +3,7 @@
 // dots per inch, so a picture does not depend on the screen it is shown on.
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <cstdint>
 
 #include "web/font.h"
@@ -13,6 +14,7 @@ namespace mardelle {
 struct SurfaceFont {
   QFont font;
   QColor color;
+  QString key;  // the font's identity, made once with it
 };
 
 // Points to pixels at 96 dots per inch, rounded.

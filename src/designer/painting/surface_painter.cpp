@@ -43,7 +43,7 @@ void PaintAllObjects(SurfaceCanvas& canvas, const TMainWebForm& page) {
     const ObjectPainter* painter = PainterOf(object);
     if (!painter) continue;
     // Every object starts from the same font, whatever the one before set.
-    canvas.SetFont(reset.font, reset.color);
+    canvas.SetFont(reset);
     painter->paint(canvas, object);
   }
   DrawSelectionHandles(canvas, page);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real designer on a virtual display with a page that holds an object
-# of every class, saves a screenshot of the screen into the build folder and
-# closes the program with its Exit key. Fails when the window does not appear,
+# of every class, saves a screenshot of the screen into the build folder,
+# opens the second page through the page box (another screenshot) and closes
+# the program with its Exit key. Fails when the window does not appear,
 # the screenshot is blank, the program does not end cleanly (a message box
 # would keep it open) or the page file changed.
 # Usage: tests/designer/app/designer_screenshot.sh [BUILD_DIR]
@@ -39,6 +40,12 @@ window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
 sleep 3
 import -window root "$shot"
 xdotool windowfocus --sync "$window"
+# The other page, through the "Current Page" box: its objects hold hostile texts.
+xdotool mousemove --window "$window" 315 37 click 1
+sleep 1
+xdotool key Down Return
+sleep 2
+import -window root "${shot%.png}-payloads.png"
 xdotool key ctrl+alt+e
 for _ in $(seq 1 40); do
   kill -0 "$pid" 2>/dev/null || break
@@ -59,6 +66,10 @@ MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
 colours=$(convert "$shot" -format '%k' info:)
 if ((colours < 16)); then
   echo "designer-e2e: the screenshot $shot holds only $colours colours" >&2
+  exit 1
+fi
+if cmp -s "$shot" "${shot%.png}-payloads.png"; then
+  echo "designer-e2e: choosing the other page changed nothing on the screen" >&2
   exit 1
 fi
 if [[ $(sha256sum "$page") != "$before" ]]; then

@@ -146,6 +146,7 @@ class StartupTest : public QObject {
     QCOMPARE(w->Page().PageName, std::string("Orders"));
     QCOMPARE(w->PageList()->currentIndex().row(), 1);
     QCOMPARE(w->StatusPanel(2)->text(), QString(" Orders title"));
+    QCOMPARE(w->StatusPanel(2)->textFormat(), Qt::PlainText);
   }
 
   void viewTogglesShowAndHide() {

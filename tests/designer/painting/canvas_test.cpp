@@ -2,11 +2,13 @@
 // of their end, and nothing outside the picture.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <limits>
 
 #include "designer/painting/pixel_probe.h"
 #include "designer/painting/surface_canvas.h"
 #include "designer/painting/surface_colors.h"
+#include "designer/painting/surface_fonts.h"
 
 namespace mardelle {
 namespace {
@@ -82,6 +84,49 @@ TEST(SurfaceCanvasTest, HugeCoordinatesAreCutAtThePicture) {
   EXPECT_EQ(CountColor(img, img.rect(), kBlack), 40 * 2);
   EXPECT_EQ(CountColor(img, img.rect(), kGray), 40);
   EXPECT_EQ(CountColor(img, img.rect(), kSilver), 0);
+}
+
+// Text comes from kept pictures; it must leave exactly the pixels that
+// drawing it there, clipped, leaves.
+TEST(SurfaceCanvasTest, KeptTextPicturesMatchTextDrawnDirectly) {
+  struct Case {
+    uint8_t style;
+    int points;
+    QRect clip;
+  } cases[] = {
+      {0, 8, QRect(0, 0, 300, 60)},           {fsBold, 10, QRect(0, 0, 300, 60)},
+      {fsItalic, 14, QRect(0, 0, 300, 60)},   {fsUnderline | fsStrikeOut, 12, QRect(0, 0, 300, 60)},
+      {fsItalic | fsBold, 20, QRect(25, 12, 40, 9)}, {0, 10, QRect(0, 0, 12, 60)},
+  };
+  // Text too long to keep is drawn directly.
+  const std::string longText = std::string(100000, 'W');
+  for (const Case& k : cases) {
+    for (int pass = 0; pass < 3; ++pass) {  // made, drawn directly, then kept
+      TIWFont webFont;
+      webFont.SetSize(k.points);
+      webFont.SetStyle(k.style);
+      webFont.SetColor(0x00336699);
+      SurfaceFont f = ObjectSurfaceFont(webFont);
+      QImage kept(300, 60, QImage::Format_RGB32), direct(300, 60, QImage::Format_RGB32);
+      kept.fill(kWhite);
+      direct.fill(kWhite);
+      const std::string text = pass == 1 ? longText : std::string("Wafer [Text1] fj");
+      {
+        SurfaceCanvas c(kept);
+        c.SetFont(f);
+        c.Text({10, 8}, {k.clip.left(), k.clip.top(), k.clip.right() + 1, k.clip.bottom() + 1}, text);
+      }
+      {
+        QPainter p(&direct);
+        p.setClipRect(k.clip);
+        p.setFont(f.font);
+        p.setPen(f.color);
+        p.drawText(QPoint(10, 8 + QFontMetrics(f.font).ascent()), QString::fromStdString(text));
+      }
+      EXPECT_EQ(kept, direct) << int(k.style) << " " << k.points << " pass " << pass;
+      EXPECT_GT(CountColor(kept, kept.rect(), f.color), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -177,12 +177,12 @@ TEST_F(ObjectPaintersTest, TheLinesRoutineShowsPlaceholdersForNoLinesAndOneEmpty
     expected.fill(kWhite);
     {
       SurfaceCanvas canvas(drawn);
-      canvas.SetFont(f.font, f.color);
+      canvas.SetFont(f);
       DrawTextLines(canvas, {150, 80, 10, 5}, c.lines);  // normalised to (10, 5, 150, 80)
     }
     {
       SurfaceCanvas canvas(expected);
-      canvas.SetFont(f.font, f.color);
+      canvas.SetFont(f);
       int64_t y = 5;
       for (const std::string& s : c.shown) {
         canvas.Text({10, y}, {10, y, 150, 80}, s);
