@@ -75,8 +75,9 @@ bool GetControlValueText(TMainWebForm& form, Component& control, std::string& te
   if (cls && cls->valueText) {
     if (cls->valueText(control, text)) return true;
     // A list with no item selected: the user is told the control is required.
-    const std::string& friendly = cls->friendlyName ? cls->friendlyName(control) : control.Name();
-    form.ShowMessage((friendly.empty() ? control.Name() : friendly) + " is a required field");
+    std::string name, custom;
+    MessageNames(control, name, custom);
+    form.ShowMessage(name + " is a required field");
     return false;
   }
   std::string className = control.ClassName();
