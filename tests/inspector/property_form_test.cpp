@@ -254,10 +254,6 @@ TEST_F(InspectorWindow, SwitchingSelectionRepeatedly) {
   ExpectUntouched("showing only");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(InspectorWindow, KeysMoveBetweenRows) {
   auto* edit = Add<WebEdit>("Edit1");
   Show(edit);
@@ -269,6 +265,19 @@ TEST_F(InspectorWindow, KeysMoveBetweenRows) {
   EXPECT_EQ(form->Grid()->currentRow(), Row("Text") + 1);
   QTest::keyClick(form->Editor()->Line(), Qt::Key_Up);
   EXPECT_EQ(form->Grid()->currentRow(), Row("Text"));
+}
+
+// A choice the object refuses shows what the object holds, in the cell and
+// in the editor over it.
+TEST_F(InspectorWindow, RefusedChoiceShowsTheObjectsValue) {
+  auto* table = Add<WebTable>("Table1");
+  Show(table);
+  Pick("Active", "True");
+  EXPECT_FALSE(table->Active());
+  EXPECT_EQ(designer.errors.size(), 1u);
+  EXPECT_EQ(Cell("Active"), "False");
+  EXPECT_EQ(form->Editor()->Text(), "False");
+  EXPECT_FALSE(page.Modified);
 }
 
 }  // namespace
