@@ -1,6 +1,7 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
 
+#include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/qt_user_prompts.h"
 #include "designer/app/url_opener.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
+  // The object inspector beside the window, freed with it.
+  auto* inspector = new InspectorLink(window, prompts);
+  inspector->Attach(window.Editing());
   window.show();
   return QApplication::exec();
 }
