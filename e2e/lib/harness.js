@@ -358,3 +358,20 @@ export async function launchBrowser() {
   };
   return { context, page, close };
 }
+
+// Clicks a control that posts the page and waits until the answer is in
+// place: the client script posts in the background and writes the answer
+// into the document, so a navigation event alone can belong to an earlier
+// post. The page number the server renders into every form tells them apart.
+export async function postAndWait(page, selector, { timeout = 15000 } = {}) {
+  const seq = await page.evaluate(() => {
+    const f = document.getElementById('MardForm');
+    return f && f.elements.__seq ? f.elements.__seq.value : null;
+  });
+  await page.click(selector);
+  await page.waitForFunction((old) => {
+    if (document.readyState !== 'complete') return false;
+    const f = document.getElementById('MardForm');
+    return !!f && !!f.elements.__seq && f.elements.__seq.value !== old;
+  }, seq, { timeout });
+}

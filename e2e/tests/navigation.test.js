@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
+import { HOSTS, skipUnlessHost, startServer, launchBrowser, postAndWait } from '../lib/harness.js';
 
 for (const host of HOSTS) {
   const options = { timeout: 30000, skip: skipUnlessHost(host) };
@@ -18,7 +18,7 @@ for (const host of HOSTS) {
 
     await browser.page.goto(server.url, { timeout: 15000 });
     assert.equal(await browser.page.title(), 'Navigation');
-    await Promise.all([browser.page.waitForNavigation(), browser.page.click('#ToMembers')]);
+    await postAndWait(browser.page, '#ToMembers');
     assert.equal(await browser.page.title(), 'Members');
     assert.match(await browser.page.textContent('#Welcome'), /Members only/);
     assert.deepEqual(alerts, []);
@@ -39,7 +39,7 @@ for (const host of HOSTS) {
     browser.context.on('page', (p) => opened.push(p));
 
     await browser.page.goto(server.url, { timeout: 15000 });
-    await Promise.all([browser.page.waitForNavigation(), browser.page.click('#Fail')]);
+    await postAndWait(browser.page, '#Fail');
     const shown = browser.page.locator('#MardError');
     await shown.waitFor({ state: 'visible', timeout: 5000 });
     assert.match(await shown.textContent(), /no_such_table|Broken/i);
@@ -58,7 +58,7 @@ for (const host of HOSTS) {
 
     await browser.page.goto(server.url, { timeout: 15000 });
     const popup = browser.context.waitForEvent('page', { timeout: 5000 });
-    await Promise.all([browser.page.waitForNavigation(), browser.page.click('#Fail')]);
+    await postAndWait(browser.page, '#Fail');
     const errorWindow = await popup;
     await errorWindow.waitForFunction(() => document.body && document.body.textContent.length > 0);
     assert.match(await errorWindow.textContent('pre'), /no_such_table|Broken/i);
