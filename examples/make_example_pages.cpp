@@ -3,9 +3,13 @@
 // with an upload, and pages for administrators and members only.
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 
 #include "core/atomic_file.h"
+#include "core/component.h"
+#include "core/settings_file.h"
 #include "data/query.h"
 #include "examples/page_building.h"
 #include "model/main_web_form.h"
@@ -20,19 +24,71 @@ using namespace mardelle::pages;
 
 namespace {
 
+// Every text of the example is set in one readable sans-serif font, through
+// each object's own font.
+constexpr const char* kFontName = "Arial";
+constexpr int32_t kFontSize = 10;
+constexpr int32_t kPageColor = 0x00F7F3EF;     // the pages' background (blue, green, red)
+constexpr int32_t kTextColor = 0x00333333;
+constexpr int32_t kCurrentRowColor = 0x00C8F0FF;  // a light amber for the row the navigator acts on
+constexpr int32_t kTitleRowColor = 0x00E6DCD2;
+
+template <class C>
+C* Styled(C* c, int32_t size = kFontSize, uint8_t style = 0) {
+  c->Font.SetFontName(kFontName);
+  c->Font.SetSize(size);
+  c->Font.SetStyle(style);
+  return c;
+}
+
+// The page's own properties shared by every page: colours, measures, and
+// header lines that ask for no missing icon and show read-only entries grey.
+void PageLook(TMainWebForm& page, const std::string& title) {
+  page.Title = title;
+  page.BackgroundColor = kPageColor;
+  page.TextColor = kTextColor;
+  page.Width = 800;
+  page.Height = 600;
+  page.ExtraHeader = {
+      "<link rel=\"icon\" href=\"data:,\">",
+      "<style>input[readonly]{background:#e9ecef;color:#555;border:1px solid #c4c9cf}</style>"};
+}
+
+void Heading(TMainWebForm& page, const std::string& name, const std::string& caption) {
+  Styled(Add<WebLabel>(page, name, 20, 16, 0, 0), 16, fsBold)->Caption = caption;
+}
+
 void Label(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption) {
-  Add<WebLabel>(page, name, left, top, 0, 0)->Caption = caption;
+  Styled(Add<WebLabel>(page, name, left, top, 0, 0))->Caption = caption;
 }
 
 void Link(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption,
           const std::string& target) {
-  auto* l = Add<WebLink>(page, name, left, top, 120, 20);
+  auto* l = Styled(Add<WebLink>(page, name, left, top, 160, 20));
   l->Caption = caption;
   l->LinkPage = target;
 }
 
 void Edit(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, bool password) {
-  Add<WebEdit>(page, name, left, top, 200, 22)->PasswordPrompt = password;
+  Styled(Add<WebEdit>(page, name, left, top, 200, 22))->PasswordPrompt = password;
+}
+
+WebButton* StyledButton(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
+                        const std::string& caption, uint8_t command, const std::string& link, int32_t width = 90) {
+  return Styled(Button(page, name, left, top, caption, command, link, width));
+}
+
+// A navigator of the given buttons, each wide enough for its caption.
+WebDBNavigator* Navigator(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
+                          WebDataSource* data, std::initializer_list<TIWDBNavButton> buttons) {
+  auto* nav = Styled(Add<WebDBNavigator>(page, name, left, top, 0, 28));
+  nav->DataSource.Set(data);
+  nav->VisibleButtons = 0;
+  for (TIWDBNavButton b : buttons) nav->VisibleButtons |= static_cast<uint16_t>(1u << b);
+  nav->ImageWidth = 56;
+  nav->ImageHeight = 26;
+  nav->Width = 56 * static_cast<int32_t>(buttons.size()) + 8;
+  return nav;
 }
 
 // The example's database: users (an administrator at level 1, a reader at
@@ -56,17 +112,58 @@ bool Save(TMainWebForm& page, const fs::path& path) {
   return false;
 }
 
+// An example written before keeps its pages, database and uploads (a server
+// may be serving them); only the port it is served on follows --port.
+int KeepExample(const fs::path& out, bool portGiven, int32_t port) {
+  const fs::path ini = out / "system" / "MardServer.ini";
+  std::fprintf(stderr,
+               "mardelle-make-example: %s holds an example already; its pages and data are kept "
+               "(--fresh writes it anew)\n",
+               out.c_str());
+  if (portGiven) {
+    try {
+      auto lines = ReadFileLines(ini.string());
+      if (!lines) throw std::runtime_error("cannot read " + ini.string());
+      std::string wanted = std::to_string(port), text;
+      bool found = false, changed = false;
+      for (auto& line : *lines) {
+        size_t eq = line.find('=');
+        if (!found && eq != std::string::npos && SameTextNoCase(line.substr(0, eq), "Port")) {
+          found = true;
+          changed = line.substr(eq + 1) != wanted;
+          line = "Port=" + wanted;
+        }
+        text += line + "\n";
+      }
+      if (!found) {
+        text += "Port=" + wanted + "\n";
+        changed = true;
+      }
+      if (changed) WriteFileAtomic(ini.string(), text);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mardelle-make-example: %s\n", e.what());
+      return 1;
+    }
+  }
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string outArg;
   int32_t port = 5555;
-  if (!ParseSiteArguments(argc, argv, outArg, port)) return 2;
+  bool fresh = false;
+  if (!ParseSiteArguments(argc, argv, outArg, port, &fresh)) return 2;
+  bool portGiven = false;
+  for (int i = 1; i < argc; ++i) portGiven = portGiven || std::string(argv[i]) == "--port";
 
   fs::path out;
   fs::path pages;
   try {
     out = fs::weakly_canonical(fs::absolute(outArg));
+    if (!fresh && fs::exists(out / "system" / "MardServer.ini")) return KeepExample(out, portGiven, port);
     pages = out / "pages";
     fs::create_directories(out / "system");
     fs::create_directories(pages);
@@ -89,55 +186,66 @@ int main(int argc, char** argv) {
   const std::string connection = "Provider=SQLite;Data Source=" + (out / "data" / "example.db").string();
 
   TMainWebForm welcome;
-  welcome.Title = "Welcome to Mardelle";
-  welcome.BackgroundColor = 0x00F5F0EB;
-  welcome.TextColor = 0x00333333;
+  PageLook(welcome, "Welcome to Mardelle");
   welcome.Hint = "The example's start page";
-  welcome.ExtraHeader = {"<meta name=\"description\" content=\"Mardelle example\">"};
+  welcome.ExtraHeader.push_back("<meta name=\"description\" content=\"Mardelle example\">");
   welcome.HiddenFields = {"origin=example"};
-  welcome.Width = 800;
-  welcome.Height = 600;
-  Label(welcome, "Intro", 20, 20, "A small book shop kept in a database. Sign in to see the books.");
-  Link(welcome, "ToLogin", 20, 60, "Sign in", "Login");
+  Heading(welcome, "Heading", "A small book shop");
+  Label(welcome, "Intro", 20, 56, "The books are kept in a database. Sign in to see them.");
+  Link(welcome, "ToLogin", 20, 90, "Sign in", "Login");
 
   TMainWebForm login;
-  login.Title = "Sign in";
-  Label(login, "UserLabel", 20, 20, "User name");
-  Edit(login, "User", 120, 20, false);
-  Label(login, "PassLabel", 20, 50, "Password");
-  Edit(login, "Pass", 120, 50, true);
+  PageLook(login, "Sign in");
+  Heading(login, "Heading", "Sign in");
+  Label(login, "UserLabel", 20, 64, "User name");
+  Edit(login, "User", 120, 60, false);
+  Label(login, "PassLabel", 20, 96, "Password");
+  Edit(login, "Pass", 120, 92, true);
   auto* conn = Connection(login, connection);
   auto* check = Query(login, conn, "LoginQ", "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
   check->Parameters().ParamByName("user")->SetDataType(1);
   check->Parameters().ParamByName("pass")->SetDataType(1);
-  auto* signIn = Button(login, "SignIn", 120, 85, "Sign in", cmdLogin, "");
+  auto* signIn = StyledButton(login, "SignIn", 120, 128, "Sign in", cmdLogin, "");
   signIn->LoginQuery = "LoginQ";
   signIn->LoginIdField = "id";
   signIn->LoginPermissionField = "level";
   signIn->LinkPage = "List";
   signIn->LoginFailMsg = "Unknown user name or password.";
+  Label(login, "Hint", 20, 172, "Try reader / reader, or admin / admin to change the books.");
+  Link(login, "ToWelcome", 20, 204, "Back to the start page", "Welcome");
 
+  // Everyone signed in reads the list; nothing on it changes the data.
   TMainWebForm list;
-  list.Title = "Books";
+  PageLook(list, "Books");
   list.Permission = 0;
   list.PermissionMsg = "Please sign in first.";
+  Heading(list, "Heading", "Books");
   auto* listConn = Connection(list, connection);
   auto* books = Query(list, listConn, "Books", "SELECT id, title, author, price FROM books ORDER BY id");
   books->Open();
-  auto* grid = Add<WebDBGrid>(list, "BookGrid", 20, 20, 560, 180);
+  auto* grid = Styled(Add<WebDBGrid>(list, "BookGrid", 20, 56, 560, 180));
   grid->DataSource.Set(books->OwnDataSource());
   grid->RowLimit = 5;
   grid->FromStart = false;
-  auto* nav = Add<WebDBNavigator>(list, "BookNav", 20, 210, 240, 25);
-  nav->DataSource.Set(books->OwnDataSource());
-  Button(list, "PriorPage", 280, 210, "Prior page", cmdDBGridPriorPage, "BookGrid");
-  Button(list, "NextPage", 380, 210, "Next page", cmdDBGridNextPage, "BookGrid");
-  Link(list, "ToEdit", 20, 250, "Edit books", "Edit");
-  Link(list, "ToAdmin", 140, 250, "Administration", "Admin");
+  grid->Options = dgShowTitles | dgIndicator;
+  grid->CellPadding = 4;
+  grid->RowCurrentColor = kCurrentRowColor;
+  grid->RowHeaderColor = kTitleRowColor;
+  Navigator(list, "BookNav", 20, 246, books->OwnDataSource(), {nbFirst, nbPrior, nbNext, nbLast});
+  StyledButton(list, "PriorPage", 280, 247, "Prior page", cmdDBGridPriorPage, "BookGrid");
+  StyledButton(list, "NextPage", 380, 247, "Next page", cmdDBGridNextPage, "BookGrid");
+  Label(list, "RowHint", 20, 286, "The marked row is the one the arrows move.");
+  Link(list, "ToEdit", 20, 320, "Edit books", "Edit");
+  Link(list, "ToAdmin", 190, 320, "Administration", "Admin");
+  Link(list, "ToWelcome", 360, 320, "Start page", "Welcome");
 
+  // Changing the books is for administrators only.
   TMainWebForm edit;
-  edit.Title = "Edit books";
-  edit.Permission = 0;
+  PageLook(edit, "Edit books");
+  edit.Permission = 1;
+  edit.PermissionMsg = "Only administrators may change the books.";
+  Heading(edit, "Heading", "Edit books");
+  Label(edit, "StateHint", 20, 52, "Grey fields are read-only: press Edit to change the book, then Save.");
   auto* editConn = Connection(edit, connection);
   auto* table = new WebTable(&edit);
   table->SetName("BookTable");
@@ -145,31 +253,60 @@ int main(int argc, char** argv) {
   table->SetTableName("books");
   table->Open();
   const char* fields[] = {"title", "author", "price"};
+  const char* captions[] = {"Title", "Author", "Price"};
   for (int i = 0; i < 3; ++i) {
-    Label(edit, std::string("L") + fields[i], 20, 20 + 30 * i, fields[i]);
-    auto* e = Add<WebDBEdit>(edit, std::string("E") + fields[i], 120, 20 + 30 * i, 240, 22);
+    Label(edit, std::string("L") + fields[i], 20, 88 + 32 * i, captions[i]);
+    auto* e = Styled(Add<WebDBEdit>(edit, std::string("E") + fields[i], 120, 84 + 32 * i, 240, 24));
     e->DataSource.Set(table->OwnDataSource());
     e->DataField = fields[i];
   }
-  auto* editNav = Add<WebDBNavigator>(edit, "EditNav", 20, 120, 300, 25);
-  editNav->DataSource.Set(table->OwnDataSource());
-  Button(edit, "EditBook", 340, 120, "Edit", cmdDataSetEdit, "BookTable");
-  Button(edit, "SaveBook", 440, 120, "Save", cmdDataSetPost, "BookTable");
-  Button(edit, "NextBook", 540, 120, "Next", cmdDataSetNext, "BookTable");
-  Add<WebFile>(edit, "Cover", 20, 170, 240, 22)->FilePath = (out / "uploads").string();
-  Button(edit, "UploadCover", 280, 170, "Upload", cmdUploadFile, "Cover");
-  Link(edit, "Back", 20, 210, "Back to the list", "List");
+  // One Edit and one Save, as buttons of their own; the navigator moves,
+  // adds, deletes (after asking) and cancels.
+  StyledButton(edit, "EditBook", 380, 84, "Edit", cmdDataSetEdit, "BookTable");
+  StyledButton(edit, "SaveBook", 380, 116, "Save", cmdDataSetPost, "BookTable");
+  auto* editNav = Navigator(edit, "EditNav", 20, 188, table->OwnDataSource(), {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbCancel});
+  editNav->Confirmations.Delete = "Delete this book for good?";
+  editNav->Confirmations.Cancel = "Throw away the changes to this book?";
+  Label(edit, "CoverLabel", 20, 244, "Cover");
+  Styled(Add<WebFile>(edit, "Cover", 120, 240, 240, 24))->FilePath = (out / "uploads").string();
+  StyledButton(edit, "UploadCover", 380, 240, "Upload", cmdUploadFile, "Cover");
+  // What the last Save or Upload did, told on the page itself.
+  Styled(Add<WebLabel>(edit, "Status", 20, 282, 0, 0), kFontSize, fsBold);
+  Link(edit, "Back", 20, 316, "Back to the books", "List");
+  edit.JavaScript = {
+      "document.addEventListener(\"click\", function (e) {",
+      "  var id = e.target && e.target.id, note = \"\";",
+      "  if (id === \"SaveBook\")",
+      "    note = document.getElementById(\"Etitle\").readOnly ? \"Nothing to save: press Edit first.\" : \"Saved.\";",
+      "  if (id === \"UploadCover\") {",
+      "    var f = document.getElementById(\"Cover\");",
+      "    note = f && f.files.length ? \"Uploaded \" + f.files[0].name + \".\" : \"Choose a file to upload first.\";",
+      "  }",
+      "  if (note) window.sessionStorage.setItem(\"EditNote\", note);",
+      "}, true);",
+      "window.addEventListener(\"load\", function () {",
+      "  var note = window.sessionStorage.getItem(\"EditNote\"), data = document.getElementById(\"MardData\");",
+      "  window.sessionStorage.removeItem(\"EditNote\");",
+      "  var alerts = data ? JSON.parse(data.textContent).alerts || [] : [];",
+      "  var status = document.getElementById(\"Status\");",
+      "  if (note && status && !alerts.length) status.textContent = note;",
+      "});"};
 
   TMainWebForm admin;
-  admin.Title = "Administration";
+  PageLook(admin, "Administration");
   admin.Permission = 1;
   admin.PermissionMsg = "Only administrators may open this page.";
-  Label(admin, "AdminText", 20, 20, "Administrators only.");
+  Heading(admin, "Heading", "Administration");
+  Label(admin, "AdminText", 20, 56, "Administrators only. Books are added, changed and deleted on the edit page.");
+  Link(admin, "ToEdit", 20, 90, "Edit books", "Edit");
+  Link(admin, "Back", 190, 90, "Back to the books", "List");
 
   TMainWebForm members;
-  members.Title = "Members";
+  PageLook(members, "Members");
   members.Permission = 5;
   members.PermissionMsg = "Members only: please log in first.";
+  Heading(members, "Heading", "Members");
+  Link(members, "Back", 20, 56, "Back to the books", "List");
 
   struct {
     TMainWebForm* page;

@@ -78,21 +78,34 @@ class SiteDatabase {
 };
 
 // The command line of a program that writes a site: PROGRAM OUTDIR [--port N]
-// (0 lets the server pick any free port). False, after saying why, when it
-// is not one.
-inline bool ParseSiteArguments(int argc, char** argv, std::string& outDir, int32_t& port) {
+// (0 lets the server pick any free port), and [--fresh] when fresh is given.
+// False, after saying why, when it is not one.
+inline bool ParseSiteArguments(int argc, char** argv, std::string& outDir, int32_t& port, bool* fresh = nullptr) {
   const char* program = argc > 0 ? argv[0] : "mardelle";
   port = 5555;
-  if ((argc != 2 && argc != 4) || (argc == 4 && std::string(argv[2]) != "--port")) {
-    std::fprintf(stderr, "usage: %s OUTDIR [--port N]\n", program);
+  if (fresh) *fresh = false;
+  auto usage = [&] {
+    std::fprintf(stderr, "usage: %s OUTDIR [--port N]%s\n", program, fresh ? " [--fresh]" : "");
     return false;
+  };
+  outDir.clear();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--port") {
+      if (++i == argc) return usage();
+      if (!TryParseInt(argv[i], port) || port < 0 || port > 65535) {
+        std::fprintf(stderr, "%s: \"%s\" is not a port number (0 to 65535)\n", program, argv[i]);
+        return false;
+      }
+    } else if (fresh && arg == "--fresh") {
+      *fresh = true;
+    } else if (outDir.empty() && !arg.empty() && arg[0] != '-') {
+      outDir = arg;
+    } else {
+      return usage();
+    }
   }
-  if (argc == 4 && (!TryParseInt(argv[3], port) || port < 0 || port > 65535)) {
-    std::fprintf(stderr, "%s: \"%s\" is not a port number (0 to 65535)\n", program, argv[3]);
-    return false;
-  }
-  outDir = argv[1];
-  return true;
+  return outDir.empty() ? usage() : true;
 }
 
 }  // namespace mardelle::pages

@@ -57,11 +57,11 @@ wait_port() {
   return 1
 }
 
-# Waits (at most 15 s) for the "listening on http://127.0.0.1:PORT/" line of a log; prints PORT.
+# Waits (at most 15 s) for the listening line ("... open http://127.0.0.1:PORT/") of a log; prints PORT.
 wait_listening() {
   for _ in $(seq 150); do
     local port
-    port=$(grep -o 'listening on http://127.0.0.1:[0-9]*' "$1" 2>/dev/null | grep -o '[0-9]*$' || true)
+    port=$(grep -o 'open http://127.0.0.1:[0-9]*' "$1" 2>/dev/null | grep -o '[0-9]*$' || true)
     [[ -n $port ]] && { echo "$port"; return 0; }
     sleep 0.1
   done

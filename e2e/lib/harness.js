@@ -234,7 +234,7 @@ function waitUntilServing(child, name, port, log) {
     child.stderr.on('data', (chunk) => { err += chunk; });
     child.stdout.on('data', (chunk) => {
       out += chunk;
-      const match = out.match(/listening on (http:\/\/\S+)/);
+      const match = out.match(/listening on .*?(http:\/\/\S+)/);
       if (match && !port) finish(null, match[1]);
     });
     child.once('error', (e) => finish(`could not start: ${e.message}`));

@@ -68,6 +68,19 @@ for (const host of HOSTS) {
     await settle(alerts, 1);
     assert.deepEqual(alerts.splice(0), ['Only administrators may open this page.']);
     assert.equal(await page.title(), 'Books');
+
+    // A reader changes nothing: the navigator only moves, the edit page is refused.
+    assert.deepEqual(await page.locator('#BookNav input').evaluateAll((b) => b.map((e) => e.title)),
+      ['First', 'Prior', 'Next', 'Last']);
+    await post(page, '#ToEdit');
+    await settle(alerts, 1);
+    assert.deepEqual(alerts.splice(0), ['Only administrators may change the books.']);
+    assert.equal(await page.title(), 'Books');
+    // The row the navigator acts on is marked.
+    await post(page, '#BookNav-Next');
+    const current = page.locator('#BookGrid tbody tr', { hasText: '\u25B6' });
+    assert.match(await current.innerText(), /Book 7\b/);
+    assert.notEqual(await current.evaluate((tr) => tr.style.backgroundColor), '');
   });
 
   test(`${host}: an administrator reaches the administration page`, options, async (t) => {
@@ -92,10 +105,15 @@ for (const host of HOSTS) {
     assert.equal(await page.title(), 'Edit books');
     assert.equal(await page.inputValue('#Etitle'), 'Book 1');
 
+    // Read-only until Edit, and Save says what it did.
+    assert.equal(await page.locator('#Etitle').getAttribute('readonly'), '');
+    assert.equal(await page.locator('input[value="Edit"]').count(), 1);
     await post(page, '#EditBook');
+    assert.equal(await page.locator('#Etitle').getAttribute('readonly'), null);
     await page.fill('#Etitle', 'A <b>bold</b> title');
     await post(page, '#SaveBook');
-    await post(page, '#NextBook');
+    await page.locator('#Status', { hasText: 'Saved.' }).waitFor({ timeout: 5000 });
+    await post(page, '#EditNav-Next');
     assert.equal(await page.inputValue('#Etitle'), 'Book 2');
     await post(page, '#Back');
     assert.match(await page.locator('#BookGrid').innerText(), /A <b>bold<\/b> title/);
@@ -106,7 +124,13 @@ for (const host of HOSTS) {
     writeFileSync(cover, bytes);
     await page.setInputFiles('#Cover', cover);
     await post(page, '#UploadCover');
+    await page.locator('#Status', { hasText: 'Uploaded cover.bin.' }).waitFor({ timeout: 5000 });
     assert.deepEqual(alerts, []);
     assert.ok(readFileSync(path.join(server.dir, 'uploads', 'cover.bin')).equals(bytes));
+
+    // Delete asks first.
+    await post(page, '#EditNav-Delete');
+    assert.deepEqual(alerts, ['Delete this book for good?']);
+    assert.equal(await page.inputValue('#Etitle'), 'Book 2');
   });
 }

@@ -13,5 +13,6 @@ std::string SettingsFilePath();
 // "..", and no "/", "\" or NUL.
 bool IsPlainFileName(const std::string& name);
 bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
 
 }  // namespace mardelle

@@ -99,8 +99,11 @@ bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
       cls->write(*stream, *c);
     }
     return true;
+  } catch (const std::exception& e) {
+    ReportDataIOError(this, stream->Place() + ": " + e.what());
+    return false;
   } catch (...) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, stream->Place());
     return false;
   }
 }
@@ -124,8 +127,11 @@ bool TMainWebForm::ReadPage(PageReader* stream, bool wholePage) {
       cls->read(*stream, *obj);
     }
     return true;
+  } catch (const std::exception& e) {
+    ReportDataIOError(this, stream->Place() + ": " + e.what());
+    return false;
   } catch (...) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, stream->Place());
     return false;
   }
 }
@@ -139,19 +145,22 @@ bool TMainWebForm::SessionMayOpen(int32_t permission) const {
   return permission == 0 || level <= permission;
 }
 
-bool TMainWebForm::LoadPageBytes(std::string_view bytes) {
-  PageReader reader(bytes, this);
+bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& source) {
+  PageReader reader(bytes, this, source);
   int32_t permission = -1;
   std::string message;
   try {
     if (reader.ReadInt32() != kPageFileMagic) {
-      ReportDataIOError(this);
+      ReportDataIOError(this, (source.empty() ? std::string("page stream") : source) + " is not a page file");
       return false;
     }
     permission = reader.ReadInt32();
     message = reader.ReadString();
+  } catch (const std::exception& e) {
+    ReportDataIOError(this, reader.Place() + ": " + e.what());
+    return false;
   } catch (...) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, reader.Place());
     return false;
   }
   // A refusal is no error: the page stays as it was and the session is told.
@@ -183,25 +192,31 @@ bool TMainWebForm::LoadPageFile(const std::string& path) {
     bytes.reset();
   }
   if (!bytes) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, path + " cannot be read");
     return false;
   }
-  return LoadPageBytes(*bytes);
+  return LoadPageBytes(*bytes, path);
 }
 
 bool TMainWebForm::SavePageFile(const std::string& path) {
   PageWriter writer(this);
   try {
     writer.WriteInt32(kPageFileMagic);
+  } catch (const std::exception& e) {
+    ReportDataIOError(this, writer.Place() + ": " + e.what());
+    return false;
   } catch (...) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, writer.Place());
     return false;
   }
   if (!WritePage(&writer, false)) return false;
   try {
     WriteFileAtomic(path, writer.Bytes());
+  } catch (const std::exception& e) {
+    ReportDataIOError(this, path + " cannot be written: " + e.what());
+    return false;
   } catch (...) {
-    ReportDataIOError(this);
+    ReportDataIOError(this, path + " cannot be written");
     return false;
   }
   Modified = false;

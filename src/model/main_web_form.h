@@ -37,8 +37,9 @@ class TMainWebForm : public TIWAppForm {
   bool ReadPage(PageReader* stream, bool wholePage);
 
   bool LoadPageFile(const std::string& path);
-  // Loads a page file's bytes already held in memory.
-  bool LoadPageBytes(std::string_view bytes);
+  // Loads a page file's bytes already held in memory; source names them in
+  // the server's log when they cannot be read.
+  bool LoadPageBytes(std::string_view bytes, const std::string& source = {});
   // Replaces the file atomically: a failed save leaves the old file.
   bool SavePageFile(const std::string& path);
 

@@ -98,6 +98,10 @@ std::string PageReader::ReadString() {
   return std::string(Take(static_cast<size_t>(n)));
 }
 
+std::string PageReader::Place() const {
+  return (source_.empty() ? std::string("page stream") : source_) + " at offset " + std::to_string(pos_);
+}
+
 std::vector<std::string> PageReader::ReadText() { return SplitLines(ReadString()); }
 
 void PageReader::ReadFont(TIWFont& font) {
@@ -130,8 +134,8 @@ bool Guarded(Stream* stream, F&& f) {
   try {
     f();
     return true;
-  } catch (const std::exception&) {
-    ReportDataIOError(stream->Form());
+  } catch (const std::exception& e) {
+    ReportDataIOError(stream->Form(), stream->Place() + ": " + e.what());
     return false;
   }
 }

@@ -28,6 +28,7 @@ class PageWriter {
   explicit PageWriter(const TIWAppForm* form = nullptr) : form_(form) {}
 
   const TIWAppForm* Form() const { return form_; }
+  std::string Place() const { return "page being written at offset " + std::to_string(bytes_.size()); }
   const std::string& Bytes() const { return bytes_; }
   std::string TakeBytes() { return std::move(bytes_); }
 
@@ -49,11 +50,14 @@ class PageWriter {
 // and nothing larger than the bytes left is ever allocated.
 class PageReader {
  public:
-  explicit PageReader(std::string_view data, const TIWAppForm* form = nullptr)
-      : data_(data), form_(form) {}
+  // source: the file the bytes came from, named when a read fails.
+  explicit PageReader(std::string_view data, const TIWAppForm* form = nullptr, std::string source = {})
+      : data_(data), form_(form), source_(std::move(source)) {}
 
   const TIWAppForm* Form() const { return form_; }
   size_t Position() const { return pos_; }
+  // Where the next read starts: "<source> at offset <n>".
+  std::string Place() const;
   size_t Left() const { return data_.size() - pos_; }
 
   int32_t ReadInt32();
@@ -75,6 +79,7 @@ class PageReader {
   std::string_view data_;
   size_t pos_ = 0;
   const TIWAppForm* form_;
+  std::string source_;
 };
 
 // One string item; false (reported as "Data IO Error") on failure or no stream.

@@ -11,6 +11,7 @@
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/hosts/standalone_host.h"
+#include "web/listen_socket.h"
 #include "web/web_server.h"
 
 using namespace mardelle;
@@ -36,10 +37,10 @@ int main() {
     server.StartTimeoutThread();
     StandaloneHost host(server);
     host.Start(JoinPath(SystemDirectory(), "MardServer.crt"), JoinPath(SystemDirectory(), "MardServer.key"));
-    std::string shown = host.Address() == "0.0.0.0" ? "127.0.0.1" : host.Address();
-    std::cout << "Mardelle server listening on http://" << shown << ":" << host.Port() << "/" << std::endl;
+    std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.Port(), "http") << std::endl;
     if (host.SslPort() > 0)
-      std::cout << "Mardelle server listening on https://" << shown << ":" << host.SslPort() << "/" << std::endl;
+      std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.SslPort(), "https")
+                << std::endl;
     int sig = 0;
     sigwait(&stopSignals, &sig);
     host.Stop();

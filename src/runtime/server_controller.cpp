@@ -1,13 +1,16 @@
 #include "runtime/server_controller.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "core/component.h"
 #include "core/convert.h"
 #include "core/paths.h"
+#include "core/server_log.h"
 #include "core/settings_file.h"
 #include "runtime/host_mode.h"
 #include "runtime/page_commands.h"
+#include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
 #include "web/application.h"
 
@@ -33,7 +36,15 @@ TIWServerController::TIWServerController() {
 void TIWServerController::IWServerControllerBaseCreate() {
   // Page objects call the runtime's handlers from now on, in every host.
   InstallPageHandlers();
-  LoadServerSettings(*this);
+  SettingsLoad settings = LoadServerSettings(*this);
+  StartPageCheck start = CheckStartPage();
+  // One line says what the server runs on, one more for each thing it could not use.
+  ServerLog((settings.found ? "settings read from " + settings.file
+                            : "no settings file " + settings.file + ", running on defaults") +
+            "; pages folder: " + (start.pagesDir.empty() ? "none" : start.pagesDir) +
+            "; default page: " + (start.defaultPage.empty() ? "none" : start.defaultPage));
+  for (const auto& w : settings.warnings) ServerLog("warning: " + w);
+  for (const auto& w : start.warnings) ServerLog("warning: " + w);
   if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SetServerState(Port);
 }
 
@@ -58,13 +69,22 @@ struct Word {
   E value;
 };
 
+// False when the value names none of the words.
 template <class E, size_t N>
-void ApplyWord(const std::string& value, const Word<E> (&words)[N], E& target) {
+bool ApplyWord(const std::string& value, const Word<E> (&words)[N], E& target) {
   for (const auto& w : words)
     if (SameTextNoCase(value, w.text)) {
       target = w.value;
-      return;
+      return true;
     }
+  return false;
+}
+
+template <class E, size_t N>
+std::string WordOf(const Word<E> (&words)[N], E value) {
+  for (const auto& w : words)
+    if (w.value == value) return w.text;
+  return {};
 }
 
 constexpr Word<TExceptionDisplayMode> kDisplayModes[] = {
@@ -78,62 +98,85 @@ constexpr Word<TComInitialization> kComInit[] = {{"None", TComInitialization::ci
                                                  {"Normal", TComInitialization::ciNormal},
                                                  {"MultiThreaded", TComInitialization::ciMultiThreaded}};
 
-// One row per key, in the order the file is read.
+// One row per key, in the order the file is read. apply is given a value
+// that is not empty and says whether it converted; a value that did not
+// leaves the setting as it was, which shown tells for the warning.
 struct SettingRow {
   const char* key;
-  void (*apply)(Controller&, const std::string&);
+  bool (*apply)(Controller&, const std::string&);
+  const char* expected = nullptr;  // what a value must be; none: any text
+  std::string (*shown)(const Controller&) = nullptr;
 };
 
-void SetText(std::string& target, const std::string& v) {
-  if (!v.empty()) target = v;
+bool SetInt(int32_t& target, const std::string& v, int32_t low, int32_t high) {
+  int32_t n;
+  if (!TryParseInt(v, n) || n < low || n > high) return false;
+  target = n;
+  return true;
 }
-void SetBool(bool& target, const std::string& v) {
-  bool b;
-  if (TryParseBool(v, b)) target = b;
-}
+bool SetBool(bool& target, const std::string& v) { return TryParseBool(v, target); }
+std::string BoolText(bool b) { return b ? "TRUE" : "FALSE"; }
+
+#define MARD_TEXT(field) \
+  {#field, [](Controller& c, const std::string& v) { c.field = v; return true; }}
+#define MARD_BOOL(field)                                                           \
+  {#field, [](Controller& c, const std::string& v) { return SetBool(c.field, v); }, \
+   "TRUE or FALSE", [](const Controller& c) { return BoolText(c.field); }}
+#define MARD_WORD(field, words, expected)                                                   \
+  {#field, [](Controller& c, const std::string& v) { return ApplyWord(v, words, c.field); }, \
+   expected, [](const Controller& c) { return WordOf(words, c.field); }}
 
 const SettingRow kSettings[] = {
-    {"AppName", [](Controller& c, const std::string& v) { SetText(c.AppName, v); }},
-    {"Description", [](Controller& c, const std::string& v) { SetText(c.Description, v); }},
-    {"Port", [](Controller& c, const std::string& v) {
-       int32_t n;
-       // A port outside 0..65535 cannot be listened on.
-       if (TryParseInt(v, n) && n >= 0 && n <= 65535) c.Port = n;
-     }},
-    {"SessionTimeout", [](Controller& c, const std::string& v) {
-       int32_t n;
-       // A timeout of no minutes would end every session at once.
-       if (TryParseInt(v, n) && n > 0) c.SessionTimeout = n;
-     }},
-    {"BoundIP", [](Controller& c, const std::string& v) { SetText(c.BoundIP, v); }},
-    {"ExecCmd", [](Controller& c, const std::string& v) { SetText(c.ExecCmd, v); }},
-    {"InvalidCommandURL", [](Controller& c, const std::string& v) { SetText(c.InvalidCommandURL, v); }},
-    {"SSLCertificatePassword", [](Controller& c, const std::string& v) { SetText(c.SSLCertificatePassword, v); }},
-    {"StartCmd", [](Controller& c, const std::string& v) { SetText(c.StartCmd, v); }},
-    {"TemplateDir", [](Controller& c, const std::string& v) { SetText(c.TemplateDir, v); }},
-    {"TimeoutURL", [](Controller& c, const std::string& v) { SetText(c.TimeoutURL, v); }},
-    {"HistoryEnabled", [](Controller& c, const std::string& v) { SetBool(c.HistoryEnabled, v); }},
-    {"RestrictIPs", [](Controller& c, const std::string& v) { SetBool(c.RestrictIPs, v); }},
-    {"ShowResyncWarning", [](Controller& c, const std::string& v) { SetBool(c.ShowResyncWarning, v); }},
-    {"SSLPort", [](Controller& c, const std::string& v) {
-       int32_t n;
-       if (TryParseInt(v, n) && n >= 0 && n <= 65535) c.SSLPort = n;
-     }},
-    {"ExceptionDisplayMode", [](Controller& c, const std::string& v) { ApplyWord(v, kDisplayModes, c.ExceptionDisplayMode); }},
-    {"SessionTrackingMethod", [](Controller& c, const std::string& v) { ApplyWord(v, kTracking, c.SessionTrackingMethod); }},
-    {"ComInitialization", [](Controller& c, const std::string& v) { ApplyWord(v, kComInit, c.ComInitialization); }},
+    MARD_TEXT(AppName),
+    MARD_TEXT(Description),
+    // A port outside 0..65535 cannot be listened on.
+    {"Port", [](Controller& c, const std::string& v) { return SetInt(c.Port, v, 0, 65535); },
+     "a port number from 0 to 65535", [](const Controller& c) { return std::to_string(c.Port); }},
+    // A timeout of no minutes would end every session at once.
+    {"SessionTimeout", [](Controller& c, const std::string& v) { return SetInt(c.SessionTimeout, v, 1, INT32_MAX); },
+     "a number of minutes from 1", [](const Controller& c) { return std::to_string(c.SessionTimeout); }},
+    MARD_TEXT(BoundIP),
+    MARD_TEXT(ExecCmd),
+    MARD_TEXT(InvalidCommandURL),
+    MARD_TEXT(SSLCertificatePassword),
+    MARD_TEXT(StartCmd),
+    MARD_TEXT(TemplateDir),
+    MARD_TEXT(TimeoutURL),
+    MARD_BOOL(HistoryEnabled),
+    MARD_BOOL(RestrictIPs),
+    MARD_BOOL(ShowResyncWarning),
+    {"SSLPort", [](Controller& c, const std::string& v) { return SetInt(c.SSLPort, v, 0, 65535); },
+     "a port number from 0 to 65535", [](const Controller& c) { return std::to_string(c.SSLPort); }},
+    MARD_WORD(ExceptionDisplayMode, kDisplayModes, "Alert, NewWindow, SameWindow or SameWindowFrame"),
+    MARD_WORD(SessionTrackingMethod, kTracking, "URL or Cookie"),
+    MARD_WORD(ComInitialization, kComInit, "None, Normal or MultiThreaded"),
 };
+
+#undef MARD_TEXT
+#undef MARD_BOOL
+#undef MARD_WORD
 
 }  // namespace
 
-void ApplyServerSettings(TIWServerControllerBase& controller, const std::vector<std::string>& lines) {
-  for (const auto& row : kSettings) row.apply(controller, LookupSetting(lines, row.key));
+std::vector<std::string> ApplyServerSettings(TIWServerControllerBase& controller, const std::vector<std::string>& lines) {
+  std::vector<std::string> warnings;
+  for (const auto& row : kSettings) {
+    std::string value = LookupSetting(lines, row.key);
+    // An empty value sets nothing.
+    if (value.empty() || row.apply(controller, value)) continue;
+    warnings.push_back(std::string(row.key) + "=" + value + " is not " + row.expected + "; " + row.key +
+                       " stays " + row.shown(controller));
+  }
+  return warnings;
 }
 
-void LoadServerSettings(TIWServerControllerBase& controller) {
-  auto lines = ReadFileLines(SettingsFilePath());
-  if (!lines) return;
-  ApplyServerSettings(controller, *lines);
+SettingsLoad LoadServerSettings(TIWServerControllerBase& controller) {
+  SettingsLoad load;
+  load.file = SettingsFilePath();
+  auto lines = ReadFileLines(load.file);
+  load.found = lines.has_value();
+  if (lines) load.warnings = ApplyServerSettings(controller, *lines);
+  return load;
 }
 
 }  // namespace mardelle

@@ -23,10 +23,18 @@ class TIWServerController : public TIWServerControllerBase {
   void OnCloseSession(TIWApplication& session) override { IWServerControllerBaseCloseSession(session); }
 };
 
+struct SettingsLoad {
+  std::string file;                   // the settings file looked for
+  bool found = false;                 // false: it was missing or unreadable
+  std::vector<std::string> warnings;  // one per value that did not convert
+};
+
 // Reads the server settings file into the controller; a missing or unreadable
-// file leaves every property as it was.
-void LoadServerSettings(TIWServerControllerBase& controller);
-// The same from lines already read.
-void ApplyServerSettings(TIWServerControllerBase& controller, const std::vector<std::string>& lines);
+// file leaves every property as it was, and so does a value that does not convert.
+SettingsLoad LoadServerSettings(TIWServerControllerBase& controller);
+// The same from lines already read; returns a warning for each value that
+// did not convert.
+std::vector<std::string> ApplyServerSettings(TIWServerControllerBase& controller,
+                                             const std::vector<std::string>& lines);
 
 }  // namespace mardelle

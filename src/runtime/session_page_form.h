@@ -2,6 +2,8 @@
 // The page form of a browser session: created by the framework for each
 // session, it loads the default page of the pages directory.
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace mardelle {
 
@@ -12,6 +14,15 @@ class TMainWebForm;
 // The form's creation handler: reads PagesDir from the settings file and the
 // default page's name from DefaultPage.ini, and loads that page.
 void IWAppFormCreate(TMainWebForm& form);
+
+// The pages folder and default page a new session starts on, with a warning
+// for each that is not set or not there (for the server's start-up lines).
+struct StartPageCheck {
+  std::string pagesDir;
+  std::string defaultPage;
+  std::vector<std::string> warnings;
+};
+StartPageCheck CheckStartPage();
 
 // The framework's factory for a session's page form.
 std::unique_ptr<TIWAppForm> CreateSessionPageForm(TIWApplication& session);

@@ -128,7 +128,13 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   }
   out.Raw("<form id=\"MardForm\" method=\"post\"");
   out.EscapedAttr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
-  out.Attr("action", form.ActionURL.empty() ? options.postUrl : form.ActionURL);
+  if (form.ActionURL.empty()) {
+    out.Attr("action", options.postUrl);
+    // The client script posts it in place (see ClientScript).
+    out.Raw(" data-inplace");
+  } else {
+    out.Attr("action", form.ActionURL);
+  }
   std::string style = "position:relative;margin:0;left:" + std::to_string(form.Left) +
                       "px;top:" + std::to_string(form.Top) + "px;width:" + std::to_string(form.Width) +
                       "px;height:" + std::to_string(form.Height) + "px;";
@@ -204,6 +210,34 @@ const std::string& ClientScript() {
     try { return JSON.parse(e.textContent); } catch (x) { return {}; }
   }
   function form() { return document.getElementById("MardForm"); }
+  var timers = [];
+  // The answer to a post takes this document's place and the history entry
+  // is moved to the session's address: no post is left in the history, so
+  // Back and Reload never send one again, and Reload shows the session's
+  // current page. A form that posts elsewhere is sent as usual.
+  function postInPlace(f) {
+    var data = new FormData(f), body = data;
+    if ((f.getAttribute("enctype") || "").toLowerCase() !== "multipart/form-data") {
+      body = new URLSearchParams();
+      // Line ends go as a browser sends them in a form: CR LF.
+      data.forEach(function (v, k) {
+        body.append(k, typeof v === "string" ? v.replace(/\r\n|\r|\n/g, "\r\n") : v.name);
+      });
+    }
+    window.fetch(f.action, { method: "POST", body: body, credentials: "same-origin", redirect: "manual" })
+      .then(function (r) {
+        // A session that ended is sent on by a redirect, which a post
+        // in the usual way follows.
+        if (r.type === "opaqueredirect") { f.submit(); return; }
+        return r.text().then(function (html) {
+          timers.forEach(function (t) { window.clearTimeout(t); });
+          document.open();
+          document.write(html);
+          document.close();
+          window.history.replaceState(null, "", r.url || f.action);
+        });
+      }, function () { f.submit(); });
+  }
   // Posts the page with the event of one control (once: a second click waits).
   window.MardSubmit = function (name, argument, validate) {
     var f = form();
@@ -212,7 +246,8 @@ const std::string& ClientScript() {
     f.elements["__event"].value = name;
     f.elements["__eventarg"].value = argument === undefined ? "" : String(argument);
     posting = true;
-    f.submit();
+    if (f.hasAttribute("data-inplace") && window.fetch && window.history.replaceState) postInPlace(f);
+    else f.submit();
     return false;
   };
   // A click that may first ask its confirmation text.
@@ -251,8 +286,15 @@ const std::string& ClientScript() {
       if (el && el.focus) el.focus();
     }
     (d.timers || []).forEach(function (t) {
-      if (t.interval > 0) window.setTimeout(function () { window.MardSubmit(t.name, ""); }, t.interval);
+      if (t.interval > 0) timers.push(window.setTimeout(function () { window.MardSubmit(t.name, ""); }, t.interval));
     });
+  });
+  // Reload asks for the session's address rather than the start page, which
+  // would start a new session.
+  document.addEventListener("DOMContentLoaded", function () {
+    var f = form();
+    if (f && f.hasAttribute("data-inplace") && window.history.replaceState && f.action !== window.location.href)
+      window.history.replaceState(null, "", f.action);
   });
 })();
 )JS";

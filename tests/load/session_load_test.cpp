@@ -146,8 +146,9 @@ struct LoadSession {
   }
 
   Step Next(size_t postbacks) const {
-    static const Step reader[] = {Step::NextPage, Step::NextPage, Step::PriorPage, Step::ToAdmin, Step::ToEdit,
-                                  Step::EditBook, Step::Type,     Step::Stale,     Step::Back};
+    // Readers only read: the edit page is refused to them as administration is.
+    static const Step reader[] = {Step::NextPage,  Step::NextPage, Step::PriorPage,
+                                  Step::PriorPage, Step::ToAdmin,  Step::ToEdit};
     static const Step admins[] = {Step::ToEdit,   Step::EditBook, Step::Type,     Step::Stale,
                                   Step::Back,     Step::NextPage, Step::NextPage, Step::PriorPage};
     switch (page) {
@@ -194,7 +195,16 @@ struct LoadSession {
         else
           expectAlerts = "{\"alerts\":[\"Only administrators may open this page.\"]}";
         break;
-      case Step::ToEdit: event = "ToEdit"; page = Page::Edit; editing = false; typed = "Book 1"; break;
+      case Step::ToEdit:
+        event = "ToEdit";
+        if (!admin) {
+          expectAlerts = "{\"alerts\":[\"Only administrators may change the books.\"]}";
+          break;
+        }
+        page = Page::Edit;
+        editing = false;
+        typed = "Book 1";
+        break;
       case Step::EditBook: event = "EditBook"; editing = true; break;
       case Step::Type:
         typed = mark + "_e" + std::to_string(posts);

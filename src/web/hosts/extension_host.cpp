@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <httplib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+
+#include "web/listen_socket.h"
 
 namespace mardelle {
 
@@ -201,10 +204,13 @@ void ExtensionHost::Start(const std::string& address, int port) {
   svr.Delete(".*", handler);
   svr.Options(".*", handler);
   svr.Patch(".*", handler);
+  svr.set_socket_options(ExclusiveListenOptions);
+  errno = 0;
   port_ = port == 0 ? svr.bind_to_any_port(address) : (svr.bind_to_port(address, port) ? port : -1);
   if (port_ < 0) {
+    int error = errno;
     listener_.reset();
-    throw std::runtime_error("Cannot listen on " + address + " port " + std::to_string(port));
+    throw std::runtime_error(ListenFailure(address, port, error));
   }
   listener_->thread = std::thread([l = listener_.get()] { l->server.listen_after_bind(); });
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "web/hosts/extension_host.h"
+#include "web/listen_socket.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     if (!host.ExtensionStarted())
       std::cerr << "mardelle-extension-host: the extension did not start; every request gets 500" << std::endl;
     host.Start("127.0.0.1", argc == 3 ? std::atoi(argv[2]) : 0);
-    std::cout << "Extension host listening on http://127.0.0.1:" << host.Port() << "/" << std::endl;
+    std::cout << "Extension host listening on " << mardelle::ListeningText("127.0.0.1", host.Port(), "http")
+              << std::endl;
     int sig = 0;
     sigwait(&stopSignals, &sig);
   } catch (const std::exception& e) {

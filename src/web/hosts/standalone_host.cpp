@@ -6,10 +6,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
 #include "web/hosts/event_server.h"
+#include "web/listen_socket.h"
 #include "web/server_controller_base.h"
 #include "web/web_server.h"
 
@@ -109,17 +111,20 @@ void Configure(httplib::Server& svr, WebServer& web, bool secure) {
   svr.Patch(".*", handler);
 }
 
+// Binds and listens; throws the reason when the port cannot be had.
 int Bind(httplib::Server& svr, const std::string& host, int port) {
   // The library listens with a queue of 5 connections: a burst of new
   // browsers overflows it and waits a second for the retry. The socket is
   // caught while it is made and given the system's full queue once bound.
   int socket = -1;
   svr.set_socket_options([&socket](socket_t s) {
-    httplib::default_socket_options(s);
+    ExclusiveListenOptions(s);
     socket = s;
   });
+  errno = 0;
   int bound = port == 0 ? svr.bind_to_any_port(host) : (svr.bind_to_port(host, port) ? port : -1);
-  if (bound >= 0 && socket >= 0) ::listen(socket, SOMAXCONN);
+  if (bound < 0) throw std::runtime_error(ListenFailure(host, port, errno));
+  if (socket >= 0) ::listen(socket, SOMAXCONN);
   return bound;
 }
 
@@ -141,10 +146,11 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
   http_ = std::make_unique<Listener>();
   http_->server = std::make_unique<EventServer>(WorkerThreads());
   Configure(*http_->server, server_, false);
-  port_ = Bind(*http_->server, host, c.Port);
-  if (port_ < 0) {
+  try {
+    port_ = Bind(*http_->server, host, c.Port);
+  } catch (...) {
     http_.reset();
-    throw std::runtime_error("Cannot listen on " + host + " port " + std::to_string(c.Port));
+    throw;
   }
 
   if (c.SSLPort > 0) {
@@ -160,11 +166,12 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
     ssl->new_task_queue = [] { return new httplib::ThreadPool(HttpsConnections()); };
     https_->server = std::move(ssl);
     Configure(*https_->server, server_, true);
-    sslPort_ = Bind(*https_->server, host, c.SSLPort);
-    if (sslPort_ < 0) {
+    try {
+      sslPort_ = Bind(*https_->server, host, c.SSLPort);
+    } catch (...) {
       https_.reset();
       http_.reset();
-      throw std::runtime_error("Cannot listen on " + host + " port " + std::to_string(c.SSLPort));
+      throw;
     }
     https_->thread = std::thread([l = https_.get()] { l->server->listen_after_bind(); });
   }

@@ -1,0 +1,179 @@
+// The programs a new user runs first: mardelle-server on a port that is
+// taken or free, and mardelle-make-example run once more over its example.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "data/connection.h"
+#include "data/provider.h"
+#include "data/query.h"
+#include "http_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace mardelle;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A program run with MARDELLE_SYSTEM_DIR set, its output (both streams) in a file.
+class Program {
+ public:
+  Program(std::vector<std::string> args, const fs::path& systemDir, fs::path log) : log_(std::move(log)) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("MARDELLE_SYSTEM_DIR", systemDir.c_str(), 1);
+      FILE* out = std::fopen(log_.c_str(), "w");
+      if (!out) _exit(127);
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::string Output() const { return ReadText(log_); }
+  // Waits up to 10 s for text in the output; false when it never comes.
+  bool WaitFor(const std::string& text) const {
+    for (int i = 0; i < 200; ++i) {
+      if (Output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // The exit code, or -1 when it still runs after 10 s.
+  int Exit() {
+    for (int i = 0; i < 200; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  fs::path log_;
+  pid_t pid_ = -1;
+};
+
+class ServerProgramsTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("mard-programs-" + std::to_string(getpid()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "system");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Settings(const std::string& text) { std::ofstream(dir / "system" / "MardServer.ini") << text; }
+  Program Server(const std::string& logName) {
+    return Program({MARDELLE_SERVER}, dir / "system", dir / logName);
+  }
+};
+
+TEST_F(ServerProgramsTest, TheListeningLineShowsTheAddressReallyBound) {
+  struct Case {
+    std::string boundIp, where, open;
+  } cases[] = {
+      {"", "every address (0.0.0.0)", "127.0.0.1"},
+      {"127.0.0.1", "127.0.0.1", "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    int port = test::FreeLoopbackPort();
+    Settings("Port=" + std::to_string(port) + "\nBoundIP=" + c.boundIp + "\n");
+    Program server = Server("server" + c.boundIp + ".log");
+    std::string line = "Mardelle server listening on " + c.where + " port " + std::to_string(port) + "; open http://" +
+                       c.open + ":" + std::to_string(port) + "/\n";
+    EXPECT_TRUE(server.WaitFor(line)) << server.Output();
+  }
+}
+
+TEST_F(ServerProgramsTest, ASecondServerOnATakenPortExitsWithTheReason) {
+  for (std::string boundIp : {"", "127.0.0.1"}) {
+    int port = test::FreeLoopbackPort();
+    Settings("Port=" + std::to_string(port) + "\nBoundIP=" + boundIp + "\n");
+    Program first = Server("first" + boundIp + ".log");
+    ASSERT_TRUE(first.WaitFor("listening on")) << first.Output();
+    Program second = Server("second" + boundIp + ".log");
+    EXPECT_EQ(second.Exit(), 1) << second.Output();
+    std::string where = boundIp.empty() ? "every address (0.0.0.0)" : boundIp;
+    EXPECT_NE(second.Output().find("mardelle-server: Cannot listen on " + where + " port " + std::to_string(port) +
+                                   ": the port is in use, is another server running on it?"),
+              std::string::npos)
+        << second.Output();
+    EXPECT_EQ(second.Output().find("listening on"), std::string::npos);
+    EXPECT_TRUE(first.Running()) << first.Output();  // the first one goes on serving
+  }
+}
+
+// The title of the first book in an example's database.
+std::string FirstTitle(const fs::path& example) {
+  DbConnection conn;
+  conn.SetConnectionString("Provider=SQLite;Data Source=" + (example / "data" / "example.db").string());
+  DbQuery q;
+  q.SetConnection(&conn);
+  q.SetSQLText("SELECT title FROM books WHERE id = 1");
+  q.Open();
+  return q.FieldByName("title")->Value().ToText();
+}
+
+void SetFirstTitle(const fs::path& example, const std::string& title) {
+  DbConnection conn;
+  conn.SetConnectionString("Provider=SQLite;Data Source=" + (example / "data" / "example.db").string());
+  DbQuery q;
+  q.SetConnection(&conn);
+  q.SetParamCheck(false);
+  q.SetSQLText("UPDATE books SET title = '" + title + "' WHERE id = 1");
+  q.ExecSQL();
+}
+
+TEST_F(ServerProgramsTest, WritingTheExampleAgainKeepsItsDataUnlessAskedToStartAfresh) {
+  fs::path example = dir / "example";
+  auto make = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{MARDELLE_MAKE_EXAMPLE, example.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Program p(args, dir / "system", dir / "make.log");
+    return p.Exit();
+  };
+  ASSERT_EQ(make({"--port", "6001"}), 0) << ReadText(dir / "make.log");
+  SetFirstTitle(example, "Kept");
+  fs::create_directories(example / "uploads");
+  std::ofstream(example / "uploads" / "cover.bin") << "bytes";
+
+  ASSERT_EQ(make({"--port", "6002"}), 0);
+  EXPECT_NE(ReadText(dir / "make.log").find("holds an example already"), std::string::npos);
+  EXPECT_EQ(FirstTitle(example), "Kept");
+  EXPECT_TRUE(fs::exists(example / "uploads" / "cover.bin"));
+  // Only the port follows the command line.
+  EXPECT_NE(ReadText(example / "system" / "MardServer.ini").find("Port=6002\n"), std::string::npos);
+
+  // The pool would keep this process's connection to the replaced file.
+  ConnectionPool::Instance().CloseIdle();
+  ASSERT_EQ(make({"--fresh", "--port", "6003"}), 0);
+  EXPECT_EQ(FirstTitle(example), "Book 1");
+}
+
+}  // namespace
