@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: unit and integration tests (debug build), browser tests
-# against the same binaries, then a short fuzz run of every fuzz target.
+# against the same binaries, the designer on a virtual display, then a short
+# fuzz run of every fuzz target.
 # Stops at the first failure with a non-zero exit.
 set -euo pipefail
 
@@ -48,6 +49,12 @@ bash e2e/run.sh build/debug 2>&1 | tee "$log"
 n=$(node_passes "$log")
 passed=$((passed + ${n:-0}))
 details+=("browser ${n:-0} passed;")
+
+step="designer end-to-end"
+# The real designer on a virtual display; its screenshot stays in the build folder.
+bash tests/designer/app/designer_screenshot.sh build/debug
+passed=$((passed + 1))
+details+=("designer end-to-end passed;")
 
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.

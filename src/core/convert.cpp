@@ -49,6 +49,22 @@ bool TryParseInt(const std::string& text, int32_t& out) {
   return true;
 }
 
+bool TryParseDecimalInt32(const std::string& text, int32_t& out) {
+  size_t i = 0, n = text.size();
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= n) return false;
+  uint64_t value = 0;
+  for (; i < n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (value > 0x80000000ull) return false;
+  }
+  if (!negative && value > 0x7FFFFFFFull) return false;
+  out = negative ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
+  return true;
+}
+
 bool TryParseBool(const std::string& text, bool& out) {
   if (SameTextNoCase(text, "TRUE")) {
     out = true;

@@ -9,5 +9,7 @@ namespace mardelle {
 std::vector<std::string> SplitLines(std::string_view text);
 // Every line followed by CR LF, the last one included.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+// The text without the blanks and control characters at either end.
+std::string TrimBlanks(std::string_view text);
 
 }  // namespace mardelle

@@ -1,13 +1,9 @@
 #include "model/page_records.h"
 
-#include "core/component.h"
-
+#include <algorithm>
 #include <array>
-#include <atomic>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace mardelle {
 
@@ -16,6 +12,20 @@ using Registry = std::array<std::optional<PageRecordClass>, kLastPageTypeCode + 
 Registry& Classes() {
   static Registry r;
   return r;
+}
+// The code of each registered type. Registrations change only while a host
+// starts or a test swaps a class, never while pages are served.
+std::unordered_map<std::type_index, int32_t>& CodesByType() {
+  static std::unordered_map<std::type_index, int32_t> codes;
+  return codes;
+}
+
+// Rebuilds the type index after a change; a type registered under two codes
+// is found under the lower one.
+void Reindex() {
+  CodesByType().clear();
+  for (int32_t code = kLastPageTypeCode; code >= kFirstPageTypeCode; --code)
+    if (const auto& e = Classes()[static_cast<size_t>(code)]) CodesByType()[e->type] = code;
 }
 }  // namespace
 
@@ -30,54 +40,65 @@ const PageRecordClass* FindPageRecordClass(int32_t code) {
   return e ? &*e : nullptr;
 }
 
-namespace {
-// Registrations change only while a host starts or a test swaps a class; the
-// per-thread answers below are dropped whenever that happens.
-std::atomic<uint64_t> registryVersion{0};
-}  // namespace
+const PageRecordClass* FindPageRecordClass(const std::string& className) {
+  EnsureBuiltInPageClasses();
+  for (auto& e : Classes())
+    if (e && e->className == className) return &*e;
+  return nullptr;
+}
 
 const PageRecordClass* PageRecordClassOf(const Component& c) {
   EnsureBuiltInPageClasses();
-  // Testing every class costs a cast each; the answer depends only on the
-  // object's dynamic type, so each thread remembers it.
-  thread_local std::unordered_map<std::type_index, const PageRecordClass*> known;
-  thread_local uint64_t knownVersion = 0;
-  uint64_t version = registryVersion.load(std::memory_order_acquire);
-  if (knownVersion != version) {
-    known.clear();
-    knownVersion = version;
+  auto it = CodesByType().find(std::type_index(typeid(c)));
+  if (it == CodesByType().end()) return nullptr;
+  const auto& e = Classes()[static_cast<size_t>(it->second)];
+  return e && e->type == typeid(c) ? &*e : nullptr;
+}
+
+std::vector<const PageRecordClass*> PaletteClasses() {
+  EnsureBuiltInPageClasses();
+  std::vector<const PageRecordClass*> classes;
+  for (auto& e : Classes())
+    if (e && e->palette.row > 0) classes.push_back(&*e);
+  std::sort(classes.begin(), classes.end(), [](const PageRecordClass* a, const PageRecordClass* b) {
+    return a->palette.row != b->palette.row ? a->palette.row < b->palette.row
+                                            : a->palette.position < b->palette.position;
+  });
+  return classes;
+}
+
+bool SetPropertyWrapper(const std::string& className, TPrp* wrapper) {
+  EnsureBuiltInPageClasses();
+  for (auto& e : Classes()) {
+    if (e && e->className == className) {
+      e->propertyWrapper = wrapper;
+      return true;
+    }
   }
-  std::type_index type(typeid(c));
-  if (auto it = known.find(type); it != known.end()) return it->second;
-  const PageRecordClass* found = nullptr;
-  for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode && !found; ++code) {
-    const PageRecordClass* cls = FindPageRecordClass(code);
-    if (cls && cls->isInstance && cls->isInstance(c)) found = cls;
-  }
-  known.emplace(type, found);
-  return found;
+  return false;
 }
 
 void RegisterBuiltInPageRecordClass(PageRecordClass cls) {
   Classes()[static_cast<size_t>(cls.code)] = std::move(cls);
-  registryVersion.fetch_add(1, std::memory_order_release);
+  Reindex();
 }
 
 std::optional<PageRecordClass> RegisterPageRecordClass(PageRecordClass cls) {
   EnsureBuiltInPageClasses();
   if (!IsPageTypeCode(cls.code))
     throw std::invalid_argument("Type code " + std::to_string(cls.code) + " names no page class.");
-  auto& e = Classes()[static_cast<size_t>(cls.code)];
-  std::optional<PageRecordClass> previous = std::move(e);
-  e = std::move(cls);
-  registryVersion.fetch_add(1, std::memory_order_release);
+  auto& slot = Classes()[static_cast<size_t>(cls.code)];
+  std::optional<PageRecordClass> previous = std::move(slot);
+  slot = std::move(cls);
+  Reindex();
   return previous;
 }
 
 void UnregisterPageRecordClass(int32_t code) {
   EnsureBuiltInPageClasses();
-  if (IsPageTypeCode(code)) Classes()[static_cast<size_t>(code)].reset();
-  registryVersion.fetch_add(1, std::memory_order_release);
+  if (!IsPageTypeCode(code)) return;
+  Classes()[static_cast<size_t>(code)].reset();
+  Reindex();
 }
 
 ScopedPageRecordClass::ScopedPageRecordClass(PageRecordClass cls) : code_(cls.code) {

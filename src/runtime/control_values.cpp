@@ -10,7 +10,7 @@
 #include "data/field_types.h"
 #include "data/query.h"
 #include "model/main_web_form.h"
-#include "model/objects/text_input_objects.h"
+#include "model/page_records.h"
 #include "web/application.h"
 
 namespace mardelle {
@@ -25,38 +25,15 @@ std::string Trim(const std::string& s) {
 }
 
 // The name the messages use, and the control's own conversion message.
-void MessageNames(Component& control, std::string& name, std::string& customMessage) {
+void MessageNames(const Component& control, std::string& name, std::string& customMessage) {
   name = control.Name();
   customMessage.clear();
-  if (auto* e = dynamic_cast<WebEdit*>(&control); e && !e->FriendlyName().empty()) {
-    name = e->FriendlyName();
-    customMessage = e->ConvertErrorMsg;
-  } else if (auto* m = dynamic_cast<WebMemo*>(&control); m && !m->FriendlyName().empty()) {
-    name = m->FriendlyName();
-    customMessage = m->ConvertErrorMsg;
-  } else if (auto* c = dynamic_cast<WebComboBox*>(&control); c && !c->OwnFriendlyName.empty()) {
-    name = c->OwnFriendlyName;
-    customMessage = c->ConvertErrorMsg;
-  } else if (auto* l = dynamic_cast<WebListBox*>(&control); l && !l->OwnFriendlyName.empty()) {
-    name = l->OwnFriendlyName;
-    customMessage = l->ConvertErrorMsg;
+  const PageRecordClass* cls = PageRecordClassOf(control);
+  if (!cls || !cls->friendlyName) return;
+  if (const std::string& friendly = cls->friendlyName(control); !friendly.empty()) {
+    name = friendly;
+    if (cls->convertErrorMsg) customMessage = cls->convertErrorMsg(control);
   }
-}
-
-// The selected item of a combo or list box; with nothing selected the user is
-// told the control is required and the request stops.
-template <class C>
-bool SelectedItemText(TMainWebForm& form, C& box, std::string& text) {
-  int32_t index = box.ItemIndex();
-  if (index < 0 || index >= static_cast<int32_t>(box.Items().size())) {
-    std::string name = box.OwnFriendlyName.empty() ? box.Name() : box.OwnFriendlyName;
-    form.ShowMessage(name + " is a required field");
-    return false;
-  }
-  const std::string& item = box.Items()[static_cast<size_t>(index)];
-  size_t eq = item.find('=');
-  text = box.ItemsHaveValues && eq != std::string::npos ? item.substr(eq + 1) : item;
-  return true;
 }
 
 template <class T, class Convert>
@@ -94,24 +71,18 @@ Component* FindComponentByName(const Component* owner, const std::string& name) 
 }
 
 bool GetControlValueText(TMainWebForm& form, Component& control, std::string& text) {
-  if (auto* m = dynamic_cast<WebMemo*>(&control)) {
-    text.clear();
-    for (const auto& line : m->Lines) text += line + "\r\n";
-    return true;
+  const PageRecordClass* cls = PageRecordClassOf(control);
+  if (cls && cls->valueText) {
+    if (cls->valueText(control, text)) return true;
+    // A list with no item selected: the user is told the control is required.
+    std::string name, custom;
+    MessageNames(control, name, custom);
+    form.ShowMessage(name + " is a required field");
+    return false;
   }
-  if (auto* e = dynamic_cast<WebEdit*>(&control)) {
-    text = e->Text;
-    return true;
-  }
-  if (auto* c = dynamic_cast<WebComboBox*>(&control)) return SelectedItemText(form, *c, text);
-  if (auto* l = dynamic_cast<WebListBox*>(&control)) return SelectedItemText(form, *l, text);
-  if (auto* k = dynamic_cast<WebCheckBox*>(&control)) {
-    text = k->Checked ? "True" : "False";
-    return true;
-  }
-  std::string cls = control.ClassName();
-  form.ShowMessage(control.Name() + ": Can not Get Data Value From " + kDq + (cls.size() > 3 ? cls.substr(3) : cls) +
-                   kDq);
+  std::string className = control.ClassName();
+  form.ShowMessage(control.Name() + ": Can not Get Data Value From " + kDq +
+                   (className.size() > 3 ? className.substr(3) : className) + kDq);
   return false;
 }
 

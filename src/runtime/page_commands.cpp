@@ -8,6 +8,7 @@
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_handlers.h"
+#include "model/page_records.h"
 #include "runtime/control_values.h"
 #include "runtime/upload_store.h"
 #include "runtime/user_session.h"
@@ -25,9 +26,14 @@ std::string Trim(const std::string& s) {
 }
 
 DataSet* AsDataSet(Component& c) {
-  if (auto* t = dynamic_cast<WebTable*>(&c)) return t;
-  if (auto* q = dynamic_cast<WebQuery*>(&c)) return q;
-  return nullptr;
+  const PageRecordClass* cls = PageRecordClassOf(c);
+  return cls && cls->dataSet ? cls->dataSet(c) : nullptr;
+}
+
+// The data set whose own data source a grid shows, or none.
+DataSet* GridDataSet(const WebDBGrid& grid) {
+  auto* source = dynamic_cast<WebDataSource*>(grid.DataSource.Get());
+  return source ? source->DataSet() : nullptr;
 }
 
 TMainWebForm* FormOf(Component& c) { return dynamic_cast<TMainWebForm*>(c.Owner()); }
@@ -98,7 +104,7 @@ void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code) {
 }
 
 void ExecQueryAction(TMainWebForm& form, Component& object) {
-  auto* query = dynamic_cast<WebQuery*>(&object);
+  auto* query = AsPageObject<WebQuery>(&object);
   if (!query) {
     form.ShowMessage(object.Name() + " is not a Query");
     return;
@@ -122,13 +128,13 @@ void ExecQueryAction(TMainWebForm& form, Component& object) {
 }
 
 void OpenDataSetAction(TMainWebForm& form, Component& object) {
-  if (auto* table = dynamic_cast<WebTable*>(&object)) {
-    table->Open();
-    return;
-  }
-  auto* query = dynamic_cast<WebQuery*>(&object);
+  auto* query = AsPageObject<WebQuery>(&object);
   if (!query) {
-    form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
+    // A table only opens; anything else is no data set.
+    if (DataSet* ds = AsDataSet(object))
+      ds->Open();
+    else
+      form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
     return;
   }
   if (Trim(query->SQLText()).find_first_not_of("\r\n") == std::string::npos) {
@@ -141,7 +147,7 @@ void OpenDataSetAction(TMainWebForm& form, Component& object) {
   if (fromControl) {
     // The grids' columns were made for the old statement.
     for (int i = 0; i < form.ComponentCount(); ++i)
-      if (auto* grid = dynamic_cast<WebDBGrid*>(form.Components(i))) grid->Columns.Clear();
+      if (auto* grid = AsPageObject<WebDBGrid>(form.Components(i))) grid->Columns.Clear();
   } else if (!FillParamsFromControls(form, *query)) {
     return;
   }
@@ -149,13 +155,12 @@ void OpenDataSetAction(TMainWebForm& form, Component& object) {
 }
 
 void GridPageAction(TMainWebForm& form, Component& object, uint8_t code) {
-  auto* grid = dynamic_cast<WebDBGrid*>(&object);
+  auto* grid = AsPageObject<WebDBGrid>(&object);
   if (!grid) {
     form.ShowMessage(kDq + object.Name() + kDq + " is not a DBGrid");
     return;
   }
-  auto* source = dynamic_cast<WebDataSource*>(grid->DataSource.Get());
-  DataSet* ds = source ? source->DataSet() : nullptr;
+  DataSet* ds = GridDataSet(*grid);
   if (!ds) {
     form.ShowMessage(kDq + grid->Name() + kDq + ": Missing DataSet");
     return;
@@ -177,7 +182,7 @@ void GridPageAction(TMainWebForm& form, Component& object, uint8_t code) {
 }
 
 void UploadFileAction(TMainWebForm& form, Component& object) {
-  auto* file = dynamic_cast<WebFile*>(&object);
+  auto* file = AsPageObject<WebFile>(&object);
   if (!file) {
     form.ShowMessage(kDq + object.Name() + kDq + " is not a File Component");
     return;
@@ -204,7 +209,7 @@ void LoginAction(TMainWebForm& form, WebButton& button) {
     form.ShowMessage("Component " + kDq + name + kDq + " not Found");
     return;
   }
-  auto* query = dynamic_cast<WebQuery*>(found);
+  auto* query = AsPageObject<WebQuery>(found);
   if (!query) {
     form.ShowMessage("Component " + kDq + name + kDq + " is not a query");
     return;
@@ -246,10 +251,9 @@ void LoginAction(TMainWebForm& form, WebButton& button) {
 }
 
 void GotoLinkPage(TMainWebForm& form, TIWControl& control) {
-  std::string page;
-  if (auto* l = dynamic_cast<WebLink*>(&control)) page = l->LinkPage;
-  else if (auto* b = dynamic_cast<WebButton*>(&control)) page = b->LinkPage;
-  else if (auto* i = dynamic_cast<WebImageFile*>(&control)) page = i->LinkPage;
+  const PageRecordClass* cls = PageRecordClassOf(control);
+  if (!cls || !cls->linkPage) return;
+  const std::string& page = cls->linkPage(control);
   if (page.empty()) return;
   std::string file = page + ".pag";
   // A page name never leads out of the pages directory.
@@ -270,7 +274,7 @@ void GotoLinkPage(TMainWebForm& form, TIWControl& control) {
 }
 
 void TimerRefresh(TMainWebForm& form, TIWControl& timer) {
-  auto* t = dynamic_cast<WebTimer*>(&timer);
+  auto* t = AsPageObject<WebTimer>(&timer);
   if (!t || t->LinkComponent.empty()) return;
   Component* object = FindComponentByName(&form, t->LinkComponent);
   DataSet* ds = object ? AsDataSet(*object) : nullptr;
@@ -280,17 +284,16 @@ void TimerRefresh(TMainWebForm& form, TIWControl& timer) {
 }
 
 void GridColumnClick(TMainWebForm& form, TIWControl& sender, const std::string& value) {
-  auto* grid = dynamic_cast<WebDBGrid*>(&sender);
+  auto* grid = AsPageObject<WebDBGrid>(&sender);
   if (!grid || !grid->ClickedColumn()) return;
-  auto* source = dynamic_cast<WebDataSource*>(grid->DataSource.Get());
-  DataSet* ds = source ? source->DataSet() : nullptr;
+  DataSet* ds = GridDataSet(*grid);
   if (!ds) return;
   ds->Locate(grid->ClickedColumn()->LinkField, value);
 }
 
 void InstallPageHandlers() {
   InstallPageHandler(PageHandler::ButtonClick, [](TIWControl& sender, const std::string&) {
-    auto* button = dynamic_cast<WebButton*>(&sender);
+    auto* button = AsPageObject<WebButton>(&sender);
     if (TMainWebForm* form = FormOf(sender); form && button) ButtonClick(*form, *button);
   });
   InstallPageHandler(PageHandler::GotoLinkPage, [](TIWControl& sender, const std::string&) {

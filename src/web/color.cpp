@@ -41,16 +41,22 @@ constexpr uint32_t kSystemColors[] = {
 };
 }  // namespace
 
-std::string ColorToCss(int32_t color) {
+std::optional<uint32_t> ColorToRgb(int32_t color) {
   uint32_t v = static_cast<uint32_t>(color);
-  if (color == clNone) return {};
+  if (color == clNone) return std::nullopt;
   if ((v & 0xFF000000u) == 0xFF000000u) {
     uint32_t n = v & 0xFFFFFFu;
-    if (n >= sizeof(kSystemColors) / sizeof(kSystemColors[0])) return {};
-    v = kSystemColors[n];
-  } else if (v & 0xFF000000u) {
-    return {};
+    if (n >= sizeof(kSystemColors) / sizeof(kSystemColors[0])) return std::nullopt;
+    return kSystemColors[n];
   }
+  if (v & 0xFF000000u) return std::nullopt;
+  return v;
+}
+
+std::string ColorToCss(int32_t color) {
+  std::optional<uint32_t> rgb = ColorToRgb(color);
+  if (!rgb) return {};
+  uint32_t v = *rgb;
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
   return buf;

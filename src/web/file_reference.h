@@ -8,6 +8,16 @@ struct TIWFileReference {
   std::string Filename;
   std::string URL;
   bool operator==(const TIWFileReference&) const = default;
+  // Naming a file drops the URL and naming a URL drops the file, so the
+  // reference never holds two places; an empty text clears only its own part.
+  void SetFilename(const std::string& name) {
+    Filename = name;
+    if (!name.empty()) URL.clear();
+  }
+  void SetURL(const std::string& url) {
+    URL = url;
+    if (!url.empty()) Filename.clear();
+  }
   // The address to render: URL when set, else "/files/" and the file name; "" for none.
   std::string Location() const;
 };

@@ -31,7 +31,7 @@ inline PageRecordClass TestBoxClass(int32_t code = 1) {
     box->SetParent(&page);
     return box;
   };
-  c.isInstance = [](const Component& x) { return dynamic_cast<const WebTestBox*>(&x) != nullptr; };
+  c.type = typeid(WebTestBox);
   c.write = [](PageWriter& w, const Component& x) {
     const auto& b = static_cast<const WebTestBox&>(x);
     w.WriteString(b.Name());

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "data/data_error.h"
 #include "model/main_web_form.h"
@@ -89,6 +90,11 @@ class PageCommandsTest : public ::testing::Test {
     return b;
   }
   std::vector<std::string> Messages() { return session.TakeMessages(); }
+  template <class C>
+  C* LinkedTo(C* control, const std::string& page = "Next") {
+    control->LinkPage = page;
+    return control;
+  }
   void SavePage(const std::string& name, int32_t permission, const std::string& title) {
     TMainWebForm page;
     page.Title = title;
@@ -131,6 +137,44 @@ TEST_F(PageCommandsTest, ValueTextOfEachKindOfControl) {
   std::string text;
   EXPECT_FALSE(GetControlValueText(*form, *city, text));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Your city is a required field"});
+}
+
+TEST_F(PageCommandsTest, MessagesNameTheControlByItsFriendlyName) {
+  // Edits and memos use the framework's friendly name, combo and list boxes
+  // their own; the control's message replaces the text only with a friendly name.
+  auto* edit = Add<WebEdit>("Edit1");
+  edit->SetFriendlyName("Age");
+  auto* memo = Add<WebMemo>("Memo1");
+  memo->SetFriendlyName("Notes");
+  memo->ConvertErrorMsg = "Notes must be a number";
+  auto* combo = Add<WebComboBox>("Combo1");
+  combo->SetFriendlyName("ignored");
+  combo->OwnFriendlyName = "Town";
+  auto* list = Add<WebListBox>("List1");
+  list->ConvertErrorMsg = "not shown without a friendly name";
+  auto* check = Add<WebCheckBox>("Check1");
+  check->SetFriendlyName("ignored");
+  auto* dbEdit = Add<WebDBEdit>("DBEdit1");
+  struct Case {
+    Component* control;
+    std::string message;
+  } cases[] = {{edit, "Age: Data Value Convert Error"},     {memo, "Notes must be a number"},
+               {combo, "Town: Data Value Convert Error"},   {list, "List1: Data Value Convert Error"},
+               {check, "Check1: Data Value Convert Error"}, {dbEdit, "DBEdit1: Data Value Convert Error"}};
+  for (const auto& c : cases) {
+    ReportValueConvertError(*form, *c.control);
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.control->Name();
+    EXPECT_EQ(session.ActiveControl, c.control->Name());
+  }
+  // A list with nothing selected is required under its own friendly name or its name.
+  std::string text;
+  EXPECT_FALSE(GetControlValueText(*form, *list, text));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"List1 is a required field"});
+  EXPECT_FALSE(GetControlValueText(*form, *combo, text));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Town is a required field"});
+  // Data-aware controls give no value text.
+  EXPECT_FALSE(GetControlValueText(*form, *dbEdit, text));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"DBEdit1: Can not Get Data Value From \"DBEdit\""});
 }
 
 TEST_F(PageCommandsTest, ParametersAreFilledFromSameNamedControls) {
@@ -335,6 +379,30 @@ TEST_F(PageCommandsTest, MissingOrEscapingPagesAreNotFound) {
     GotoLinkPage(*form, *link);
     session.RunDeferred();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Page not found"}) << name;
+  }
+}
+
+TEST_F(PageCommandsTest, LinksButtonsAndImagesGoToTheirLinkPage) {
+  SavePage("Next", -1, "Next");
+  // Loading a page frees its objects, so each case adds its control anew.
+  struct Case {
+    std::function<TIWControl*()> add;
+    bool goes;
+  } cases[] = {
+      {[&] { return LinkedTo(Add<WebLink>("Link1")); }, true},
+      {[&] { return LinkedTo(Add<WebButton>("Button1")); }, true},
+      {[&] { return LinkedTo(Add<WebImageFile>("Image1")); }, true},
+      {[&] { return Add<WebLabel>("Label1"); }, false},
+  };
+  for (const auto& c : cases) {
+    form->Title = "Here";
+    TIWControl* control = c.add();
+    std::string name = control->Name();
+    GotoLinkPage(*form, *control);
+    session.RunDeferred();
+    EXPECT_EQ(form->Title, c.goes ? "Next" : "Here") << name;
+    EXPECT_TRUE(Messages().empty()) << name;
+    form->ClearPage();
   }
 }
 

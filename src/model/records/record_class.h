@@ -1,12 +1,57 @@
 #pragma once
 // Turns a class and its record layout into the page stream's entry for it.
 #include <memory>
+#include <stdexcept>
 
 #include "model/main_web_form.h"
 #include "model/page_records.h"
 #include "model/record_layout.h"
+#include "model/records/class_table.h"
+#include "model/records/runtime_facts.h"
 
 namespace mardelle {
+
+// Gives a new object of class C its size and the creation defaults of its row;
+// a default whose property the class does not keep (the text of a data-aware
+// edit) has nothing to set.
+template <class C>
+void ApplyCreationDefaults(C& o, const std::string& name, const ClassTableRow& row) {
+  const CreationDefaults& d = row.defaults;
+  if constexpr (requires { o.Width = row.width; o.Height = row.height; }) {
+    o.Width = row.width;
+    o.Height = row.height;
+  }
+  if constexpr (requires { o.Caption = name; }) {
+    if (d.textIsName) o.Caption = name;
+  } else if constexpr (requires { o.Text = name; }) {
+    if (d.textIsName) o.Text = name;
+  }
+  if constexpr (requires { o.Lines = {name}; })
+    if (d.linesAreName) o.Lines = {name};
+  if constexpr (requires { o.SetItems({name}); }) {
+    if (d.itemsAreName) o.SetItems({name});
+  } else if constexpr (requires { o.Items = {name}; }) {
+    if (d.itemsAreName) o.Items = {name};
+  }
+  if constexpr (requires { o.OwnFriendlyName = name; })
+    if (d.friendlyNameIsName) o.OwnFriendlyName = name;
+  if constexpr (requires { o.UseSize = true; })
+    if (d.useSize) o.UseSize = true;
+  if constexpr (requires { o.UseTarget = true; o.URL = name; }) {
+    if (d.openInTarget) {
+      o.UseTarget = true;
+      o.URL = "http://";
+    }
+  }
+  if constexpr (requires { o.Interval = d.interval; })
+    if (d.interval != 0) o.Interval = d.interval;
+  if constexpr (requires { o.SetLoginPrompt(false); o.SetKeepConnection(true); }) {
+    if (d.keepConnection) {
+      o.SetLoginPrompt(false);
+      o.SetKeepConnection(true);
+    }
+  }
+}
 
 // Registers class C under its type code with its layout; a visual object is
 // owned by the page and shown on it, a database object only owned.
@@ -16,6 +61,19 @@ void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
   PageRecordClass cls;
   cls.code = code;
   cls.className = C(nullptr).ClassName();
+  cls.type = typeid(C);
+  const ClassTableRow* row = FindClassTableRow(code);
+  if (!row || cls.className != row->className)
+    throw std::logic_error("The class table has no row for " + cls.className + ".");
+  PaletteButton button = FindPaletteButton(code);
+  cls.palette = {button.row, button.position, button.row ? cls.className.substr(3) : std::string()};
+  cls.iconOnSurface = row->iconOnSurface;
+  cls.defaultWidth = row->width;
+  cls.defaultHeight = row->height;
+  cls.applyCreationDefaults = [row](Component& c, const std::string& name) {
+    ApplyCreationDefaults(static_cast<C&>(c), name, *row);
+  };
+  AddRuntimeFacts<C>(cls);
   if constexpr (requires(C& c, TMainWebForm& p) { c.SetParent(&p); }) {
     if (visual) {
       cls.create = [](TMainWebForm& page) -> Component* {
@@ -26,7 +84,6 @@ void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
     }
   }
   if (!cls.create) cls.create = [](TMainWebForm& page) -> Component* { return new C(&page); };
-  cls.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
   cls.write = [layout](PageWriter& w, const Component& c) { layout->Write(w, c); };
   cls.read = [layout](PageReader& r, Component& c) { layout->Read(r, c); };
   if constexpr (requires(C& c) { c.SavedTabOrder; })

@@ -295,7 +295,9 @@ void RegisterRadioGroup() {
       .Int32("Height", &WebRadioGroup::Height)
       .String("Hint", &WebRadioGroup::Hint);
   ItemsItem(b);
-  ItemIndexItem(b);
+  // A radio group keeps its index as stored, whatever the number of items.
+  b.Int32("ItemIndex", [](const WebRadioGroup& o) { return o.ItemIndex(); },
+          [](WebRadioGroup& o, int32_t v) { o.StoreItemIndex(v); });
   b.Enum("Layout", &WebRadioGroup::Layout, static_cast<uint8_t>(TRadioGroupLayout::glHorizontal))
       .Int32("Left", &WebRadioGroup::Left)
       .Name()

@@ -21,6 +21,9 @@ class TIWItemsControl : public TIWControl {
   // -1 for none; a value that names no item selects nothing.
   int32_t ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int32_t index);
+  // Keeps an index as given, whatever the items; one that names no item
+  // selects nothing when rendered.
+  void StoreItemIndex(int32_t index) { itemIndex_ = index; }
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);
 

@@ -1,0 +1,13 @@
+#pragma once
+#include <QDialog>
+
+namespace mardelle::designer {
+
+// "About Mardelle": the product, its version and the maker's addresses.
+class AboutDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit AboutDialog(QWidget* parent = nullptr);
+};
+
+}  // namespace mardelle::designer

@@ -1,0 +1,17 @@
+#include "designer/app/close_query.h"
+
+#include "designer/app/page_commands.h"
+#include "designer/app/preview_server_control.h"
+#include "designer/app/user_prompts.h"
+
+namespace mardelle::designer {
+
+bool MayClose(const PreviewServerControl* server, PageCommands& pages, UserPrompts& prompts) {
+  if (server && server->IsRunning() &&
+      prompts.Ask("The server is running, stop the server and exit?", "Exit", PromptButtons::YesNo,
+                  PromptIcon::Question) != PromptAnswer::Yes)
+    return false;
+  return pages.SavePrompt("Exit");
+}
+
+}  // namespace mardelle::designer

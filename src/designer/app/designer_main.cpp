@@ -1,0 +1,23 @@
+// mardelle-designer: the designer program.
+#include <QApplication>
+
+#include "designer/app/main_window.h"
+#include "designer/app/qt_user_prompts.h"
+#include "designer/app/url_opener.h"
+#include "runtime/host_mode.h"
+
+int main(int argc, char** argv) {
+  using namespace mardelle;
+  using namespace mardelle::designer;
+  ServerHostMode = 0;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Mardelle");
+
+  QtUserPrompts prompts;
+  DesktopUrlOpener urls;
+  const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
+  MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
+  prompts.SetParent(&window);
+  window.show();
+  return QApplication::exec();
+}

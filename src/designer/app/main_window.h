@@ -1,0 +1,139 @@
+#pragma once
+// The designer's main window: the page being edited, the command table's
+// menus and buttons, the palette, the page list beside the design surface and
+// the status bar. Commands run their logic classes inside one guard.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "designer/app/command_table.h"
+#include "designer/app/designer_settings.h"
+#include "designer/app/page_commands.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+
+namespace mardelle {
+class TMainWebForm;
+}
+
+namespace mardelle::designer {
+
+class PageListModel;
+class PreviewServerControl;
+class SurfaceWidget;
+class UrlOpener;
+class UserPrompts;
+
+class MainWindow : public QMainWindow, private PageListView {
+  Q_OBJECT
+ public:
+  // Reads the settings file (writing the default one on the first start) and
+  // creates the page form, which opens the default page.
+  MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The first show's work: the page list, the default page opened, the page
+  // list hidden. Runs once; showing the window runs it.
+  void FormShow();
+
+  TMainWebForm& Page() { return *page_; }
+  PageCommands& Pages() { return *pages_; }
+  const DesignerSettings& Settings() const { return settings_; }
+  const std::string& AppDir() const { return appDir_; }
+
+  // Runs a command inside the guard that shows any error; a command without
+  // a handler says it is not available yet.
+  void Run(Command c);
+  // Runs any piece of work of the window inside the same guard.
+  void Guard(const std::function<void()>& work);
+  void SetCommandHandler(Command c, std::function<void()> handler);
+  bool HasCommandHandler(Command c) const { return handlers_.count(c) != 0; }
+  QAction* Action(Command c) const { return actions_.at(c); }
+
+  // The type code of the palette button that is down (0: "Select").
+  int PaletteTag() const;
+  void ResetPalette();
+  QButtonGroup* Palette() const { return palette_; }
+
+  SurfaceWidget* Surface() const { return surface_; }
+  bool GridShown() const;
+  // Sizes the surface for the page and repaints it.
+  void ResetSurface();
+  // Draws the page into the surface's picture.
+  void RepaintSurface();
+  // Status panel 2: the open page's title.
+  void ShowPageTitle(const std::string& title);
+
+  // The preview server, once there is one; none by default.
+  void SetPreviewServer(PreviewServerControl* server) { server_ = server; }
+
+  QLabel* StatusPanel(int index) const { return panels_[index]; }
+  QListView* PageList() const { return listBox_; }
+  QComboBox* PageCombo() const { return combo_; }
+  QWidget* PageListPanel() const { return listPanel_; }
+  QWidget* ControlBar() const { return controlBar_; }
+  QMenu* SurfaceMenu() const { return popup_; }
+
+ signals:
+  // Another page (or none) is now in the page form.
+  void PageSwitched();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // PageListView
+  void PagesChanged() override;
+  void SelectionChanged() override;
+  void PageOpened() override;
+  void Busy(bool on) override;
+
+  void BuildActions();
+  void BuildMenus();
+  QWidget* BuildControlBar();
+  QWidget* BuildPalette();
+  QWidget* BuildListPanel();
+  void BuildStatusBar();
+  void InstallHandlers();
+
+  void PageListToggled();
+  void ShowServerSettings();
+  void ShowHelp();
+
+  UserPrompts& prompts_;
+  UrlOpener& urls_;
+  std::string appDir_;
+  DesignerSettings settings_;
+  std::unique_ptr<TMainWebForm> page_;
+  std::unique_ptr<PageCommands> pages_;
+  PreviewServerControl* server_ = nullptr;
+  bool shown_ = false;
+  bool syncing_ = false;
+
+  std::map<Command, QAction*> actions_;
+  std::map<Command, std::function<void()>> handlers_;
+  QWidget* controlBar_ = nullptr;
+  QButtonGroup* palette_ = nullptr;
+  QComboBox* combo_ = nullptr;
+  QWidget* listPanel_ = nullptr;
+  QListView* listBox_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QScrollArea* scrollBox_ = nullptr;
+  SurfaceWidget* surface_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QLabel* panels_[3] = {};
+  PageListModel* model_ = nullptr;
+};
+
+}  // namespace mardelle::designer

@@ -1,0 +1,261 @@
+#include "designer/app/page_commands.h"
+
+#include <exception>
+#include <unistd.h>
+
+#include "core/atomic_file.h"
+#include "core/component.h"
+#include "core/paths.h"
+#include "core/settings_file.h"
+#include "designer/app/page_files.h"
+#include "designer/app/user_prompts.h"
+#include "model/main_web_form.h"
+
+namespace mardelle::designer {
+
+namespace {
+constexpr const char* kNoPagesDir = "No pages folder is set: PagesDir in the server settings is empty";
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string ExistsMessage(const std::string& name) { return "Page named \"" + name + "\" exists"; }
+}  // namespace
+
+PageCommands::PageCommands(TMainWebForm& page, UserPrompts& prompts, std::string pagesDir)
+    : page_(page), prompts_(prompts), pagesDir_(std::move(pagesDir)) {}
+
+std::string PageCommands::PagePath(const std::string& name) const { return JoinPath(pagesDir_, name + ".pag"); }
+
+void PageCommands::Select(int index) {
+  selected_ = (index >= 0 && index < static_cast<int>(pages_.size())) ? index : -1;
+  if (view_) view_->SelectionChanged();
+}
+
+void PageCommands::Changed() {
+  if (view_) view_->PagesChanged();
+}
+
+bool PageCommands::PagesDirSet() {
+  if (!pagesDir_.empty()) return true;
+  prompts_.Tell(kNoPagesDir, "Information", PromptIcon::Information);
+  return false;
+}
+
+bool PageCommands::LoadPageList() {
+  auto names = ListPageNames(pagesDir_);
+  if (!names) {
+    prompts_.Tell("Load Pages Error", "Error", PromptIcon::Information);
+    return false;
+  }
+  for (std::string& n : *names) pages_.push_back({std::move(n), false});
+  Changed();
+  std::string defaultFile = ReadDefaultPage();
+  if (defaultFile.empty()) {
+    prompts_.Tell("Load Default Page Error", "Error", PromptIcon::Information);
+    return false;
+  }
+  const std::string wanted = UpperAscii(defaultFile);
+  for (PageEntry& p : pages_) p.IsDefault = UpperAscii(p.Name + ".pag") == wanted;
+  Changed();
+  return true;
+}
+
+void PageCommands::FillPageLists() {
+  int chosen = -1;
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+    if (pages_[i].IsDefault) chosen = i;
+  Changed();
+  if (chosen >= 0) {
+    currentPageIndex_ = chosen;
+    Select(chosen);
+  }
+}
+
+std::string PageCommands::ReadDefaultPage() const {
+  if (pagesDir_.empty()) return {};
+  auto lines = ReadFileLines(JoinPath(pagesDir_, "DefaultPage.ini"));
+  if (!lines || lines->empty()) return {};
+  return (*lines)[0];
+}
+
+bool PageCommands::SaveDefaultPage(const std::string& fileName) {
+  try {
+    if (pagesDir_.empty()) throw std::runtime_error("no pages folder");
+    WriteFileAtomic(JoinPath(pagesDir_, "DefaultPage.ini"), fileName + "\r\n");
+    return true;
+  } catch (const std::exception&) {
+    prompts_.Tell("Save Default Page Information Error", "Error", PromptIcon::Error);
+    return false;
+  }
+}
+
+bool PageCommands::SavePage(const std::string& path) { return page_.SavePageFile(path); }
+
+bool PageCommands::SavePrompt(const std::string& caption) {
+  if (!page_.Modified) return true;
+  // Without a page name there is no file to save to: nothing is asked.
+  if (page_.PageName.empty()) return true;
+  switch (prompts_.Ask("Save Changes to file?", caption, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    case PromptAnswer::Yes:
+      return SavePage(PagePath(page_.PageName));
+    case PromptAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PageCommands::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(pages_.size())) return;
+  selected_ = index;
+  OpenSelected();
+}
+
+void PageCommands::OpenSelected() {
+  if (selected_ < 0) {
+    page_.ClearPage();
+    if (view_) view_->PageOpened();
+    return;
+  }
+  if (currentPageIndex_ >= 0 && !SavePrompt()) {
+    Select(currentPageIndex_);
+    return;
+  }
+  const std::string& name = pages_[selected_].Name;
+  if (name == page_.PageName) {
+    Select(selected_);
+    return;
+  }
+  page_.PageName = name;
+  const std::string path = PagePath(name);
+  if (!preloaded_.empty() && preloaded_ == path) {
+    preloaded_.clear();
+  } else {
+    preloaded_.clear();
+    if (view_) view_->Busy(true);
+    try {
+      // A failed read has been reported; the page holds what it could read.
+      page_.LoadPageFile(path);
+    } catch (const std::exception& e) {
+      prompts_.Tell(e.what(), "Error", PromptIcon::Error);
+    }
+    if (view_) view_->Busy(false);
+  }
+  currentPageIndex_ = selected_;
+  Select(selected_);
+  if (view_) view_->PageOpened();
+}
+
+void PageCommands::Save() {
+  if (selected_ < 0 || pagesDir_.empty() || page_.PageName.empty()) return;
+  SavePage(PagePath(page_.PageName));
+}
+
+void PageCommands::SetDefault() {
+  if (selected_ < 0 || pages_[selected_].IsDefault) return;
+  if (!PagesDirSet()) return;
+  if (!SaveDefaultPage(pages_[selected_].Name + ".pag")) return;
+  for (PageEntry& p : pages_) p.IsDefault = false;
+  pages_[selected_].IsDefault = true;
+  Changed();
+}
+
+std::string PageCommands::NameRefusal(const std::string& name, int except) const {
+  std::string fault = PageNameFault(name);
+  if (!fault.empty()) return fault;
+  if (FileExists(PagePath(name))) return ExistsMessage(name);
+  // Names differing only in letter case would be one page where case is ignored.
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+    if (i != except && SameTextNoCase(pages_[i].Name, name)) return ExistsMessage(pages_[i].Name);
+  return {};
+}
+
+void PageCommands::New() {
+  if (!PagesDirSet()) return;
+  if (!SavePrompt()) {
+    Select(currentPageIndex_);
+    return;
+  }
+  std::string name = prompts_.AskPageName("");
+  if (name.empty()) return;
+  std::string refusal = NameRefusal(name, -1);
+  if (!refusal.empty()) {
+    prompts_.Tell(refusal, "Information", PromptIcon::Information);
+    return;
+  }
+  page_.ClearPage();
+  page_.Permission = -1;
+  page_.PermissionMsg = "Permission Denied, Please Login First";
+  page_.Title = name;
+  page_.PageName.clear();
+  if (!SavePage(PagePath(name))) {
+    OpenSelected();
+    return;
+  }
+  pages_.push_back({name, false});
+  Changed();
+  selected_ = static_cast<int>(pages_.size()) - 1;
+  OpenSelected();
+}
+
+void PageCommands::Rename() {
+  if (selected_ < 0) return;
+  if (!PagesDirSet()) return;
+  const int index = selected_;
+  const std::string oldName = pages_[index].Name;
+  std::string name = prompts_.AskPageName(oldName);
+  if (name.empty() || name == oldName) return;
+  std::string refusal = NameRefusal(name, index);
+  if (!refusal.empty()) {
+    prompts_.Tell(refusal, "Information", PromptIcon::Information);
+    return;
+  }
+  // Refused by the file system (or the name was taken meanwhile): nothing changes.
+  if (!RenameNoReplace(PagePath(oldName), PagePath(name))) return;
+  if (index == currentPageIndex_) page_.PageName = name;
+  pages_[index].Name = name;
+  Changed();
+  Select(index);
+  if (pages_[index].IsDefault) SaveDefaultPage(name + ".pag");
+}
+
+void PageCommands::Delete() {
+  if (selected_ < 0) return;
+  if (!PagesDirSet()) return;
+  const int index = selected_;
+  const std::string name = pages_[index].Name;
+  if (pages_[index].IsDefault) {
+    prompts_.Tell("Cannot delete default page", "Information", PromptIcon::Information);
+    return;
+  }
+  if (prompts_.Ask("Delete \"" + name + "\" ?", "Conform", PromptButtons::YesNo, PromptIcon::Question) !=
+      PromptAnswer::Yes)
+    return;
+  if (unlink(PagePath(name).c_str()) != 0) return;
+  page_.ClearPage();
+  page_.Modified = false;
+  page_.PageName.clear();
+  pages_.erase(pages_.begin() + index);
+  // The page that was open is gone (or has moved in the list).
+  currentPageIndex_ = -1;
+  Changed();
+  if (pages_.empty()) {
+    Select(-1);
+    if (view_) view_->PageOpened();
+    return;
+  }
+  selected_ = index < static_cast<int>(pages_.size()) ? index : static_cast<int>(pages_.size()) - 1;
+  OpenSelected();
+}
+
+std::string PageCommands::GetPageNames() const {
+  std::string out;
+  for (const PageEntry& p : pages_) out += p.Name + "\r\n";
+  return out;
+}
+
+}  // namespace mardelle::designer

@@ -1,0 +1,23 @@
+#pragma once
+// The pages folder on disk: which files are pages, what a page may be called,
+// and renaming without overwriting.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mardelle::designer {
+
+// The page names of the folder's "*.pag" files, each file name cut at its
+// first ".", sorted by file name without regard to letter case. Nothing when
+// the folder cannot be listed.
+std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDir);
+
+// Why a typed page name is refused, as the message shown; empty when it is a
+// fair name. Beyond the "." that ends a page name, a name must stay in its
+// folder and be printable.
+std::string PageNameFault(const std::string& name);
+
+// Renames from to to unless to exists; false (errno set) when refused.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+}  // namespace mardelle::designer

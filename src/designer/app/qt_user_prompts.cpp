@@ -1,0 +1,53 @@
+#include "designer/app/qt_user_prompts.h"
+
+#include <QMessageBox>
+
+#include "designer/app/new_page_dialog.h"
+
+namespace mardelle::designer {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QMessageBox::Icon IconOf(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
+  }
+}
+}  // namespace
+
+PromptAnswer QtUserPrompts::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                                PromptIcon icon) {
+  QMessageBox box(IconOf(icon), Q(caption), Q(text), QMessageBox::NoButton, parent_);
+  // Page names and error texts are shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  switch (buttons) {
+    case PromptButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case PromptButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case PromptButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    default: return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+  }
+}
+
+std::string QtUserPrompts::AskPageName(const std::string& initial) {
+  NewPageDialog dialog(parent_);
+  return dialog.Execute(initial);
+}
+
+}  // namespace mardelle::designer

@@ -1,0 +1,23 @@
+#pragma once
+// The button commands by code and name, as the inspector lists them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mardelle {
+
+struct CommandRecord {
+  uint8_t Code;
+  std::string Name;
+};
+
+// The 19 commands in code order.
+const std::vector<CommandRecord>& CommandTable();
+// The code of the first command of exactly that name; 1 when none has it.
+uint8_t CommandByName(const std::string& name);
+// The name of a code; empty for a code no command has.
+std::string CommandName(int32_t code);
+// Every name in code order, CR LF after each.
+std::string CommandList();
+
+}  // namespace mardelle

@@ -1,0 +1,55 @@
+#pragma once
+// What the property wrappers ask of the designer and the inspector window.
+// The designer fills these in; tests use fakes that record the calls.
+#include <string>
+
+namespace mardelle {
+
+class DataSet;
+class TMainWebForm;
+class TPrp;
+class WebDBConnection;
+class WebDBGrid;
+class WebQuery;
+
+class InspectorHost {
+ public:
+  virtual ~InspectorHost() = default;
+  // The design surface: repaint it, or take the page's new size and clear it first.
+  virtual void RepaintSurface() = 0;
+  virtual void ResetSurface() = 0;
+  // The page title in the designer's status bar.
+  virtual void ShowPageTitle(const std::string& title) = 0;
+  // The names of the pages, CR LF after each.
+  virtual std::string PageNames() = 0;
+  // The inspector window: its rows (none hides them), and the object list's
+  // entry of the renamed object.
+  virtual void ShowProperties(TPrp* wrapper) = 0;
+  virtual void RenameObjectItem(const std::string& newName) = 0;
+  // An error that stopped a commit, shown to the user.
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+// The dialogs of the pkDialog rows; each answers whether it changed something.
+class PropertyDialogs {
+ public:
+  virtual ~PropertyDialogs() = default;
+  virtual bool EditGridColumns(WebDBGrid& grid) = 0;
+  virtual bool EditFields(DataSet& dataSet) = 0;
+  virtual bool EditSQLParams(WebQuery& query) = 0;
+  // Sets the connection's string itself when the user changes it.
+  virtual bool EditConnectionString(WebDBConnection& connection) = 0;
+};
+
+// What every wrapper works with: the page being edited and the two above.
+struct PropertyContext {
+  TMainWebForm* page = nullptr;
+  InspectorHost* host = nullptr;
+  PropertyDialogs* dialogs = nullptr;
+
+  // A value changed: the page is marked modified and the surface repainted,
+  // after taking the page's new size when resetSurface is set.
+  void MarkModified(bool resetSurface = false) const;
+};
+
+}  // namespace mardelle

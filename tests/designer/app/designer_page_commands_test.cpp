@@ -1,0 +1,281 @@
+// The page list and the page commands on a temporary pages folder.
+#include <QtTest>
+#include <filesystem>
+
+#include "designer/app/page_commands.h"
+#include "designer/app/page_files.h"
+#include "designer/app/page_folder.h"
+#include "designer/app/scripted_prompts.h"
+#include "model/main_web_form.h"
+#include "model/run_mode.h"
+
+using namespace mardelle;
+using namespace mardelle::designer;
+using namespace mardelle::designer::testing;
+
+namespace {
+std::vector<std::string> Names(const PageCommands& pages) {
+  std::vector<std::string> out;
+  for (const PageEntry& p : pages.Pages()) out.push_back(p.Name + (p.IsDefault ? "*" : ""));
+  return out;
+}
+
+// A folder with the pages Home (the default) and Orders, listed and Home open.
+struct Fixture {
+  PageFolder folder;
+  TMainWebForm page;
+  ScriptedPrompts prompts;
+  PageCommands pages{page, prompts, folder.Path()};
+
+  Fixture() {
+    folder.AddPage("Home.pag", "Home title");
+    folder.AddPage("Orders.pag", "Orders title");
+    folder.Write("DefaultPage.ini", "Home.pag\r\n");
+    pages.LoadPageList();
+    pages.FillPageLists();
+    pages.OpenSelected();
+  }
+};
+}  // namespace
+
+class PageCommandsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void listsPageFilesSortedWithoutRegardToCase() {
+    PageFolder folder;
+    for (const char* f : {"b.pag", "A.pag", "x.y.pag", "C.PAG", ".hidden.pag"}) folder.AddPage(f);
+    folder.Write("c.txt", "not a page");
+    std::filesystem::create_directory(folder.File("dir.pag"));
+    folder.Write("DefaultPage.ini", "b.PAG\n");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, folder.Path());
+    QVERIFY(pages.LoadPageList());
+    QCOMPARE(Names(pages), (std::vector<std::string>{"A", "b*", "x"}));
+    QCOMPARE(pages.GetPageNames(), std::string("A\r\nb\r\nx\r\n"));
+    QVERIFY(prompts.shown.empty());
+  }
+
+  void missingFolderOrDefaultIsReported() {
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands missing(page, prompts, "/nonexistent/pages");
+    QVERIFY(!missing.LoadPageList());
+    PageFolder folder;
+    folder.AddPage("A.pag");
+    PageCommands noDefault(page, prompts, folder.Path());
+    QVERIFY(!noDefault.LoadPageList());
+    noDefault.FillPageLists();
+    QCOMPARE(Names(noDefault), std::vector<std::string>{"A"});
+    QCOMPARE(noDefault.SelectedIndex(), -1);
+    QCOMPARE(prompts.Texts(), (std::vector<std::string>{"Load Pages Error", "Load Default Page Error"}));
+  }
+
+  void opensTheDefaultPageAndChoosesOthers() {
+    Fixture f;
+    QCOMPARE(f.pages.CurrentPageIndex(), 0);
+    QCOMPARE(f.page.PageName, std::string("Home"));
+    QCOMPARE(f.page.Title, std::string("Home title"));
+    f.pages.Choose(1);
+    QCOMPARE(f.page.PageName, std::string("Orders"));
+    QCOMPARE(f.page.Title, std::string("Orders title"));
+    QCOMPARE(f.pages.CurrentPageIndex(), 1);
+    QVERIFY(f.prompts.shown.empty());
+  }
+
+  void modifiedPageAsksBeforeAnotherOpens() {
+    Fixture f;
+    f.page.Title = "changed";
+    f.page.Modified = true;
+    f.prompts.answers = {PromptAnswer::Cancel};
+    f.pages.Choose(1);
+    QCOMPARE(f.prompts.Texts(), std::vector<std::string>{"Save Changes to file?"});
+    QCOMPARE(f.pages.SelectedIndex(), 0);
+    QCOMPARE(f.page.Title, std::string("changed"));
+    f.prompts.answers = {PromptAnswer::Yes};
+    f.pages.Choose(1);
+    QCOMPARE(f.page.PageName, std::string("Orders"));
+    TMainWebForm saved;
+    QVERIFY(saved.LoadPageFile(f.folder.File("Home.pag")));
+    QCOMPARE(saved.Title, std::string("changed"));
+  }
+
+  void newPageIsSavedAtOnceAndOpened() {
+    Fixture f;
+    f.page.PermissionMsg = "old";
+    f.page.Width = 777;
+    f.prompts.names = {" Fresh "};
+    f.pages.New();
+    QVERIFY(f.folder.Has(" Fresh .pag"));
+    QCOMPARE(Names(f.pages), (std::vector<std::string>{"Home*", "Orders", " Fresh "}));
+    QCOMPARE(f.pages.CurrentPageIndex(), 2);
+    QCOMPARE(f.page.PageName, std::string(" Fresh "));
+    TMainWebForm saved;
+    QVERIFY(saved.LoadPageFile(f.folder.File(" Fresh .pag")));
+    QCOMPARE(saved.Permission, -1);
+    QCOMPARE(saved.PermissionMsg, std::string("Permission Denied, Please Login First"));
+    QCOMPARE(saved.Title, std::string(" Fresh "));
+    QCOMPARE(saved.Width, 777);
+    QVERIFY(f.prompts.shown.empty());
+  }
+
+  void refusedNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dot") << "a.b" << "Invalid Page Name";
+    QTest::newRow("dot dot") << ".." << "Invalid Page Name";
+    const QString bad = "Invalid Page Name: a page name cannot contain \"/\", \"\\\" or control characters";
+    QTest::newRow("slash") << "a/b" << bad;
+    QTest::newRow("backslash") << "a\\b" << bad;
+    QTest::newRow("tab") << "a\tb" << bad;
+    QTest::newRow("newline") << "a\nb" << bad;
+    QTest::newRow("existing file") << "Orders" << "Page named \"Orders\" exists";
+    QTest::newRow("other case") << "ORDERS" << "Page named \"Orders\" exists";
+  }
+  void refusedNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    for (bool rename : {false, true}) {
+      Fixture f;
+      const auto before = Names(f.pages);
+      f.prompts.names = {name.toStdString()};
+      if (rename) {
+        f.pages.Choose(0);
+        f.pages.Rename();
+      } else {
+        f.pages.New();
+      }
+      QCOMPARE(f.prompts.Texts(), std::vector<std::string>{message.toStdString()});
+      QCOMPARE(Names(f.pages), before);
+      QVERIFY(f.folder.Has("Home.pag"));
+      QCOMPARE(f.folder.Read("DefaultPage.ini"), std::string("Home.pag\r\n"));
+    }
+  }
+
+  void renamingTheDefaultPageRewritesDefaultPageIni() {
+    Fixture f;
+    f.page.Modified = true;
+    f.prompts.names = {"Start"};
+    f.pages.Rename();
+    QVERIFY(!f.folder.Has("Home.pag"));
+    QVERIFY(f.folder.Has("Start.pag"));
+    QCOMPARE(f.folder.Read("DefaultPage.ini"), std::string("Start.pag\r\n"));
+    QCOMPARE(Names(f.pages), (std::vector<std::string>{"Start*", "Orders"}));
+    QCOMPARE(f.page.PageName, std::string("Start"));
+    QVERIFY(f.page.Modified);
+    QCOMPARE(f.page.Title, std::string("Home title"));
+  }
+
+  void renameNeverOverwrites() {
+    Fixture f;
+    // A file that appeared after the check still stops the rename.
+    f.folder.Write("Late.pag", "someone else's");
+    QVERIFY(!RenameNoReplace(f.folder.File("Home.pag"), f.folder.File("Late.pag")));
+    QCOMPARE(f.folder.Read("Late.pag"), std::string("someone else's"));
+    QVERIFY(f.folder.Has("Home.pag"));
+    f.prompts.names = {"Late"};
+    f.pages.Rename();
+    QCOMPARE(f.prompts.Texts(), std::vector<std::string>{"Page named \"Late\" exists"});
+    QCOMPARE(f.folder.Read("Late.pag"), std::string("someone else's"));
+  }
+
+  void deletingTheDefaultPageIsRefused() {
+    Fixture f;
+    f.pages.Delete();
+    QCOMPARE(f.prompts.Texts(), std::vector<std::string>{"Cannot delete default page"});
+    QVERIFY(f.folder.Has("Home.pag"));
+  }
+
+  void deleteAsksAndOpensTheNeighbour() {
+    Fixture f;
+    f.folder.AddPage("Zed.pag");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, f.folder.Path());
+    pages.LoadPageList();
+    pages.FillPageLists();
+    pages.OpenSelected();
+    pages.Choose(2);
+    prompts.answers = {PromptAnswer::No};
+    pages.Delete();
+    QVERIFY(f.folder.Has("Zed.pag"));
+    prompts.answers = {PromptAnswer::Yes};
+    pages.Delete();
+    QVERIFY(!f.folder.Has("Zed.pag"));
+    QCOMPARE(prompts.Texts(), (std::vector<std::string>{"Delete \"Zed\" ?", "Delete \"Zed\" ?"}));
+    QCOMPARE(prompts.shown[0].caption, std::string("Conform"));
+    QCOMPARE(Names(pages), (std::vector<std::string>{"Home*", "Orders"}));
+    QCOMPARE(pages.SelectedIndex(), 1);
+    QCOMPARE(page.PageName, std::string("Orders"));
+  }
+
+  void deletingTheLastPageLeavesNoCurrentPage() {
+    PageFolder folder;
+    folder.AddPage("Only.pag");
+    folder.Write("DefaultPage.ini", "Other.pag\r\n");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, folder.Path());
+    pages.LoadPageList();
+    pages.Choose(0);
+    page.Modified = true;
+    prompts.answers = {PromptAnswer::Yes};
+    pages.Delete();
+    QVERIFY(pages.Pages().empty());
+    QCOMPARE(pages.SelectedIndex(), -1);
+    QCOMPARE(pages.CurrentPageIndex(), -1);
+    QVERIFY(page.PageName.empty());
+    QVERIFY(!page.Modified);
+    // Nothing left to save to: neither a question nor a file.
+    page.Modified = true;
+    pages.Save();
+    QVERIFY(pages.SavePrompt());
+    QCOMPARE(prompts.shown.size(), size_t(1));
+    QCOMPARE(QDir(QString::fromStdString(folder.Path())).entryList({"*.pag"}).size(), 0);
+  }
+
+  void setDefaultPageMovesTheMark() {
+    Fixture f;
+    f.pages.Choose(1);
+    f.pages.SetDefault();
+    QCOMPARE(Names(f.pages), (std::vector<std::string>{"Home", "Orders*"}));
+    QCOMPARE(f.folder.Read("DefaultPage.ini"), std::string("Orders.pag\r\n"));
+  }
+
+  void emptyPagesDirRefusesCommands() {
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, "");
+    QVERIFY(!pages.LoadPageList());
+    prompts.shown.clear();
+    prompts.names = {"Anything"};
+    pages.New();
+    QVERIFY(prompts.askedNames.empty());
+    const std::string refusal = "No pages folder is set: PagesDir in the server settings is empty";
+    QCOMPARE(prompts.Texts(), std::vector<std::string>{refusal});
+    QVERIFY(!FileExists("/Anything.pag"));
+  }
+
+  void unreadablePageReportsOnceAndStaysUsable() {
+    Fixture f;
+    f.folder.Write("Broken.pag", "garbage bytes");
+    PageCommands pages(f.page, f.prompts, f.folder.Path());
+    SetDesignerMessageBox([&](const std::string& text, const std::string& caption) {
+      f.prompts.Tell(text, caption, PromptIcon::Error);
+    });
+    HostApplication = &pages;
+    pages.LoadPageList();
+    pages.FillPageLists();
+    pages.OpenSelected();
+    pages.Choose(0);
+    QCOMPARE(f.page.PageName, std::string("Broken"));
+    QCOMPARE(f.prompts.Count("Data IO Error"), 1);
+    pages.Choose(1);
+    QCOMPARE(f.page.Title, std::string("Home title"));
+    HostApplication = nullptr;
+    SetDesignerMessageBox(nullptr);
+  }
+};
+
+QTEST_GUILESS_MAIN(PageCommandsTest)
+#include "designer_page_commands_test.moc"

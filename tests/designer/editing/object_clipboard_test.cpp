@@ -1,0 +1,160 @@
+// Copy and paste through a scripted clipboard.
+#include <gtest/gtest.h>
+
+#include "designer/editing/object_clipboard.h"
+#include "editing_page.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
+#include "model/objects/text_input_objects.h"
+#include "model/page_stream.h"
+
+namespace mardelle {
+namespace {
+
+using namespace test;
+
+class FakeClipboard : public ObjectClipboard {
+ public:
+  std::optional<std::string> Block() const override { return block; }
+  void SetBlock(std::string b) override {
+    block = std::move(b);
+    ++writes;
+  }
+  std::optional<std::string> block;
+  int writes = 0;
+};
+
+std::string Int32Bytes(int32_t v) {
+  PageWriter w;
+  w.WriteInt32(v);
+  return w.Bytes();
+}
+
+std::string SelectionStream(const TMainWebForm& page) {
+  PageWriter w;
+  EXPECT_TRUE(page.WritePage(&w, true));
+  return w.Bytes();
+}
+
+TEST(ObjectClipboard, BlockIsTheCountThenTheSelectionStream) {
+  TMainWebForm page;
+  Place(page, kLabel, "Label1", 10, 20, 30, 40, 1);
+  Place(page, kLabel, "Label2", 50, 60, 30, 40, 0);
+  Place(page, kEdit, "Edit1", 70, 80, 30, 40, 1);
+  FakeClipboard clipboard;
+  ASSERT_TRUE(CopyObjects(page, clipboard));
+  std::string stream = SelectionStream(page);
+  ASSERT_TRUE(clipboard.block);
+  EXPECT_EQ(*clipboard.block, Int32Bytes(static_cast<int32_t>(stream.size())) + stream);
+  EXPECT_EQ(clipboard.block->substr(4, 4), Int32Bytes(2));
+  EXPECT_FALSE(page.Modified);
+}
+
+TEST(ObjectClipboard, CopyWithNothingSelectedLeavesTheClipboard) {
+  TMainWebForm page;
+  Place(page, kLabel, "Label1", 10, 20, 30, 40, 0);
+  FakeClipboard clipboard;
+  clipboard.block = "kept";
+  EXPECT_FALSE(CopyObjects(page, clipboard));
+  EXPECT_EQ(clipboard.block, "kept");
+  EXPECT_EQ(clipboard.writes, 0);
+}
+
+TEST(ObjectClipboard, PasteOnTheSamePageAddsRenamedSelectedCopies) {
+  TMainWebForm page;
+  Component* a = Place(page, kLabel, "Label1", 10, 20, 30, 40, 1);
+  Component* b = Place(page, kLabel, "Label2", 50, 60, 30, 40, 1 | 2);
+  FakeClipboard clipboard;
+  ASSERT_TRUE(CopyObjects(page, clipboard));
+  SurfaceEffects e = PasteObjects(page, clipboard);
+
+  ASSERT_EQ(page.ComponentCount(), 4);
+  auto* c = dynamic_cast<WebLabel*>(page.Components(2));
+  auto* d = dynamic_cast<WebLabel*>(page.Components(3));
+  ASSERT_TRUE(c && d);
+  EXPECT_EQ(c->Name(), "Label3");
+  EXPECT_EQ(d->Name(), "Label4");
+  EXPECT_EQ(c->Left, 10);
+  EXPECT_EQ(d->Top, 60);
+  EXPECT_EQ(c->Tag(), 1);
+  EXPECT_EQ(d->Tag(), 1 | 2);  // arrives locked as copied
+  EXPECT_EQ(a->Tag(), 0);
+  EXPECT_EQ(b->Tag(), 2);
+  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
+  EXPECT_EQ(e.inspectorObject, nullptr);  // two are selected
+  EXPECT_EQ(e.error, "");
+}
+
+TEST(ObjectClipboard, PastedGridIsBoundToThePastedTable) {
+  TMainWebForm source;
+  auto* table = static_cast<WebTable*>(Place(source, kTable, "Books", 10, 10, 0, 0, 1));
+  auto* grid = static_cast<WebDBGrid*>(Place(source, kDBGrid, "DBGrid1", 50, 10, 200, 100, 1));
+  grid->DataSource.Set(table->OwnDataSource());
+  FakeClipboard clipboard;
+  ASSERT_TRUE(CopyObjects(source, clipboard));
+
+  TMainWebForm target;
+  Place(target, kDBGrid, "DBGrid1", 0, 0, 10, 10, 0);
+  SurfaceEffects e = PasteObjects(target, clipboard);
+  auto* pastedTable = dynamic_cast<WebTable*>(target.FindComponentExact("Books"));
+  auto* pastedGrid = dynamic_cast<WebDBGrid*>(target.FindComponentExact("DBGrid2"));
+  ASSERT_TRUE(pastedTable && pastedGrid);
+  EXPECT_EQ(pastedGrid->DataSource.Get(), static_cast<DataLinkTarget*>(pastedTable->OwnDataSource()));
+  EXPECT_EQ(pastedGrid->DataSourceName, "");
+  EXPECT_EQ(pastedGrid->Left, 50);
+  EXPECT_EQ(e.error, "");
+}
+
+TEST(ObjectClipboard, PasteWithoutObjectsOnTheClipboardDoesNothing) {
+  TMainWebForm page;
+  Component* a = Place(page, kLabel, "Label1", 10, 20, 30, 40, 1);
+  FakeClipboard clipboard;
+  SurfaceEffects e = PasteObjects(page, clipboard);
+  EXPECT_EQ(a->Tag(), 1);
+  EXPECT_FALSE(e.repaint);
+  EXPECT_FALSE(page.Modified);
+}
+
+TEST(ObjectClipboard, BlockLongerThanItsCountIsRead) {
+  TMainWebForm page;
+  Place(page, kLabel, "Label1", 10, 20, 30, 40, 1);
+  FakeClipboard clipboard;
+  ASSERT_TRUE(CopyObjects(page, clipboard));
+  *clipboard.block += std::string(16, '\xff');
+  PasteObjects(page, clipboard);
+  EXPECT_EQ(page.ComponentCount(), 2);
+}
+
+TEST(ObjectClipboard, BadOrEmptyBlocksAddNothing) {
+  TMainWebForm source;
+  Place(source, kMenu, "Menu1", 10, 20, 30, 40, 1);
+  Place(source, kLabel, "Label1", 10, 20, 30, 40, 1);
+  std::string stream = SelectionStream(source);
+  std::string cut = stream.substr(0, stream.size() - 3);  // the label's record cut short
+
+  const std::pair<const char*, std::string> blocks[] = {
+      {"empty", ""},
+      {"shorter than a count", std::string("\x02\x00\x00", 3)},
+      {"negative count", Int32Bytes(-1) + stream},
+      {"count past the end", Int32Bytes(static_cast<int32_t>(stream.size()) + 1) + stream},
+      {"record cut short", Int32Bytes(static_cast<int32_t>(cut.size())) + cut},
+      {"object count past the end", Int32Bytes(8) + Int32Bytes(3) + Int32Bytes(1)},
+      {"records of no class", Int32Bytes(12) + Int32Bytes(2) + Int32Bytes(16) + Int32Bytes(0)},
+  };
+  for (const auto& [what, block] : blocks) {
+    TMainWebForm page;
+    Component* kept = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2);
+    FakeClipboard clipboard;
+    clipboard.block = block;
+    SurfaceEffects e = PasteObjects(page, clipboard);
+    EXPECT_EQ(page.ComponentCount(), 1) << what;
+    EXPECT_EQ(kept->Tag(), 2) << what;  // only the selection marks were cleared
+    EXPECT_FALSE(page.Modified) << what;
+    EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector) << what;
+    EXPECT_EQ(e.inspectorObject, nullptr) << what;
+  }
+}
+
+}  // namespace
+}  // namespace mardelle
