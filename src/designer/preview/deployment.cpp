@@ -8,11 +8,12 @@
 
 #include "core/atomic_file.h"
 #include "core/paths.h"
-#include "designer/preview/prompts.h"
+#include "designer/user_prompts.h"
 
 namespace mardelle {
 
 namespace fs = std::filesystem;
+using designer::PromptIcon;
 
 const std::vector<std::string>& DeployedModuleNames() {
   static const std::vector<std::string> names{"MardIIS.so", "MardDSO.so"};
@@ -63,35 +64,31 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-bool Deploy(const DeploymentSource& source, DeploymentPage& page, Prompts& prompts) {
+bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, designer::UserPrompts& prompts) {
   if (!IsDirectory(source.deploymentPath)) {
-    prompts.Show("Invalid deployment path, see server settings for more information", "Deploy",
+    prompts.Tell("Invalid deployment path, see server settings for more information", "Deploy",
                  PromptIcon::Information);
     return false;
   }
-  if (page.Modified()) {
-    PromptAnswer answer = prompts.AskYesNoCancel("Save Changes to file?", "Confirm");
-    if (answer == PromptAnswer::Cancel) return false;
-    if (answer == PromptAnswer::Yes && !page.Save()) return false;
-  }
+  if (!offerSave()) return false;
   const std::string targetFiles = JoinPath(source.deploymentPath, "files");
   if (!IsDirectory(targetFiles)) {
     std::error_code ec;
     fs::create_directories(targetFiles, ec);
     if (ec || !IsDirectory(targetFiles)) {
-      prompts.Show("Create files directories error, deployment failed", "Deploy", PromptIcon::Error);
+      prompts.Tell("Create files directories error, deployment failed", "Deploy", PromptIcon::Error);
       return false;
     }
   }
   const std::string sourceFiles = JoinPath(source.appDir, "files");
   std::vector<std::string> names;
   if (!ListDeployableFiles(sourceFiles, names)) {
-    prompts.Show("Load files error", "Error", PromptIcon::Information);
+    prompts.Tell("Load files error", "Error", PromptIcon::Information);
     return false;
   }
   for (const std::string& name : names) {
     if (!CopyFileSafely(JoinPath(sourceFiles, name), JoinPath(targetFiles, name))) {
-      prompts.Show("Copy files error", "Error", PromptIcon::Information);
+      prompts.Tell("Copy files error", "Error", PromptIcon::Information);
       return false;
     }
   }
@@ -101,11 +98,11 @@ bool Deploy(const DeploymentSource& source, DeploymentPage& page, Prompts& promp
     // An existing module is never replaced: a web server may have it loaded.
     if (fs::exists(target, ec) || fs::is_symlink(target, ec)) continue;
     if (!CopyFileSafely(JoinPath(source.appDir, module), target)) {
-      prompts.Show("Copy files error", "Error", PromptIcon::Information);
+      prompts.Tell("Copy files error", "Error", PromptIcon::Information);
       return false;
     }
   }
-  prompts.Show("Deployment finished", "Deploy", PromptIcon::Information);
+  prompts.Tell("Deployment finished", "Deploy", PromptIcon::Information);
   return true;
 }
 

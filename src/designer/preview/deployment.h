@@ -1,12 +1,15 @@
 #pragma once
 // Copies what a web server needs into the deployment folder: every file of
 // the designer's "files" folder, and each server module not there yet.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace mardelle {
 
-class Prompts;
+namespace designer {
+class UserPrompts;
+}
 
 // The server modules this platform builds, in the order they are deployed.
 const std::vector<std::string>& DeployedModuleNames();
@@ -16,18 +19,10 @@ struct DeploymentSource {
   std::string deploymentPath;  // the settings' DeploymentPath
 };
 
-// What the deployment needs of the open page.
-class DeploymentPage {
- public:
-  virtual ~DeploymentPage() = default;
-  virtual bool Modified() const = 0;
-  // Saves the page into the pages folder; false when that failed (the
-  // failure has been shown).
-  virtual bool Save() = 0;
-};
-
 // Runs the deployment, telling the user every outcome; true when it finished.
-bool Deploy(const DeploymentSource& source, DeploymentPage& page, Prompts& prompts);
+// offerSave asks whether to save a modified page first ("Save Changes to
+// file?") and answers false when the deployment is to stop.
+bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, designer::UserPrompts& prompts);
 
 // The regular, non-hidden files of a folder, sorted by name; false when the
 // folder cannot be listed.

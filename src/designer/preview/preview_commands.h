@@ -8,7 +8,10 @@
 
 namespace mardelle {
 
-class Prompts;
+namespace designer {
+class UrlOpener;
+class UserPrompts;
+}  // namespace designer
 
 // What the preview commands need of the page list and the open page.
 class PreviewPages {
@@ -22,20 +25,17 @@ class PreviewPages {
   virtual bool Modified() const = 0;
   // Saves the open page; false when that failed (the failure has been shown).
   virtual bool Save() = 0;
-};
-
-class UrlOpener {
- public:
-  virtual ~UrlOpener() = default;
-  virtual void Open(const std::string& url) = 0;
+  // Asks whether to save a modified page ("Save Changes to file?"); false
+  // when the command is to stop (Cancel, or a failed save).
+  virtual bool OfferSave() = 0;
 };
 
 // True for an address the designer hands to the browser: http or https.
 bool IsLaunchableUrl(const std::string& url);
 
 // Preview in the designer's own server; serverUrl is empty while it is not running.
-void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, Prompts& prompts, UrlOpener& opener);
+void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener);
 // Preview through another web server at launchUrl.
-void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, Prompts& prompts, UrlOpener& opener);
+void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener);
 
 }  // namespace mardelle

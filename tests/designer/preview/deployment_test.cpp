@@ -7,13 +7,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "designer/preview/fake_prompts.h"
+#include "designer/scripted_prompts.h"
 
 namespace mardelle {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FakePrompts;
+using designer::PromptAnswer;
+using designer::testing::ScriptedPrompts;
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -21,15 +22,6 @@ std::string Read(const fs::path& p) {
 }
 void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-struct FakePage : DeploymentPage {
-  bool modified = false, saveResult = true;
-  int saves = 0;
-  bool Modified() const override { return modified; }
-  bool Save() override {
-    ++saves;
-    return saveResult;
-  }
-};
 
 class DeploymentTest : public ::testing::Test {
  public:
@@ -49,16 +41,20 @@ class DeploymentTest : public ::testing::Test {
     Write(app / "MardIIS.so", "extension module");
   }
   void TearDown() override { fs::remove_all(root); }
-  bool Run() { return Deploy({app.string(), target.string()}, page, prompts); }
+  bool Run() {
+    return Deploy({app.string(), target.string()}, [this] { return ++offers, goOn; }, prompts);
+  }
+  std::string Last() const { return prompts.shown.back().caption + ": " + prompts.shown.back().text; }
 
   fs::path root, app, target;
-  FakePage page;
-  FakePrompts prompts;
+  int offers = 0;
+  bool goOn = true;
+  ScriptedPrompts prompts;
 };
 
 TEST_F(DeploymentTest, CopiesFilesEveryTimeAndModulesOnlyOnce) {
   ASSERT_TRUE(Run());
-  EXPECT_EQ(prompts.seen.back(), "Deploy: Deployment finished");
+  EXPECT_EQ(Last(), "Deploy: Deployment finished");
   EXPECT_EQ(Read(target / "files" / "logo.png"), "png bytes");
   EXPECT_EQ(Read(target / "files" / "README"), "no dot in this name");
   EXPECT_FALSE(fs::exists(target / "files" / ".hidden"));
@@ -78,7 +74,7 @@ TEST_F(DeploymentTest, IntoTheDesignersOwnFolderLeavesEverySourceIntact) {
   fs::path link = root / "link-to-app";
   fs::create_directory_symlink(app, link);
   for (const fs::path& into : {app, link}) {
-    ASSERT_TRUE(Deploy({app.string(), into.string()}, page, prompts)) << into;
+    ASSERT_TRUE(Deploy({app.string(), into.string()}, [] { return true; }, prompts)) << into;
     EXPECT_EQ(Read(app / "files" / "logo.png"), "png bytes");
     EXPECT_EQ(Read(app / "MardDSO.so"), "apache module");
     EXPECT_EQ(Read(app / "MardIIS.so"), "extension module");
@@ -103,29 +99,20 @@ TEST_F(DeploymentTest, RefusalsStopBeforeCopying) {
   };
   for (const Case& c : cases) {
     SetUp();
-    prompts.seen.clear();
+    prompts.shown.clear();
     c.arrange(*this);
     EXPECT_FALSE(Run()) << c.what;
-    ASSERT_FALSE(prompts.seen.empty()) << c.what;
-    EXPECT_EQ(prompts.seen.back(), c.message) << c.what;
+    ASSERT_FALSE(prompts.shown.empty()) << c.what;
+    EXPECT_EQ(Last(), c.message) << c.what;
   }
 }
 
-TEST_F(DeploymentTest, AModifiedPageIsOfferedForSaving) {
-  page.modified = true;
-  prompts.answers = {PromptAnswer::Cancel};
+TEST_F(DeploymentTest, StopsWhenTheSaveQuestionSaysSo) {
+  goOn = false;
   EXPECT_FALSE(Run());
-  EXPECT_EQ(prompts.seen, std::vector<std::string>{"Confirm: Save Changes to file?"});
+  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(prompts.shown.empty());
   EXPECT_FALSE(fs::exists(target / "files"));
-
-  page.saveResult = false;
-  prompts.answers = {PromptAnswer::Yes};
-  EXPECT_FALSE(Run());
-  EXPECT_EQ(page.saves, 1);
-
-  prompts.answers = {PromptAnswer::No};
-  EXPECT_TRUE(Run());
-  EXPECT_EQ(page.saves, 1);
 }
 
 }  // namespace
