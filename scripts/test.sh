@@ -33,7 +33,8 @@ step="install dependencies"
 bash scripts/install-deps.sh
 
 step="debug build"
-cmake --preset debug
+# A warning fails the run: the builds are kept free of them.
+cmake --preset debug -DMARDELLE_WERROR=ON
 cmake --build build/debug -j"$jobs"
 
 step="unit and integration tests"
@@ -55,6 +56,12 @@ step="designer end-to-end"
 bash tests/designer/app/designer_screenshot.sh build/debug
 passed=$((passed + 1))
 details+=("designer end-to-end passed;")
+
+step="designer surface end-to-end"
+# Objects placed, moved, copied and pasted with X events, the saved pages read back.
+bash tests/designer/editing/designer_surface_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("designer surface end-to-end passed;")
 
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.

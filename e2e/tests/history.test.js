@@ -34,6 +34,8 @@ for (const host of HOSTS) {
       };
 
       await page.goto(server.url, { timeout: 15000 });
+      // Even the first page reloads as the session's page, not as a new session.
+      await page.waitForURL(/\/EXEC\//, { timeout: 5000 });
       const entries = await page.evaluate(() => window.history.length);
       await post('#ToLogin');
       await page.fill('#User', 'reader');
@@ -61,5 +63,8 @@ for (const host of HOSTS) {
       assert.match(await page.locator('#BookGrid').innerText(), /Book 1\b/);
       assert.deepEqual(documents, ['GET', 'GET', 'GET']);
       assert.deepEqual(dialogs, []);
+      // The page names its own icon, so the browser asks for no /favicon.ico
+      // that is not there (headless Chromium asks for none anyway).
+      assert.equal(await page.locator('link[rel="icon"]').count(), 1);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "designer/editing/page_objects.h"
 #include "designer/editing/selection.h"
+#include "designer/editing/type_codes.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
@@ -14,13 +15,7 @@ namespace mardelle {
 
 namespace {
 
-constexpr int32_t kDBGridCode = 28;
-constexpr int32_t kDBNavigatorCode = 36;
-constexpr int32_t kDBLookupListBoxCode = 32;
-constexpr int32_t kDBLookupComboBoxCode = 33;
-constexpr int32_t kConnectionCode = 38;
-constexpr int32_t kTableCode = 39;
-constexpr int32_t kQueryCode = 40;
+using namespace type_codes;
 
 bool LinksTo(const DataLink& link, const WebDataSource* source) {
   return source && link.Get() == static_cast<const DataLinkTarget*>(source);
@@ -50,7 +45,7 @@ void ClearReferences(TMainWebForm& page, const WebDataSource* source, const WebD
   for (Component* c : PageObjects(page)) {
     const PageRecordClass* cls = PageRecordClassOf(*c);
     switch (cls->code) {
-      case kDBGridCode: {
+      case kDBGrid: {
         auto& grid = static_cast<WebDBGrid&>(*c);
         if (LinksTo(grid.DataSource, source)) {
           grid.DataSource.Set(nullptr);
@@ -58,15 +53,15 @@ void ClearReferences(TMainWebForm& page, const WebDataSource* source, const WebD
         }
         break;
       }
-      case kDBNavigatorCode: {
+      case kDBNavigator: {
         auto& nav = static_cast<WebDBNavigator&>(*c);
         if (LinksTo(nav.DataSource, source)) nav.DataSource.Set(nullptr);
         break;
       }
-      case kTableCode:
+      case kTable:
         ClearDataSetLinks(static_cast<WebTable&>(*c), source, connection);
         break;
-      case kQueryCode:
+      case kQuery:
         // A query's master link goes with the data source itself.
         ClearDataSetLinks(static_cast<WebQuery&>(*c), source, connection);
         break;
@@ -76,8 +71,8 @@ void ClearReferences(TMainWebForm& page, const WebDataSource* source, const WebD
           props->DataSource.Set(nullptr);
           props->DataField.clear();
         }
-        if (cls->code == kDBLookupListBoxCode) ClearListSource(static_cast<WebDBLookupListBox&>(*c), source);
-        if (cls->code == kDBLookupComboBoxCode) ClearListSource(static_cast<WebDBLookupComboBox&>(*c), source);
+        if (cls->code == kDBLookupListBox) ClearListSource(static_cast<WebDBLookupListBox&>(*c), source);
+        if (cls->code == kDBLookupComboBox) ClearListSource(static_cast<WebDBLookupComboBox&>(*c), source);
         break;
     }
   }
@@ -110,9 +105,9 @@ void DeleteWebObject(TMainWebForm& page, Component& object) {
   const WebDataSource* source = nullptr;
   const WebDBConnection* connection = nullptr;
   if (const PageRecordClass* cls = PageRecordClassOf(object)) {
-    if (cls->code == kTableCode) source = static_cast<WebTable&>(object).OwnDataSource();
-    if (cls->code == kQueryCode) source = static_cast<WebQuery&>(object).OwnDataSource();
-    if (cls->code == kConnectionCode) connection = &static_cast<WebDBConnection&>(object);
+    if (cls->code == kTable) source = static_cast<WebTable&>(object).OwnDataSource();
+    if (cls->code == kQuery) source = static_cast<WebQuery&>(object).OwnDataSource();
+    if (cls->code == kDBConnection) connection = &static_cast<WebDBConnection&>(object);
   }
   if (source || connection) ClearReferences(page, source, connection);
   delete &object;

@@ -1,5 +1,6 @@
 #include "designer/editing/page_objects.h"
 
+#include "designer/editing/type_codes.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/page_records.h"
@@ -8,10 +9,6 @@
 namespace mardelle {
 
 namespace {
-constexpr int32_t kConnectionCode = 38;
-constexpr int32_t kTableCode = 39;
-constexpr int32_t kQueryCode = 40;
-
 bool Store(int32_t& field, int64_t value) {
   int32_t v = SaturateToInt32(value);
   if (field == v) return false;
@@ -46,15 +43,15 @@ std::optional<PlacedObject> PlacedObject::Of(Component& c) {
   // The database objects keep an icon position of their own; every other
   // page object is a control. The class found says which type the object is.
   switch (cls->code) {
-    case kConnectionCode: {
+    case type_codes::kDBConnection: {
       auto& o = static_cast<WebDBConnection&>(c);
       return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
     }
-    case kTableCode: {
+    case type_codes::kTable: {
       auto& o = static_cast<WebTable&>(c);
       return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
     }
-    case kQueryCode: {
+    case type_codes::kQuery: {
       auto& o = static_cast<WebQuery&>(c);
       return PlacedObject(&c, &o.Left, &o.Top, nullptr, nullptr);
     }

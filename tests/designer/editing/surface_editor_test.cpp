@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/editing/create_web_object.h"
+#include "designer/editing/selection.h"
 #include "designer/editing/surface_editor.h"
 #include "editing_page.h"
 #include "model/objects/database_objects.h"
@@ -314,6 +315,24 @@ TEST_F(SurfaceEditorTest, MovesSaturateAtTheLimitsOfAPosition) {
   editor.MousePress({int64_t{INT32_MAX} - 5 + 10, 20}, MouseButton::Left, kNone);
   editor.MouseMove({int64_t{INT32_MAX} + 100, 20}, kNone);
   EXPECT_EQ(BoundsOf(a).left, INT32_MAX);
+}
+
+TEST(SelectObjectByName, SelectsExactlyTheNamedObject) {
+  TMainWebForm page;
+  Component* a = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2);
+  Component* b = Place(page, kEdit, "Edit2", 0, 0, 10, 10, 0);
+  Component* c = Place(page, kLabel, "Label1", 0, 0, 10, 10, 1);
+  SurfaceEffects e = SelectObjectByName(page, "Edit2");
+  EXPECT_EQ(a->Tag(), 2);
+  EXPECT_EQ(b->Tag(), 1);
+  EXPECT_EQ(c->Tag(), 0);
+  EXPECT_TRUE(e.repaint && e.showInInspector);
+  EXPECT_EQ(e.inspectorObject, b);
+  // Letter case counts: no object is named so, none stays selected.
+  e = SelectObjectByName(page, "edit2");
+  EXPECT_EQ(b->Tag(), 0);
+  EXPECT_EQ(e.inspectorObject, nullptr);
+  EXPECT_FALSE(page.Modified);
 }
 
 }  // namespace
