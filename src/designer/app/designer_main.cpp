@@ -1,7 +1,9 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
+#include <QTimer>
 
 #include "designer/app/main_window.h"
+#include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
 #include "designer/app/url_opener.h"
 #include "runtime/host_mode.h"
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
+  PreviewWiring preview(window, prompts, urls);
   window.show();
+  // After the first show has opened the default page.
+  QTimer::singleShot(0, &preview, [&preview] { preview.OfferStart(); });
   return QApplication::exec();
 }
