@@ -11,6 +11,7 @@
 #include "model/every_class_page.h"  // from tests/
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
+#include "model/page_records.h"
 #include "model/page_stream.h"
 #include "web/control.h"
 
@@ -33,13 +34,13 @@ void FillPage(TMainWebForm& page, int count) {
       control->Top = top;
       control->Width = 60 + (i % 7) * 10;
       control->Height = 21 + (i % 5) * 8;
-    } else if (auto* conn = dynamic_cast<WebDBConnection*>(c)) {
+    } else if (auto* conn = AsPageObject<WebDBConnection>(c)) {
       conn->Left = left;
       conn->Top = top;
-    } else if (auto* table = dynamic_cast<WebTable*>(c)) {
+    } else if (auto* table = AsPageObject<WebTable>(c)) {
       table->Left = left;
       table->Top = top;
-    } else if (auto* query = dynamic_cast<WebQuery*>(c)) {
+    } else if (auto* query = AsPageObject<WebQuery>(c)) {
       query->Left = left;
       query->Top = top;
     }

@@ -63,6 +63,12 @@ bash tests/designer/editing/designer_surface_e2e.sh build/debug
 passed=$((passed + 1))
 details+=("designer surface end-to-end passed;")
 
+step="inspector end-to-end"
+# The inspector edits a page in the designer; Chromium shows the saved change.
+bash tests/inspector/inspector_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("inspector end-to-end passed;")
+
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.
 cmake --preset asan

@@ -256,10 +256,13 @@ function waitUntilServing(child, name, port, log) {
  * MardDSO.so, or mardelle-extension-host with MardIIS.so. `defaultPage`
  * replaces the first line of DefaultPage.ini, so a test can start on another
  * page. `site` names the program that writes the site (see SITES).
+ * `settings` (name to value) go first in the settings file, so they win.
  * Resolves to { url, dir, stop }; stop() ends the server, removes the
  * folder and throws when a module host crashed or would not stop.
  */
-export async function startServer({ defaultPage, host = 'standalone', site = 'example' } = {}) {
+export async function startServer({
+  defaultPage, host = 'standalone', site = 'example', settings = {},
+} = {}) {
   const missing = hostMissing(host);
   if (missing) throw new Error(`${host} host not available: ${missing}`);
   if (!SITES[site]) throw new Error(`unknown site "${site}" (one of ${Object.keys(SITES).join(', ')})`);
@@ -301,6 +304,11 @@ export async function startServer({ defaultPage, host = 'standalone', site = 'ex
       const lines = readFileSync(ini, 'utf8').split(/\r\n|\r|\n/);
       lines[0] = defaultPage;
       writeFileSync(ini, lines.join('\n'));
+    }
+    if (Object.keys(settings).length) {
+      const ini = path.join(dir, 'system', 'MardServer.ini');
+      const first = Object.entries(settings).map(([name, value]) => `${name}=${value}\n`).join('');
+      writeFileSync(ini, first + readFileSync(ini, 'utf8'));
     }
 
     if (host === 'apache') openToAll(dir);
@@ -349,4 +357,21 @@ export async function launchBrowser() {
     try { await context.close(); } finally { removeTempDir(profile); }
   };
   return { context, page, close };
+}
+
+// Clicks a control that posts the page and waits until the answer is in
+// place: the client script posts in the background and writes the answer
+// into the document, so a navigation event alone can belong to an earlier
+// post. The page number the server renders into every form tells them apart.
+export async function postAndWait(page, selector, { timeout = 15000 } = {}) {
+  const seq = await page.evaluate(() => {
+    const f = document.getElementById('MardForm');
+    return f && f.elements.__seq ? f.elements.__seq.value : null;
+  });
+  await page.click(selector);
+  await page.waitForFunction((old) => {
+    if (document.readyState !== 'complete') return false;
+    const f = document.getElementById('MardForm');
+    return !!f && !!f.elements.__seq && f.elements.__seq.value !== old;
+  }, seq, { timeout });
 }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { buildDir, launchBrowser, startServer } from '../lib/harness.js';
+import { buildDir, launchBrowser, startServer, postAndWait } from '../lib/harness.js';
 
 const TIMEOUT = { timeout: 60000 };
 
@@ -53,7 +53,7 @@ async function open(t, { timers = false } = {}) {
 
 // Clicks a control that posts the page and waits for the answer.
 async function post(page, selector) {
-  await Promise.all([page.waitForNavigation({ timeout: 15000 }), page.click(selector)]);
+  await postAndWait(page, selector);
 }
 
 // The id column of the data grid's rows (the first cell is the current-row mark).

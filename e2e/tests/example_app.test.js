@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
+import { HOSTS, skipUnlessHost, startServer, launchBrowser, postAndWait } from '../lib/harness.js';
 
 // Opens the example in a fresh browser; alerts are collected, not blocking.
 async function open(t, options) {
@@ -26,7 +26,7 @@ async function open(t, options) {
 
 // Clicks a control that posts the page and waits for the answer.
 async function post(page, selector) {
-  await Promise.all([page.waitForNavigation({ timeout: 15000 }), page.click(selector)]);
+  await postAndWait(page, selector);
 }
 
 async function signIn(page, user, pass) {

@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { HOSTS, skipUnlessHost, startServer, launchBrowser } from '../lib/harness.js';
+import { HOSTS, skipUnlessHost, startServer, launchBrowser, postAndWait } from '../lib/harness.js';
 
 for (const host of HOSTS) {
   test(`${host}: Back and Reload show the session's current page without posting again`,
@@ -23,15 +23,7 @@ for (const host of HOSTS) {
       page.on('request', (request) => {
         if (request.resourceType() === 'document') documents.push(request.method());
       });
-      // Clicks a control and waits for the answer to be in place.
-      const post = async (selector) => {
-        const seq = await page.inputValue('input[name="__seq"]');
-        await page.click(selector);
-        await page.waitForFunction((old) => {
-          const f = document.getElementById('MardForm');
-          return f && f.elements.__seq.value !== old;
-        }, seq, { timeout: 15000 });
-      };
+      const post = (selector) => postAndWait(page, selector);
 
       await page.goto(server.url, { timeout: 15000 });
       // Even the first page reloads as the session's page, not as a new session.

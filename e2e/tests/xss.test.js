@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { buildDir, launchBrowser, startServer } from '../lib/harness.js';
+import { buildDir, launchBrowser, startServer, postAndWait } from '../lib/harness.js';
 
 // What a sample of properties shows, per object: the object's name (the
 // payload's index is appended), a selector within it, what is read and the
@@ -136,7 +136,7 @@ test('hostile text in every property and database value stays text', { timeout: 
   t.diagnostic(`screenshot: ${file}`);
 
   // The button asks its confirmation first: the payload, shown as plain text.
-  await Promise.all([page.waitForNavigation({ timeout: 15000 }), page.click('#Button0')]);
+  await postAndWait(page, '#Button0');
   await page.waitForLoadState('networkidle');
   assert.deepEqual(dialogs, [{ type: 'confirm', message: payloads[0] }]);
   await assertInert(page, payloads, 'after a post');

@@ -1,7 +1,11 @@
 #include "core/paths.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/component.h"
 
 namespace mardelle {
 
@@ -33,6 +37,20 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> FindFileNoCase(const std::string& dir, const std::string& name) {
+  std::string exact = JoinPath(dir, name);
+  if (FileExists(exact)) return exact;
+  std::optional<std::string> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (!SameTextNoCase(candidate, name) || (found && candidate >= *found)) continue;
+    if (FileExists(JoinPath(dir, candidate))) found = candidate;
+  }
+  if (!found) return std::nullopt;
+  return JoinPath(dir, *found);
 }
 
 }  // namespace mardelle

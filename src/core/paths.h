@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace mardelle {
@@ -14,5 +15,9 @@ std::string SettingsFilePath();
 bool IsPlainFileName(const std::string& name);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// The path of the file named name in dir, found without regard to letter
+// case: the file of exactly that name when there is one, else the first of
+// its case variants in byte order; none when there is no such file.
+std::optional<std::string> FindFileNoCase(const std::string& dir, const std::string& name);
 
 }  // namespace mardelle

@@ -7,9 +7,9 @@ namespace mardelle {
 
 // Splits text at CR LF, CR or LF. A final line end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The text without the spaces and control characters at either end.
+std::string_view Trim(std::string_view text);
 // Every line followed by CR LF, the last one included.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
-// The text without the blanks and control characters at either end.
-std::string TrimBlanks(std::string_view text);
 
 }  // namespace mardelle

@@ -12,13 +12,6 @@ namespace mardelle {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 std::string Lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c += 32;
@@ -74,7 +67,7 @@ std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std
   while (i < n) {
     size_t eq = i;
     while (eq < n && text[eq] != '=' && text[eq] != ';') ++eq;
-    std::string key = Lower(Trim(text.substr(i, eq - i)));
+    std::string key = Lower(std::string(Trim(text.substr(i, eq - i))));
     std::string value;
     i = eq;
     if (i < n && text[i] == '=') {
@@ -124,7 +117,7 @@ std::string ReadDataLinkFile(const std::string& path) {
   else
     text = bytes;
   for (const std::string& raw : SplitLines(text)) {
-    std::string line = Trim(raw);
+    std::string line(Trim(raw));
     if (line.empty() || line[0] == ';' || line[0] == '[') continue;
     if (line.find('=') != std::string::npos) return line;
   }

@@ -1,5 +1,6 @@
 #include "data/field.h"
 
+#include "core/text_lines.h"
 #include "data/data_error.h"
 #include "data/dataset.h"
 
@@ -102,9 +103,8 @@ std::vector<std::string> SplitFieldNames(const std::string& text) {
   while (start <= text.size()) {
     size_t end = text.find(';', start);
     if (end == std::string::npos) end = text.size();
-    std::string part = text.substr(start, end - start);
-    size_t b = part.find_first_not_of(" \t"), e = part.find_last_not_of(" \t");
-    if (b != std::string::npos) out.push_back(part.substr(b, e - b + 1));
+    std::string_view part = Trim(std::string_view(text).substr(start, end - start));
+    if (!part.empty()) out.emplace_back(part);
     start = end + 1;
   }
   return out;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/convert.h"
+#include "core/text_lines.h"
 #include "data/field_types.h"
 
 namespace mardelle {
@@ -14,13 +15,6 @@ namespace mardelle {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
 
 // Days from 1970-01-01 for a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -132,7 +126,7 @@ bool SkipZone(const std::string& s, size_t& pos) {
 }
 
 bool ParseInt64(const std::string& text, int64_t& out) {
-  std::string t = Trim(text);
+  std::string t(Trim(text));
   if (t.empty()) return false;
   size_t p = 0;
   bool neg = false;
@@ -163,7 +157,7 @@ bool ParseInt64(const std::string& text, int64_t& out) {
 }
 
 bool ParseDouble(const std::string& text, double& out) {
-  std::string t = Trim(text);
+  std::string t(Trim(text));
   if (t.empty()) return false;
   const char* b = t.data();
   if (*b == '+') ++b;
@@ -173,7 +167,7 @@ bool ParseDouble(const std::string& text, double& out) {
 
 // Plain decimal text ("-12.50e1" -> "-125"); false when text is no number.
 bool NormalizeDecimal(const std::string& text, std::string& out) {
-  std::string t = Trim(text);
+  std::string t(Trim(text));
   size_t p = 0;
   bool neg = false;
   if (p < t.size() && (t[p] == '+' || t[p] == '-')) neg = t[p++] == '-';
@@ -248,19 +242,19 @@ void DecodeDate(double value, int& year, int& month, int& day) {
 }
 
 bool TryParseDate(const std::string& text, double& out) {
-  std::string s = Trim(text);
+  std::string s(Trim(text));
   size_t pos = 0;
   return ParseDatePart(s, pos, out) && pos == s.size();
 }
 
 bool TryParseTime(const std::string& text, double& out) {
-  std::string s = Trim(text);
+  std::string s(Trim(text));
   size_t pos = 0;
   return ParseTimePart(s, pos, out) && SkipZone(s, pos) && pos == s.size();
 }
 
 bool TryParseDateTime(const std::string& text, double& out) {
-  std::string s = Trim(text);
+  std::string s(Trim(text));
   size_t pos = 0;
   double date;
   if (!ParseDatePart(s, pos, date)) return false;
@@ -388,7 +382,7 @@ std::optional<Variant> Variant::TryFromText(const std::string& text, uint8_t fie
     }
     case ValueClass::Boolean: {
       bool b;
-      if (!TryParseBool(Trim(text), b)) return std::nullopt;
+      if (!TryParseBool(std::string(Trim(text)), b)) return std::nullopt;
       return Variant(b);
     }
     case ValueClass::Float: {

@@ -89,6 +89,22 @@ uint8_t PageReader::ReadSet(uint8_t mask) {
   return b;
 }
 
+uint8_t PageReader::ReadOrdinal(uint8_t last, std::string_view what) {
+  uint8_t v = ReadByte();
+  if (v > last)
+    throw PageStreamError("The value " + std::to_string(v) + " of " + std::string(what) + " is out of range.");
+  return v;
+}
+
+int32_t PageReader::ReadCount(size_t minBytes, std::string_view what) {
+  size_t at = pos_;
+  int32_t n = ReadInt32();
+  if (n < 0 || (minBytes > 0 && static_cast<size_t>(n) > Left() / minBytes))
+    throw PageStreamError("The " + std::string(what) + " count " + std::to_string(n) + " at byte " +
+                          std::to_string(at) + " does not fit the stream.");
+  return n;
+}
+
 std::string PageReader::ReadString() {
   size_t at = pos_;
   int32_t n = ReadInt32();

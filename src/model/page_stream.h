@@ -67,6 +67,15 @@ class PageReader {
   bool ReadBool();
   // A set byte whose bits must lie within mask.
   uint8_t ReadSet(uint8_t mask);
+  // An enumeration's ordinal, at most last; what names the item in the error.
+  uint8_t ReadOrdinal(uint8_t last, std::string_view what);
+  template <class E>
+  E ReadEnum(E last, std::string_view what) {
+    return static_cast<E>(ReadOrdinal(static_cast<uint8_t>(last), what));
+  }
+  // A count of entries of at least minBytes each: never negative, and never
+  // more than the bytes left can hold.
+  int32_t ReadCount(size_t minBytes, std::string_view what);
   std::string ReadString();
   std::vector<std::string> ReadText();
   // Reads the whole record before it changes the font.

@@ -63,7 +63,7 @@ class LayoutBuilder {
   LayoutBuilder& Enum(std::string name, E B::*m, uint8_t last) {
     return Add(std::move(name), ItemKind::Enum,
                [m](PageWriter& w, const C& o) { w.WriteByte(static_cast<uint8_t>(o.*m)); },
-               [m, last, name](PageReader& r, C& o) { o.*m = static_cast<E>(ReadOrdinal(r, last, name)); });
+               [m, last, name](PageReader& r, C& o) { o.*m = static_cast<E>(r.ReadOrdinal(last, name)); });
   }
   // A byte holding a set: bit n for the n-th member, only the bits of mask.
   template <class B>
@@ -110,7 +110,7 @@ class LayoutBuilder {
   LayoutBuilder& Enum(std::string name, std::function<E(const C&)> get, std::function<void(C&, E)> set, uint8_t last) {
     return Add(std::move(name), ItemKind::Enum,
                [get](PageWriter& w, const C& o) { w.WriteByte(static_cast<uint8_t>(get(o))); },
-               [set, last, name](PageReader& r, C& o) { set(o, static_cast<E>(ReadOrdinal(r, last, name))); });
+               [set, last, name](PageReader& r, C& o) { set(o, static_cast<E>(r.ReadOrdinal(last, name))); });
   }
   LayoutBuilder& Set(std::string name, std::function<uint8_t(const C&)> get, std::function<void(C&, uint8_t)> set,
                      uint8_t mask) {
@@ -159,11 +159,6 @@ class LayoutBuilder {
   RecordLayout Build() { return std::move(layout_); }
 
  private:
-  static uint8_t ReadOrdinal(PageReader& r, uint8_t last, const std::string& name) {
-    uint8_t v = r.ReadByte();
-    if (v > last) throw PageStreamError("The value " + std::to_string(v) + " of " + name + " is out of range.");
-    return v;
-  }
   LayoutBuilder& Add(std::string name, ItemKind kind, std::function<void(PageWriter&, const C&)> write,
                      std::function<void(PageReader&, C&)> read) {
     layout_.items.push_back(RecordItem{

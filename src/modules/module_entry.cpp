@@ -1,8 +1,5 @@
 #include "modules/module_entry.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 #include "model/run_mode.h"
 #include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
@@ -16,10 +13,7 @@ void SetModuleRunMode(uint8_t hostMode) {
 }
 
 ControllerFactory ModuleControllerFactory() {
-  return []() -> std::unique_ptr<TIWServerControllerBase> {
-    if (const char* fail = std::getenv("MARDELLE_FAIL_START"); fail && *fail) throw std::runtime_error(fail);
-    return std::make_unique<TIWServerController>();
-  };
+  return []() -> std::unique_ptr<TIWServerControllerBase> { return std::make_unique<TIWServerController>(); };
 }
 
 }  // namespace mardelle

@@ -10,9 +10,7 @@ namespace mardelle {
 // nothing calls into a designer window.
 void SetModuleRunMode(uint8_t hostMode);
 
-// Creates the runtime's server controller. MARDELLE_FAIL_START, when set,
-// makes it throw with its text instead, so a failed start can be tried on
-// purpose.
+// Creates the runtime's server controller.
 ControllerFactory ModuleControllerFactory();
 
 }  // namespace mardelle

@@ -7,6 +7,7 @@
 
 #include "core/component.h"
 #include "core/convert.h"
+#include "core/text_lines.h"
 #include "data/field_types.h"
 #include "data/query.h"
 #include "model/main_web_form.h"
@@ -18,11 +19,6 @@ namespace mardelle {
 namespace {
 
 const char kDq = '"';
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
 
 // The name the messages use, and the control's own conversion message.
 void MessageNames(const Component& control, std::string& name, std::string& customMessage) {
@@ -48,7 +44,7 @@ bool Typed(TMainWebForm& form, Component& control, T& value, Convert convert) {
 }
 
 bool ParseFloat(const std::string& text, double& out) {
-  std::string t = Trim(text);
+  std::string t(Trim(text));
   if (t.empty()) return false;
   // Only plain decimal notation: no hexadecimal floats, infinities or NaN.
   for (char c : t)
@@ -91,14 +87,15 @@ bool GetControlString(TMainWebForm& form, Component& control, std::string& text)
 }
 
 bool GetControlInteger(TMainWebForm& form, Component& control, int32_t& value) {
-  return Typed(form, control, value, [](const std::string& t, int32_t& v) { return TryParseInt(t, v); });
+  return Typed(form, control, value,
+               [](const std::string& t, int32_t& v) { return TryParseInt(std::string(Trim(t)), v); });
 }
 
 // A value outside a 16-bit type's range does not convert (it is never cut to its low bits).
 bool GetControlWord(TMainWebForm& form, Component& control, uint16_t& value) {
   return Typed(form, control, value, [](const std::string& t, uint16_t& v) {
     int32_t n;
-    if (!TryParseInt(t, n) || n < 0 || n > 65535) return false;
+    if (!TryParseInt(std::string(Trim(t)), n) || n < 0 || n > 65535) return false;
     v = static_cast<uint16_t>(n);
     return true;
   });
@@ -107,7 +104,7 @@ bool GetControlWord(TMainWebForm& form, Component& control, uint16_t& value) {
 bool GetControlSmallint(TMainWebForm& form, Component& control, int16_t& value) {
   return Typed(form, control, value, [](const std::string& t, int16_t& v) {
     int32_t n;
-    if (!TryParseInt(t, n) || n < -32768 || n > 32767) return false;
+    if (!TryParseInt(std::string(Trim(t)), n) || n < -32768 || n > 32767) return false;
     v = static_cast<int16_t>(n);
     return true;
   });
@@ -115,7 +112,7 @@ bool GetControlSmallint(TMainWebForm& form, Component& control, int16_t& value) 
 
 bool GetControlBoolean(TMainWebForm& form, Component& control, bool& value) {
   return Typed(form, control, value, [](const std::string& t, bool& v) {
-    std::string s = Trim(t);
+    std::string s(Trim(t));
     for (char& c : s)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (s == "TRUE") v = true;
@@ -141,15 +138,15 @@ bool GetControlCurrency(TMainWebForm& form, Component& control, int64_t& value) 
 }
 
 bool GetControlDate(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDate(Trim(t), v); });
+  return Typed(form, control, value, TryParseDate);
 }
 
 bool GetControlTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseTime(Trim(t), v); });
+  return Typed(form, control, value, TryParseTime);
 }
 
 bool GetControlDateTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDateTime(Trim(t), v); });
+  return Typed(form, control, value, TryParseDateTime);
 }
 
 void ReportValueConvertError(TMainWebForm& form, Component& control) {

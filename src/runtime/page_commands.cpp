@@ -1,6 +1,9 @@
 #include "runtime/page_commands.h"
 
+#include <optional>
+
 #include "core/paths.h"
+#include "core/text_lines.h"
 #include "data/data_error.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -19,11 +22,6 @@ namespace mardelle {
 namespace {
 
 const std::string kDq = "\"";
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
 
 DataSet* AsDataSet(Component& c) {
   const PageRecordClass* cls = PageRecordClassOf(c);
@@ -59,7 +57,7 @@ void ButtonClick(TMainWebForm& form, WebButton& button) {
   if (code == cmdNone) return;
   if (code == cmdLinkPage) return GotoLinkPage(form, button);
   if (code == cmdLogin) return LoginAction(form, button);
-  std::string name = Trim(button.LinkComponent);
+  std::string name(Trim(button.LinkComponent));
   if (name.empty()) return;
   Component* object = FindComponentByName(&form, name);
   if (!object) {
@@ -137,7 +135,7 @@ void OpenDataSetAction(TMainWebForm& form, Component& object) {
       form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
     return;
   }
-  if (Trim(query->SQLText()).find_first_not_of("\r\n") == std::string::npos) {
+  if (Trim(query->SQLText()).empty()) {
     form.ShowMessage(object.Name() + ": Missing SQL");
     return;
   }
@@ -202,7 +200,7 @@ void UploadFileAction(TMainWebForm& form, Component& object) {
 }
 
 void LoginAction(TMainWebForm& form, WebButton& button) {
-  std::string name = Trim(button.LoginQuery);
+  std::string name(Trim(button.LoginQuery));
   if (name.empty()) return;
   Component* found = FindComponentByName(&form, name);
   if (!found) {
@@ -256,12 +254,15 @@ void GotoLinkPage(TMainWebForm& form, TIWControl& control) {
   const std::string& page = cls->linkPage(control);
   if (page.empty()) return;
   std::string file = page + ".pag";
-  // A page name never leads out of the pages directory.
-  std::string path = JoinPath(form.PagesDir, file);
-  if (!IsPlainFileName(file) || form.PagesDir.empty() || !FileExists(path)) {
+  // A page name never leads out of the pages directory; within it, the page
+  // is found whatever the letter case of its name.
+  std::optional<std::string> found;
+  if (IsPlainFileName(file) && !form.PagesDir.empty()) found = FindFileNoCase(form.PagesDir, file);
+  if (!found) {
     form.ShowMessage("Page not found");
     return;
   }
+  std::string path = *found;
   // Loading replaces the page's objects, the clicked control among them: it
   // happens once the click has been handled, before the page is rendered.
   TIWApplication* session = form.Session();

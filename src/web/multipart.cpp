@@ -3,16 +3,11 @@
 #include <optional>
 
 #include "core/component.h"
+#include "core/text_lines.h"
 
 namespace mardelle {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // The parameters of a header value such as `form-data; name="a"; filename="b"`,
 // in order; the value before the first ";" is returned as "".

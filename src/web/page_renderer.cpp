@@ -121,8 +121,8 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   BodyStyle(out, form);
   out.Raw(">\n");
   if (!options.errorBannerText.empty()) {
-    out.Raw("<div class=\"mard-error\" style=\"position:relative;z-index:2147483647;background:#fff0f0;"
-            "color:#900;border:1px solid #c00;padding:8px;font-family:sans-serif\">");
+    out.Raw("<div id=\"MardError\" class=\"mard-error\" style=\"position:relative;z-index:2147483647;"
+            "background:#fff0f0;color:#900;border:1px solid #c00;padding:8px;font-family:sans-serif\">");
     out.Text(options.errorBannerText);
     out.Raw("</div>\n");
   }
@@ -279,6 +279,9 @@ const std::string& ClientScript() {
         var p = w.document.createElement("pre");
         p.textContent = d.errorWindow;
         w.document.body.appendChild(p);
+        // Shown in its window, so the page's copy goes.
+        var shown = document.getElementById("MardError");
+        if (shown) shown.parentNode.removeChild(shown);
       }
     }
     if (d.focus) {

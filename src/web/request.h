@@ -50,5 +50,8 @@ void ParseUrlEncoded(std::string_view text, FormValues& out);
 std::string CookieValue(std::string_view header, std::string_view name);
 // The first value for name, or "".
 std::string FirstValue(const FormValues& values, const std::string& name);
+// The reason phrase of an HTTP status code for a status line; a code without
+// a phrase of its own gets its class's ("Client Error", "Server Error", ...).
+const char* ReasonPhrase(int status);
 
 }  // namespace mardelle

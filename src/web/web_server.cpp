@@ -359,7 +359,11 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (!error.empty()) {
     switch (controller_.ExceptionDisplayMode) {
       case TExceptionDisplayMode::smAlert: session.ShowMessage(error); break;
-      case TExceptionDisplayMode::smNewWindow: options.errorWindowText = error; break;
+      case TExceptionDisplayMode::smNewWindow:
+        // Also in the page: a browser that refuses the window still shows it.
+        options.errorWindowText = error;
+        options.errorBannerText = error;
+        break;
       case TExceptionDisplayMode::smSameWindowFrame: options.errorBannerText = error; break;
       case TExceptionDisplayMode::smSameWindow:
         // The page itself is not rendered, so the last rendered page stays current.

@@ -67,6 +67,30 @@ TEST(PathsTest, SystemDirectoryFollowsEnvironment) {
   }
 }
 
+// Letter case aside a name finds its file; the exact name wins, and a folder
+// of the name is no file.
+TEST(PathsTest, FindFileNoCase) {
+  TempDir dir;
+  for (const char* f : {"Members.pag", "members.PAG", "Staff.pag", "Home.pag"})
+    WriteFileAtomic(JoinPath(dir.path(), f), "x");
+  fs::create_directory(JoinPath(dir.path(), "Folder.pag"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"members.pag", "Members.pag"}, {"members.PAG", "members.PAG"}, {"MEMBERS.PAG", "Members.pag"},
+      {"staff.pag", "Staff.pag"},     {"home.pag", "Home.pag"},       {"nowhere.pag", nullptr},
+      {"folder.pag", nullptr},
+  };
+  for (const auto& [name, file] : cases) {
+    std::optional<std::string> found = FindFileNoCase(dir.path(), name);
+    if (!file) {
+      EXPECT_FALSE(found) << name;
+      continue;
+    }
+    ASSERT_TRUE(found) << name;
+    EXPECT_EQ(*found, JoinPath(dir.path(), file)) << name;
+  }
+  EXPECT_FALSE(FindFileNoCase(JoinPath(dir.path(), "missing"), "a.pag"));
+}
+
 TEST(PathsTest, JoinPathUsesOneSeparator) {
   EXPECT_EQ(JoinPath("/srv/pages", "a.mpg"), "/srv/pages/a.mpg");
   EXPECT_EQ(JoinPath("/srv/pages/", "a.mpg"), "/srv/pages/a.mpg");

@@ -100,5 +100,14 @@ TEST(ConvertTest, TryParseBool) {
   }
 }
 
+// Spaces and control characters go at both ends, nothing inside.
+TEST(TextTest, Trim) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"   ", ""}, {" a ", "a"}, {"\t\r\nQuery1 \r\n", "Query1"}, {"a b", "a b"}, {"\x01x\x1f", "x"},
+      {"\xc3\xa9 ", "\xc3\xa9"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(Trim(in), out) << in;
+}
+
 }  // namespace
 }  // namespace mardelle

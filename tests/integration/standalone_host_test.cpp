@@ -331,6 +331,7 @@ TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
   } cases[] = {
       {"Alert", "{\"alerts\":[\"Boom \\u003cb\\u003e\"]"},
       {"NewWindow", "\"errorWindow\":\"Boom \\u003cb\\u003e\""},
+      {"NewWindow", "class=\"mard-error\""},  // in the page too, for a browser that refuses the window
       {"SameWindowFrame", "class=\"mard-error\""},
       {"SameWindow", "<h1>Error</h1>"},
   };

@@ -13,8 +13,8 @@ namespace {
 const std::vector<std::string> kListComboItems = {
     "reserved string", "Align", "AutoEditable", "Cursor", "DataField", "DataSource", "DoSubmitValidation",
     "Editable", "ExtraTagParams", "Font", "Height", "Hint", "Items", "ItemIndex", "ItemsHaveValues", "Left", "Name",
-    "NoSelectionText", "RequireSelection", "ShowHint", "TabOrder", "UseSize", "Tag", "Top", "Visible", "Width",
-    "ZIndex"};
+    "NoSelectionText", "RequireSelection", "ShowHint", "Sorted", "TabOrder", "UseSize", "Tag", "Top", "Visible",
+    "Width", "ZIndex"};
 const std::vector<std::string> kLookupItems = {
     "reserved string", "Align", "AutoEditable", "Cursor", "DataField", "DataSource", "DoSubmitValidation",
     "Editable", "ExtraTagParams", "Font", "Height", "Hint", "ItemsHaveValues", "KeyField", "ListField", "ListSource",

@@ -191,6 +191,7 @@ TEST_P(ModuleHostTest, OversizedRequestsAreRefused) {
 }
 
 TEST_P(ModuleHostTest, AFailedStartIsRecordedAndAnswered500) {
+  UseProbe();
   host->Env["MARDELLE_FAIL_START"] = "settings are unreadable";
   ASSERT_NO_FATAL_FAILURE(Start());
   auto r = client->Get("/");
@@ -201,6 +202,16 @@ TEST_P(ModuleHostTest, AFailedStartIsRecordedAndAnswered500) {
   for (int i = 0; i < 50 && host->ErrFile().empty(); ++i) usleep(100 * 1000);
   EXPECT_EQ(host->ErrFile(), "Error: settings are unreadable\r\n");
   EXPECT_NE(host->Log().find("settings are unreadable"), std::string::npos) << host->Log();
+}
+
+// No setting of the environment makes a shipped module refuse its requests.
+TEST_P(ModuleHostTest, TheShippedModuleHasNoSwitchToFailItsStart) {
+  host->Env["MARDELLE_FAIL_START"] = "settings are unreadable";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto r = client->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(host->ErrFile(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apache, HostKind::Extension),

@@ -1,12 +1,15 @@
 // Test-only server modules: the real entries' layers with a probe control on
 // every page that reports what a post brought it as alerts, so a test outside
-// the server process can see it.
+// the server process can see it, and a start that can be made to fail.
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "modules/module_entry.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
 #include "web/application.h"
+#include "web/server_controller_base.h"
 #include "web/control.h"
 #ifdef PROBE_APACHE
 #include "web/hosts/apache_host.h"
@@ -40,6 +43,15 @@ class ProbeControl : public TIWControl {
   }
 };
 
+// MARDELLE_FAIL_START, when set, makes the start fail with its text, so a
+// failed start can be tried on purpose; only these test modules have it.
+ControllerFactory FailableControllerFactory() {
+  return [create = ModuleControllerFactory()]() {
+    if (const char* fail = std::getenv("MARDELLE_FAIL_START"); fail && *fail) throw std::runtime_error(fail);
+    return create();
+  };
+}
+
 std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
   auto form = CreateSessionPageForm(s);
   auto create = form->OnCreate;
@@ -55,10 +67,10 @@ std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
 __attribute__((constructor)) void LoadProbe() {
 #ifdef PROBE_APACHE
   SetModuleRunMode(2);
-  StartApacheModule(ProbeForm, ModuleControllerFactory());
+  StartApacheModule(ProbeForm, FailableControllerFactory());
 #else
   SetModuleRunMode(1);
-  StartExtension(ProbeForm, ModuleControllerFactory());
+  StartExtension(ProbeForm, FailableControllerFactory());
 #endif
 }
 

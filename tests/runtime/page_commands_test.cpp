@@ -209,6 +209,9 @@ TEST_F(PageCommandsTest, ValuesThatDoNotConvertAreReportedOnce) {
       {4, "70000", false},  // no 16-bit value: never cut to its low bits
       {2, "-32768", true}, {2, "40000", false}, {6, "1.5e3", true}, {6, "1,5", false},
       {9, "2024-02-29", true}, {9, "2023-02-29", false}, {11, "2024-01-02 03:04:05", true},
+      // The formats the README gives, spaces at either end aside.
+      {3, " 12 ", true},   {9, "2024/2/3", true},  {9, "03.02.2024", false}, {10, "13:45", true},
+      {10, "13:45:07.5", true}, {10, "25:00", false}, {11, "2024-01-02T03:04Z", true}, {7, "12.34567", true},
   };
   auto* edit = Add<WebEdit>("P");
   for (const auto& c : cases) {
@@ -369,6 +372,17 @@ TEST_F(PageCommandsTest, LoginSetsTheUserAndGoesToItsPage) {
   GotoLinkPage(*form, *link);
   session.RunDeferred();
   EXPECT_EQ(Messages(), std::vector<std::string>{"Permission Denied"});
+  EXPECT_EQ(form->Title, "Members");
+}
+
+// A page is found whatever the letter case of the name that links it.
+TEST_F(PageCommandsTest, LinkedPagesAreFoundInAnyLetterCase) {
+  SavePage("Members", -1, "Members");
+  auto* link = Add<WebLink>("ToMembers");
+  link->LinkPage = "members";
+  GotoLinkPage(*form, *link);
+  session.RunDeferred();
+  EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(form->Title, "Members");
 }
 

@@ -3,6 +3,7 @@
 
 #include "web/app_form.h"
 #include "web/application.h"
+#include "web/controls/db_controls.h"
 #include "web/controls/list_controls.h"
 #include "web/controls/text_controls.h"
 #include "web/page_renderer.h"
@@ -195,6 +196,25 @@ TEST(ControlRendering, AFileInputMakesThePagePostMultipart) {
   EXPECT_NE(RenderPage(form, session, {}).find("application/x-www-form-urlencoded"), std::string::npos);
   Add<TIWFile>(form, "F");
   EXPECT_NE(RenderPage(form, session, {}).find("enctype=\"multipart/form-data\""), std::string::npos);
+}
+
+// A sorted data-aware list shows its items in text order; the stored items
+// and the item the index names stay as they are.
+TEST(ControlRendering, ASortedDataAwareListShowsItsItemsInOrder) {
+  TIWAppForm form;
+  for (bool sorted : {false, true}) {
+    auto* list = new TIWDBListbox(&form);
+    list->SetParent(&form);
+    list->Items = {"b", "A", "c"};
+    list->ItemIndex = 0;
+    list->Sorted = sorted;
+    std::string html = Html(*list);
+    size_t a = html.find(">A</option>"), b = html.find(" selected>b</option>"), c = html.find(">c</option>");
+    ASSERT_NE(b, std::string::npos) << html;
+    EXPECT_EQ(sorted, a < b) << html;
+    EXPECT_LT(b, c) << html;
+    EXPECT_EQ(list->Items, (std::vector<std::string>{"b", "A", "c"}));
+  }
 }
 
 }  // namespace

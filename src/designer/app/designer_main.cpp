@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
+  // The object inspector beside the window, freed with it.
+  auto* inspector = new InspectorLink(window, prompts);
+  inspector->Attach(window.Editing());
   PreviewWiring preview(window, prompts, urls);
   window.show();
   // After the first show has opened the default page.

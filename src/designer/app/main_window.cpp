@@ -120,7 +120,7 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 
   InstallHandlers();
   // The surface's mouse and keys, its popup menu and the Edit commands.
-  new SurfaceEditing(*this);
+  editing_ = new SurfaceEditing(*this);
   pages_->SetView(this);
   ResetSurface();
 }

@@ -30,6 +30,7 @@ namespace mardelle::designer {
 
 class PageListModel;
 class PreviewServerControl;
+class SurfaceEditing;
 class SurfaceWidget;
 class UrlOpener;
 class UserPrompts;
@@ -66,6 +67,8 @@ class MainWindow : public QMainWindow, private PageListView {
   QButtonGroup* Palette() const { return palette_; }
 
   SurfaceWidget* Surface() const { return surface_; }
+  // The surface's mouse, keys and Edit commands.
+  SurfaceEditing& Editing() const { return *editing_; }
   bool GridShown() const;
   // Sizes the surface for the page and repaints it.
   void ResetSurface();
@@ -131,6 +134,7 @@ class MainWindow : public QMainWindow, private PageListView {
   QSplitter* splitter_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   SurfaceWidget* surface_ = nullptr;
+  SurfaceEditing* editing_ = nullptr;
   QMenu* popup_ = nullptr;
   QLabel* panels_[3] = {};
   PageListModel* model_ = nullptr;

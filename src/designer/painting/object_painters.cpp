@@ -396,10 +396,11 @@ ObjectPlace BoxPlace(const Component& o) {
   return {c.Left, c.Top, c.Width, c.Height, false};
 }
 
+// A database object has only the position of its icon.
 template <class C>
-ObjectPlace IconPlace(const Component& o) {
+ObjectPlace IconPosition(const Component& o) {
   auto& c = As<C>(o);
-  return {c.Left, c.Top, kIconSize, kIconSize, true};
+  return {c.Left, c.Top, 0, 0, false};
 }
 
 ObjectPlace ListPlace(const Component& o) {
@@ -441,7 +442,7 @@ ObjectPainter Box(void (*paint)(SurfaceCanvas&, const Component&)) {
 
 template <class C>
 ObjectPainter Icon(void (*paint)(SurfaceCanvas&, const Component&)) {
-  return {C(nullptr).ClassName(), paint, &IconPlace<C>, nullptr};
+  return {C(nullptr).ClassName(), paint, &IconPosition<C>, nullptr};
 }
 
 // Every class the surface draws, by class name.
@@ -467,7 +468,7 @@ std::vector<ObjectPainter> PainterTable() {
       Box<WebMenu>(&PaintOutlineOnly<WebMenu>),
       {"WebRadioGroup", &PaintWebRadioGroup, &RadioGroupPlace, &FitRadioGroup},
       Box<WebRegion>(&PaintOutlineOnly<WebRegion>),
-      {"WebTimer", &PaintWebTimer, &IconPlace<WebTimer>, &FitTimer},
+      {"WebTimer", &PaintWebTimer, &BoxPlace<WebTimer>, &FitTimer},
       Box<WebGrid>(&PaintNamedPlaceholder<WebGrid>),
       Box<WebTreeView>(&PaintOutlineOnly<WebTreeView>),
       Box<WebDBCheckBox>(&PaintWebDBCheckBox),
@@ -498,13 +499,22 @@ PaintersByCode MakePaintersByCode() {
   for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
     const PageRecordClass* cls = FindPageRecordClass(code);
     if (!cls) continue;
-    for (const ObjectPainter& p : table)
-      if (p.className == cls->className) byCode[static_cast<size_t>(code)] = p;
+    for (const ObjectPainter& p : table) {
+      if (p.className != cls->className) continue;
+      byCode[static_cast<size_t>(code)] = p;
+      byCode[static_cast<size_t>(code)]->icon = cls->iconOnSurface;
+    }
   }
   return byCode;
 }
 
 }  // namespace
+
+ObjectPlace PlaceOf(const ObjectPainter& painter, const Component& object) {
+  ObjectPlace p = painter.place(object);
+  if (painter.icon) p = {p.left, p.top, kIconSize, kIconSize, true};
+  return p;
+}
 
 const ObjectPainter* PainterOf(const Component& object) {
   static const PaintersByCode byCode = MakePaintersByCode();

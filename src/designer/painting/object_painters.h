@@ -22,11 +22,17 @@ struct ObjectPainter {
   std::string className;
   // Draws the object; the canvas holds the reset font when it is called.
   void (*paint)(SurfaceCanvas& canvas, const Component& object) = nullptr;
-  // The object's place as it is painted: a size the class fits is the fitted one.
+  // The object's position and size as it is painted (a size the class fits
+  // is the fitted one); see PlaceOf.
   ObjectPlace (*place)(const Component& object) = nullptr;
   // Writes the fitted size into the object; none for classes that keep theirs.
   void (*fit)(Component& object) = nullptr;
+  // Drawn as an icon at its position, as the class's description says.
+  bool icon = false;
 };
+
+// Where the object stands on the surface: its box, or its icon's.
+ObjectPlace PlaceOf(const ObjectPainter& painter, const Component& object);
 
 // The painter of an object's class; none for an object of any other class.
 const ObjectPainter* PainterOf(const Component& object);

@@ -14,7 +14,7 @@ constexpr int32_t kLockedMark = 2;
 bool HandlesOf(const Component& object, HandleSet& handles) {
   const ObjectPainter* painter = PainterOf(object);
   if (!painter) return false;
-  ObjectPlace p = painter->place(object);
+  ObjectPlace p = PlaceOf(*painter, object);
   // Both corners inclusive; the middles truncate toward zero.
   int64_t x1 = p.left, y1 = p.top, x2 = p.left + p.width - 1, y2 = p.top + p.height - 1;
   int64_t mx = (x1 + x2) / 2, my = (y1 + y2) / 2;

@@ -27,7 +27,7 @@ RowDef<C> NameRow() {
   r.load = [](C& o, TPropertyObject& row) { row.Value = o.Name(); };
   r.apply = [](C& o, PropertyVars& vars, const PropertyContext& ctx) {
     if (vars.Value == o.Name()) return;
-    if (TrimBlanks(vars.Value).empty()) {
+    if (Trim(vars.Value).empty()) {
       vars.Value = o.Name();
       return;
     }

@@ -20,28 +20,12 @@ constexpr uint8_t Last(E e) {
   return static_cast<uint8_t>(e);
 }
 
-template <class E>
-E ReadEnum(PageReader& r, E last, const char* what) {
-  uint8_t v = r.ReadByte();
-  if (v > static_cast<uint8_t>(last))
-    throw PageStreamError("The value " + std::to_string(v) + " of " + what + " is out of range.");
-  return static_cast<E>(v);
-}
-
-// A count of entries of at least minBytes each must fit in what is left.
-int32_t ReadCount(PageReader& r, size_t minBytes, const char* what) {
-  int32_t count = r.ReadInt32();
-  if (count < 0 || (minBytes > 0 && static_cast<size_t>(count) > r.Left() / minBytes))
-    throw PageStreamError("The " + std::string(what) + " count " + std::to_string(count) + " does not fit the stream.");
-  return count;
-}
-
 // An enumeration held in a nested object, checked like any other.
 template <class C, class E>
 LayoutBuilder<C>& NestedEnum(LayoutBuilder<C>& b, const std::string& name, std::function<E&(C&)> field, E last) {
   return b.Group(
       name, [field](PageWriter& w, const C& o) { w.WriteByte(static_cast<uint8_t>(field(const_cast<C&>(o)))); },
-      [field, last, name](PageReader& r, C& o) { field(o) = ReadEnum(r, last, name.c_str()); });
+      [field, last, name](PageReader& r, C& o) { field(o) = r.ReadEnum(last, name); });
 }
 
 template <class C>
@@ -71,7 +55,7 @@ void WriteMenuStyle(PageWriter& w, const TIWMenuStyle& s, const TIWMenu& menu) {
 }
 
 void ReadMenuStyle(PageReader& r, TIWMenuStyle& s, TIWMenu& menu) {
-  s.Alignment = ReadEnum(r, TIWMenuAlignment::maCenter, "Alignment");
+  s.Alignment = r.ReadEnum(TIWMenuAlignment::maCenter, "Alignment");
   s.Animation = r.ReadBool();
   s.AnimationInterval = r.ReadInt32();
   s.AnimationSpeed = r.ReadInt32();
@@ -113,9 +97,9 @@ void WriteMenuItem(PageWriter& w, const TMenuItem& item, int depth) {
 void ReadMenuItem(PageReader& r, TMenuItem& item, int depth) {
   if (depth > kMaxMenuDepth) throw PageStreamError("The menu is nested too deeply.");
   item.AutoCheck = r.ReadBool();
-  item.AutoHotkeys = ReadEnum(r, TMenuAutoFlag::maParent, "AutoHotkeys");
-  item.AutoLineReduction = ReadEnum(r, TMenuAutoFlag::maParent, "AutoLineReduction");
-  item.Break = ReadEnum(r, TMenuBreak::mbBarBreak, "Break");
+  item.AutoHotkeys = r.ReadEnum(TMenuAutoFlag::maParent, "AutoHotkeys");
+  item.AutoLineReduction = r.ReadEnum(TMenuAutoFlag::maParent, "AutoLineReduction");
+  item.Break = r.ReadEnum(TMenuBreak::mbBarBreak, "Break");
   item.Caption = r.ReadString();
   item.Checked = r.ReadBool();
   item.Default = r.ReadBool();
@@ -128,7 +112,7 @@ void ReadMenuItem(PageReader& r, TMenuItem& item, int depth) {
   item.ShortCut = static_cast<uint16_t>(r.ReadInt16());
   item.SetTag(r.ReadInt32());
   item.Visible = r.ReadBool();
-  int32_t count = ReadCount(r, kMinMenuItemBytes, "menu item");
+  int32_t count = r.ReadCount(kMinMenuItemBytes, "menu item");
   item.Clear();
   for (int32_t i = 0; i < count; ++i) ReadMenuItem(r, *item.Add(), depth + 1);
 }
@@ -141,7 +125,7 @@ void WriteMenuItems(PageWriter& w, const WebMenu& o) {
 }
 
 void ReadMenuItems(PageReader& r, WebMenu& o) {
-  int32_t count = ReadCount(r, kMinMenuItemBytes, "menu item");
+  int32_t count = r.ReadCount(kMinMenuItemBytes, "menu item");
   TMainMenu* menu = o.MainMenu();
   if (!menu) throw PageStreamError("The menu has no item tree to read into.");
   menu->Clear();
@@ -277,8 +261,7 @@ void WriteTreeItems(PageWriter& w, const WebTreeView& o) {
 }
 
 void ReadTreeItems(PageReader& r, WebTreeView& o) {
-  int32_t count = r.ReadInt32();
-  if (count < 0) throw PageStreamError("The tree item count " + std::to_string(count) + " is negative.");
+  int32_t count = r.ReadCount(0, "tree item");
   for (int32_t i = 0; i < count; ++i) ReadTreeItem(r, o.Item(i));  // throws past the existing items
 }
 

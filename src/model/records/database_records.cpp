@@ -19,14 +19,6 @@ constexpr uint8_t Last(E last) {
   return static_cast<uint8_t>(last);
 }
 
-// A count of entries at least minBytes long each, checked against what is left.
-int32_t ReadCount(PageReader& r, size_t minBytes, const char* what) {
-  int32_t n = r.ReadInt32();
-  if (n < 0 || static_cast<size_t>(n) > r.Left() / minBytes)
-    throw PageStreamError(std::string("The ") + what + " count " + std::to_string(n) + " is not valid.");
-  return n;
-}
-
 const RecordLayout& FieldLayout() {
   static const RecordLayout layout = [] {
     LayoutBuilder<Field> b;
@@ -74,7 +66,7 @@ void WriteFields(PageWriter& w, const C& ds) {
 
 template <class C>
 void ReadFields(PageReader& r, C& ds) {
-  int32_t count = ReadCount(r, 1, "field");
+  int32_t count = r.ReadCount(1, "field");
   ds.Fields().Clear();
   for (int32_t i = 0; i < count; ++i) {
     uint8_t type = r.ReadByte();
@@ -102,21 +94,18 @@ void WriteParameters(PageWriter& w, const WebQuery& q) {
 
 void ReadParameters(PageReader& r, WebQuery& q) {
   // Each entry is at least three bytes, a string count and three integers.
-  int32_t count = ReadCount(r, 19, "parameter");
+  int32_t count = r.ReadCount(19, "parameter");
   Parameters& params = q.Parameters();
   params.Clear();
   for (int32_t i = 0; i < count; ++i) {
     r.ReadSet(0x07);  // the stored attributes are not applied
-    uint8_t type = r.ReadByte();
-    if (type > kLastFieldType) throw PageStreamError("The parameter type " + std::to_string(type) + " is not valid.");
-    uint8_t direction = r.ReadByte();
-    if (direction > Last(ParameterDirection::ReturnValue))
-      throw PageStreamError("The parameter direction " + std::to_string(direction) + " is not valid.");
+    uint8_t type = r.ReadOrdinal(kLastFieldType, "DataType");
+    ParameterDirection direction = r.ReadEnum(ParameterDirection::ReturnValue, "Direction");
     std::string name = r.ReadString();
     int32_t scale = r.ReadInt32();
     int32_t precision = r.ReadInt32();
     int32_t size = r.ReadInt32();
-    Parameter* p = params.CreateParameter(name, type, static_cast<ParameterDirection>(direction), size, Variant());
+    Parameter* p = params.CreateParameter(name, type, direction, size, Variant());
     p->SetNumericScale(static_cast<uint8_t>(scale & 0xFF));
     p->SetPrecision(static_cast<uint8_t>(precision & 0xFF));
   }

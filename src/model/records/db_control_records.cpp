@@ -196,7 +196,7 @@ void RegisterEditOrFile(int32_t code) {
 
 // Combo and list boxes share one layout, and so do the two lookup boxes,
 // which take KeyField, ListField and ListSource where the others keep their
-// Items and ItemIndex.
+// Items and ItemIndex, and have no Sorted.
 template <class C>
 void RegisterListCombo(int32_t code) {
   constexpr bool lookup = std::is_base_of_v<TIWDBLookupListCombo, C>;
@@ -226,8 +226,9 @@ void RegisterListCombo(int32_t code) {
       .Name()
       .String("NoSelectionText", &C::NoSelectionText)
       .Bool("RequireSelection", &C::RequireSelection)
-      .Bool("ShowHint", &C::ShowHint)
-      .TabOrder()
+      .Bool("ShowHint", &C::ShowHint);
+  if constexpr (!lookup) b.Bool("Sorted", &C::Sorted);
+  b.TabOrder()
       .Bool("UseSize", &C::UseSize)
       .Tag()
       .Int32("Top", &C::Top)

@@ -16,13 +16,6 @@ template <class E>
 void WriteOrdinal(PageWriter& w, E v) {
   w.WriteByte(static_cast<uint8_t>(v));
 }
-template <class E>
-E ReadOrdinal(PageReader& r, E last, const char* what) {
-  uint8_t v = r.ReadByte();
-  if (v > static_cast<uint8_t>(last))
-    throw PageStreamError("The value " + std::to_string(v) + " of " + what + " is out of range.");
-  return static_cast<E>(v);
-}
 
 // A cell's control travels as its name; a read name is dropped, so a page
 // never puts a control into a cell.
@@ -53,11 +46,8 @@ void WriteColumns(PageWriter& w, const WebDBGrid& grid) {
 
 // The stored columns replace the grid's; those read before a failure stay.
 void ReadColumns(PageReader& r, WebDBGrid& grid) {
-  size_t at = r.Position();
-  int32_t count = r.ReadInt32();
   // Checked before anything is added: each column takes at least its smallest record.
-  if (count < 0 || static_cast<size_t>(count) > r.Left() / MinColumnRecordSize())
-    throw PageStreamError("Bad column count " + std::to_string(count) + " at byte " + std::to_string(at) + ".");
+  int32_t count = r.ReadCount(MinColumnRecordSize(), "column");
   grid.Columns.Clear();
   for (int32_t i = 0; i < count; ++i) ReadGridColumn(r, grid.Columns.Add());
 }
@@ -229,10 +219,10 @@ void WriteGridColumn(PageWriter& w, const TIWDBGridColumn& c) {
 void ReadGridColumn(PageReader& r, TIWDBGridColumn& c) {
   using A = TIWDBCellAlignment;
   using V = TIWDBCellVAlign;
-  c.Alignment = ReadOrdinal(r, A::taCenter, "Alignment");
+  c.Alignment = r.ReadEnum(A::taCenter, "Alignment");
   c.BGColor = r.ReadInt32();
   c.BlobCharLimit = r.ReadInt32();
-  c.CompareHighlight = ReadOrdinal(r, TIWDBHighlightCompare::hcLessThan, "CompareHighlight");
+  c.CompareHighlight = r.ReadEnum(TIWDBHighlightCompare::hcLessThan, "CompareHighlight");
   c.CompareValue = r.ReadString();
   r.ReadString();  // Control
   c.DataField = r.ReadString();
@@ -243,7 +233,7 @@ void ReadGridColumn(PageReader& r, TIWDBGridColumn& c) {
   c.LinkField = r.ReadString();
   c.Text = r.ReadString();
   TIWDBGridCell& t = c.Title;
-  t.Alignment = ReadOrdinal(r, A::taCenter, "Title.Alignment");
+  t.Alignment = r.ReadEnum(A::taCenter, "Title.Alignment");
   t.BGColor = r.ReadInt32();
   r.ReadString();  // Title.Control
   t.DoSubmitValidation = r.ReadBool();
@@ -251,11 +241,11 @@ void ReadGridColumn(PageReader& r, TIWDBGridColumn& c) {
   t.Header = r.ReadBool();
   t.Height = r.ReadString();
   t.Text = r.ReadString();
-  t.VAlign = ReadOrdinal(r, V::vaBaseline, "Title.VAlign");
+  t.VAlign = r.ReadEnum(V::vaBaseline, "Title.VAlign");
   t.Visible = r.ReadBool();
   t.Width = r.ReadString();
   t.Wrap = r.ReadBool();
-  c.VAlign = ReadOrdinal(r, V::vaBaseline, "VAlign");
+  c.VAlign = r.ReadEnum(V::vaBaseline, "VAlign");
   c.Width = r.ReadString();
   c.Wrap = r.ReadBool();
   c.OnClick = c.LinkField.empty() ? nullptr : BindPageHandler(PageHandler::GridColumnClick);

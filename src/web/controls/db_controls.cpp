@@ -4,6 +4,7 @@
 
 #include "core/text_lines.h"
 #include "web/control_render.h"
+#include "web/controls/list_controls.h"
 #include "web/picture.h"
 
 namespace mardelle {
@@ -168,9 +169,26 @@ void TIWDBFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
     }
 }
 
+std::vector<size_t> TIWDBListComboItems::ShownOrder() const {
+  std::vector<size_t> order(Items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (Sorted)
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return LessTextNoCase(Items[a], Items[b]); });
+  return order;
+}
+
+int TIWDBListComboItems::ChoiceOfItemIndex() const {
+  const std::vector<size_t> order = ShownOrder();
+  for (size_t i = 0; i < order.size(); ++i)
+    if (static_cast<int32_t>(order[i]) == ItemIndex) return static_cast<int>(i);
+  return -1;
+}
+
 std::vector<std::pair<std::string, std::string>> TIWDBListComboItems::Choices() const {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const std::string& item : Items) {
+  for (size_t index : ShownOrder()) {
+    const std::string& item = Items[index];
     size_t eq = ItemsHaveValues ? item.find('=') : std::string::npos;
     if (eq == std::string::npos)
       out.emplace_back(item, item);
@@ -206,7 +224,7 @@ void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const 
   if (DataSource && DataSource->IsOpen())
     selected = SelectedChoice(choices, LinkedText());
   else if (auto* items = dynamic_cast<const TIWDBListComboItems*>(this))
-    selected = items->ItemIndex < static_cast<int32_t>(choices.size()) ? items->ItemIndex : -1;
+    selected = items->ChoiceOfItemIndex();
   int rows = listBox ? std::max(2, static_cast<int>(choices.size())) : 1;
   OpenElement(ctx, *this, "select", {}, UseSize || listBox);
   if (rows > 1) ctx.out.Attr("size", std::to_string(rows));

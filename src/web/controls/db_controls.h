@@ -136,9 +136,16 @@ class TIWDBListComboItems : public TIWDBCustomListCombo {
   using TIWDBCustomListCombo::TIWDBCustomListCombo;
   std::vector<std::string> Items;
   int32_t ItemIndex = -1;
+  bool Sorted = false;  // shown in the order of their texts; Items stay as stored
+  // The shown place of the item that ItemIndex names; -1 for none.
+  int ChoiceOfItemIndex() const;
 
  protected:
   std::vector<std::pair<std::string, std::string>> Choices() const override;
+
+ private:
+  // The indices of Items in the order they are shown.
+  std::vector<size_t> ShownOrder() const;
 };
 
 class TIWDBComboBox : public TIWDBListComboItems {

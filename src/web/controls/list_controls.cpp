@@ -7,13 +7,11 @@
 
 namespace mardelle {
 
-namespace {
-bool LessNoCase(const std::string& a, const std::string& b) {
+bool LessTextNoCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
   });
 }
-}  // namespace
 
 void TIWItemsControl::SetItems(const std::vector<std::string>& items) {
   items_ = items;
@@ -35,7 +33,7 @@ void TIWItemsControl::Sort() {
   std::vector<size_t> order(items_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [this](size_t a, size_t b) { return LessNoCase(items_[a], items_[b]); });
+                   [this](size_t a, size_t b) { return LessTextNoCase(items_[a], items_[b]); });
   std::vector<std::string> sortedItems;
   int32_t newIndex = -1;
   for (size_t i = 0; i < order.size(); ++i) {

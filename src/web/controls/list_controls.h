@@ -10,6 +10,9 @@
 
 namespace mardelle {
 
+// The order of sorted items: by text, letter case aside.
+bool LessTextNoCase(const std::string& a, const std::string& b);
+
 // Items with a selected index that follows them: a new item list keeps the
 // index only where it still names an item, and sorting keeps the selected item.
 class TIWItemsControl : public TIWControl {

@@ -35,20 +35,6 @@ std::string ServerVariable(ExtensionControlBlock* ecb, const char* name) {
   return buf;
 }
 
-const char* ReasonPhrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    default: return "";
-  }
-}
-
 ExtWord Send(ExtensionControlBlock* ecb, const WebResponse& out, bool headOnly) {
   std::string status = std::to_string(out.status) + " " + ReasonPhrase(out.status);
   std::string headers = "Content-Type: " + out.contentType + "\r\n";

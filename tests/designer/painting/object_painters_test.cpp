@@ -50,6 +50,7 @@ TEST_F(ObjectPaintersTest, EveryPageClassHasItsOwnPainter) {
     const ObjectPainter* painter = PainterOf(*obj);
     ASSERT_NE(painter, nullptr) << cls->className;
     EXPECT_EQ(painter->className, cls->className);
+    EXPECT_EQ(PlaceOf(*painter, *obj).icon, cls->iconOnSurface) << cls->className;
     names.insert(painter->className);
   }
   EXPECT_EQ(names.size(), 39u);
@@ -149,6 +150,42 @@ TEST_F(ObjectPaintersTest, ALabelShowsItsNameInBracketsInsideADottedFrameTwoPixe
   EXPECT_EQ(CountColor(img, QRect(39, 39, 82, 22), kSilver), 0);
   EXPECT_GT(CountColor(img, QRect(40, 40, 80, 20), kBlack), 10);
   EXPECT_EQ(CountColor(img, QRect(0, 40, 38, 20), kBlack), 0);
+}
+
+TEST_F(ObjectPaintersTest, ALinkTakesItsColourAndTextInNoColourShowsInWindowText) {
+  struct Case {
+    int32_t color;
+    QColor shown;
+  } cases[] = {{0x000000FF, kRed}, {clNone, SystemSurfaceColor(clWindowText)}, {0x05000000, kBlack}};
+  for (const Case& c : cases) {
+    page.ClearPage();
+    auto* link = Place<WebLink>(page, "Link1", 40, 40, 80, 20);
+    link->Color = c.color;
+    link->Font.SetColor(0x0000FF00);  // the link's own colour wins over its font's
+    QImage img = Paint();
+    EXPECT_GT(CountColor(img, QRect(40, 40, 80, 20), c.shown), 10) << std::hex << c.color;
+    EXPECT_EQ(CountColor(img, QRect(40, 40, 80, 20), QColor(0, 255, 0)), 0) << std::hex << c.color;
+  }
+}
+
+TEST(SurfaceFontsTest, PointsBecomePixelsAtNinetySixDotsPerInchWithinBounds) {
+  struct Case {
+    int32_t points;
+    int pixels;
+  } cases[] = {{8, 11}, {10, 13}, {12, 16}, {0, 13}, {-4, 13}, {1, 1}, {2000000000, 1024}};
+  for (const Case& c : cases) {
+    TIWFont f;
+    f.SetSize(c.points);
+    EXPECT_EQ(ObjectSurfaceFont(f).font.pixelSize(), c.pixels) << c.points;
+  }
+  EXPECT_EQ(ResetSurfaceFont().font.pixelSize(), 11);
+  EXPECT_EQ(ResetSurfaceFont().font.family(), "DejaVu Sans");
+  TIWFont named;
+  named.SetFontName("ms sans serif");
+  named.SetStyle(fsBold | fsItalic);
+  QFont f = ObjectSurfaceFont(named, fsUnderline).font;
+  EXPECT_EQ(f.family(), "DejaVu Sans");
+  EXPECT_TRUE(f.bold() && f.italic() && f.underline() && !f.strikeOut());
 }
 
 TEST_F(ObjectPaintersTest, TextIsClippedToItsBox) {

@@ -1,0 +1,416 @@
+#include "inspector/property_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "core/component.h"
+#include "core/text_lines.h"
+#include "inspector/cell_editor.h"
+#include "inspector/object_combo.h"
+#include "inspector/object_list_items.h"
+#include "inspector/property_editors.h"
+#include "inspector/value_cell_delegate.h"
+#include "model/main_web_form.h"
+#include "model/properties/property_grid.h"
+#include "model/properties/wrapper_table.h"
+
+namespace mardelle {
+
+namespace {
+
+QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string ToStd(const QString& s) {
+  const QByteArray b = s.toUtf8();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QWidget* Spacer(QWidget* parent, int height) {
+  auto* w = new QWidget(parent);
+  w->setFixedHeight(height);
+  return w;
+}
+
+}  // namespace
+
+TPropertyForm::TPropertyForm(TMainWebForm* page, InspectorDesigner& designer, PropertyEditors& editors,
+                             PropertyDialogs* dialogs, std::string appDir, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      designer_(designer),
+      editors_(editors),
+      appDir_(std::move(appDir)),
+      ctx_{page, this, dialogs},
+      wrappers_(std::make_unique<PropertyWrappers>(ctx_)),
+      rows_(std::make_unique<PropertyGrid>(ctx_, *wrappers_)),
+      FPage(page) {
+  setWindowTitle(QStringLiteral("Object Inspector"));
+  setGeometry(8, 107, 181, 433);
+
+  auto* panel1 = new QWidget(this);
+  panel1->setFixedHeight(23);
+  ComboBox1 = new ObjectCombo(panel1);
+  auto* panelLayout = new QHBoxLayout(panel1);
+  // The list stays 2 pixels narrower than its panel.
+  panelLayout->setContentsMargins(0, 0, 2, 0);
+  panelLayout->addWidget(ComboBox1);
+
+  ValueListEditor1 = new QTableWidget(0, 2, this);
+  ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  ValueListEditor1->verticalHeader()->hide();
+  ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+  ValueListEditor1->setColumnWidth(0, 79);
+  ValueListEditor1->setColumnWidth(1, 88);
+  ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid; the arrow keys move between its rows.
+  ValueListEditor1->setTabKeyNavigation(false);
+  ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ValueListEditor1->setItemDelegateForColumn(
+      1, new ValueCellDelegate(
+             [this](int row) -> const TPropertyObject* {
+               if (FUpdating || !rows_->Current() || row < 0 || row >= rows_->RowCount()) return nullptr;
+               return &rows_->Row(row);
+             },
+             ValueListEditor1));
+
+  auto* statusBar = new QStatusBar(this);
+  statusBar->setSizeGripEnabled(true);
+  status0_ = new QLabel(statusBar);
+  status0_->setFixedWidth(80);
+  status1_ = new QLabel(statusBar);
+  status1_->setFixedWidth(50);
+  statusBar->addWidget(status0_);
+  statusBar->addWidget(status1_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Spacer(this, 3));
+  layout->addWidget(panel1);
+  layout->addWidget(Spacer(this, 3));
+  layout->addWidget(ValueListEditor1, 1);
+  layout->addWidget(statusBar);
+
+  connect(ValueListEditor1, &QTableWidget::currentCellChanged, this, &TPropertyForm::CurrentCellChanged);
+  // The editor follows its cell when the grid scrolls or a column is resized.
+  auto place = [this] {
+    if (editor_) editor_->setGeometry(ValueListEditor1->visualItemRect(ValueListEditor1->item(editorRow_, 1)));
+  };
+  connect(ValueListEditor1->verticalScrollBar(), &QScrollBar::valueChanged, this, place);
+  connect(ValueListEditor1->horizontalHeader(), &QHeaderView::sectionResized, this, place);
+  connect(ValueListEditor1->horizontalHeader(), &QHeaderView::geometriesChanged, this, place);
+  connect(qApp, &QApplication::focusChanged, this, &TPropertyForm::FocusChanged);
+  connect(ComboBox1, &QComboBox::activated, this, &TPropertyForm::ComboChoice);
+
+  ValueListEditor1->hide();
+}
+
+TPropertyForm::~TPropertyForm() {
+  // The children go after this part of the window: none of their signals
+  // may reach it on the way (no commit, no editor placed).
+  disconnect(qApp, &QApplication::focusChanged, this, &TPropertyForm::FocusChanged);
+  ValueListEditor1->horizontalHeader()->disconnect(this);
+  ValueListEditor1->verticalScrollBar()->disconnect(this);
+  ValueListEditor1->disconnect(this);
+  ComboBox1->disconnect(this);
+  if (editor_) editor_->disconnect(this);
+}
+
+TPrp* TPropertyForm::Current() const { return rows_->Current(); }
+
+CellEditor* TPropertyForm::Editor() const { return editor_; }
+
+int TPropertyForm::CurrentRow() const { return ValueListEditor1->currentRow(); }
+
+// ---- Called by the designer ------------------------------------------------
+
+void TPropertyForm::LoadObjectList(TMainWebForm* page) {
+  FPage = page;
+  ctx_.page = page;
+  ComboBox1->clear();
+  status0_->clear();
+  status1_->clear();
+  if (page) {
+    QStringList items;
+    for (const std::string& item : ObjectListItems(*page)) items << FromStd(item);
+    ComboBox1->addItems(items);
+  } else {
+    ComboBox1->addItem(FromStd(PageItem()));
+  }
+  ComboBox1->setCurrentIndex(-1);
+  status0_->setText(QString::number(ComboBox1->count()) + QStringLiteral(" Object(s)"));
+}
+
+void TPropertyForm::ShowObject(Component* object) {
+  if (stepDepth_ > 0) {
+    // A step under way still holds the rows it works on: show after it.
+    auto later = std::make_shared<WeakLink<Component>>(object);
+    deferred_ = [this, page = object == nullptr, later] {
+      if (page || later->Get()) ShowObject(later->Get());
+    };
+    return;
+  }
+  // An edit still open belongs to the object shown so far.
+  Step([this] { rows_->LeaveGrid(CurrentRow()); });
+  const bool shown = rows_->ShowObject(object);
+  FillGrid();
+  if (shown)
+    SelectComboItem(object ? object->Name() : ItemNamePart(PageItem()));
+  else
+    ComboBox1->setCurrentIndex(-1);
+}
+
+// ---- Called by the wrappers ------------------------------------------------
+
+void TPropertyForm::ShowProperties(TPrp* wrapper) {
+  if (stepDepth_ > 0) {
+    deferred_ = [this, wrapper] { ShowProperties(wrapper); };
+    return;
+  }
+  rows_->Show(wrapper);
+  FillGrid();
+}
+
+void TPropertyForm::RenameObjectItem(const std::string& newName) {
+  const int index = ComboBox1->currentIndex();
+  if (index < 0) return;
+  ComboBox1->setItemText(index, FromStd(RenamedItem(ToStd(ComboBox1->itemText(index)), newName)));
+  ComboBox1->setCurrentIndex(index);
+}
+
+void TPropertyForm::RepaintSurface() { designer_.RepaintSurface(); }
+void TPropertyForm::ResetSurface() { designer_.ResetSurface(); }
+void TPropertyForm::ShowPageTitle(const std::string& title) { designer_.ShowPageTitle(title); }
+std::string TPropertyForm::PageNames() { return designer_.PageNames(); }
+
+void TPropertyForm::ShowError(const std::string& message) {
+  if (stepDepth_ > 0)
+    errors_.push_back(message);
+  else
+    designer_.ShowError(message);
+}
+
+// ---- The grid ---------------------------------------------------------------
+
+void TPropertyForm::Step(const std::function<void()>& work) {
+  ++stepDepth_;
+  try {
+    work();
+  } catch (const std::exception& e) {
+    errors_.push_back(e.what());
+  } catch (...) {
+    errors_.push_back("The value could not be applied.");
+  }
+  if (--stepDepth_ > 0) return;
+  SyncCells();
+  std::vector<std::string> errors;
+  errors.swap(errors_);
+  for (const std::string& message : errors) designer_.ShowError(message);
+  if (deferred_) {
+    std::function<void()> later;
+    later.swap(deferred_);
+    later();
+  }
+}
+
+void TPropertyForm::FillGrid() {
+  FUpdating = true;
+  CloseEditor();
+  status1_->clear();
+  if (!rows_->Current()) {
+    ValueListEditor1->hide();
+    ValueListEditor1->setRowCount(0);
+    FUpdating = false;
+    return;
+  }
+  ValueListEditor1->show();
+  const int count = rows_->RowCount();
+  const int keep = std::clamp(CurrentRow(), 0, std::max(0, count - 1));
+  ValueListEditor1->setRowCount(count);
+  for (int i = 0; i < count; ++i) {
+    for (int column = 0; column < 2; ++column) {
+      QTableWidgetItem* item = ValueListEditor1->item(i, column);
+      if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        ValueListEditor1->setItem(i, column, item);
+      }
+      item->setText(FromStd(column == 0 ? rows_->Row(i).Name : rows_->Cell(i)));
+    }
+  }
+  status1_->setText(QString::number(count));
+  if (count > 0) ValueListEditor1->setCurrentCell(keep, 1);
+  FUpdating = false;
+  OpenEditor(CurrentRow());
+}
+
+void TPropertyForm::SyncCells() {
+  if (!rows_->Current()) return;
+  FUpdating = true;
+  const int count = std::min(rows_->RowCount(), ValueListEditor1->rowCount());
+  for (int i = 0; i < count; ++i) {
+    const QString text = FromStd(rows_->Cell(i));
+    if (QTableWidgetItem* item = ValueListEditor1->item(i, 1); item && item->text() != text) item->setText(text);
+  }
+  if (editor_ && editorRow_ < count) editor_->SetText(FromStd(rows_->Cell(editorRow_)));
+  FUpdating = false;
+  ValueListEditor1->viewport()->update();
+}
+
+void TPropertyForm::OpenEditor(int row) {
+  CloseEditor();
+  if (!rows_->Current() || row < 0 || row >= rows_->RowCount() || row >= ValueListEditor1->rowCount()) return;
+  const TPropertyObject& r = rows_->Row(row);
+  CellEditor::Style style;
+  style.readOnly = PropertyGrid::ReadOnlyCell(r.Kind);
+  style.editButton = PropertyGrid::HasEditButton(r.Kind);
+  // Colour and font cells keep their own drawing beside the button.
+  style.buttonOnly = r.Kind == pkColor || r.Kind == pkFont;
+  if (!style.editButton) {
+    if (r.Kind == pkBoolean)
+      style.dropDown = true;
+    else if (r.Kind == pkField || r.Kind == pkTable)
+      style.dropDown = !r.List.empty();  // the list itself is read only when it drops down
+    else
+      style.dropDown = !SplitLines(r.List).empty();
+  }
+  auto pickList = [this, row] {
+    QStringList items;
+    for (const std::string& line : rows_->PickList(row)) items << FromStd(line);
+    return items;
+  };
+  editor_ = new CellEditor(style, pickList, ValueListEditor1->viewport());
+  editorRow_ = row;
+  editor_->SetText(FromStd(rows_->Cell(row)));
+  editor_->setAutoFillBackground(!style.buttonOnly);
+  editor_->setGeometry(ValueListEditor1->visualItemRect(ValueListEditor1->item(row, 1)));
+  connect(editor_, &CellEditor::Edited, this, [this, row](const QString& text) { CellEdited(row, text); });
+  connect(editor_, &CellEditor::EditButtonClicked, this, [this, row] { EditButtonClick(row); });
+  // Enter ends the cell as leaving it for another would.
+  connect(editor_, &CellEditor::Committed, this, [this, row] { Step([&] { rows_->LeaveCell(row); }); });
+  connect(editor_, &CellEditor::Moved, this, [this, row](int delta) {
+    const int to = row + delta;
+    if (to >= 0 && to < ValueListEditor1->rowCount()) ValueListEditor1->setCurrentCell(to, 1);
+  });
+  editor_->show();
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == ValueListEditor1 || ValueListEditor1->isAncestorOf(focus)) && editor_->Line())
+    editor_->setFocus();
+}
+
+void TPropertyForm::CloseEditor() {
+  if (!editor_) return;
+  // The editor may be the one whose signal is being handled: it goes later.
+  CellEditor* old = editor_;
+  editor_ = nullptr;
+  editorRow_ = -1;
+  old->disconnect(this);
+  // The grid takes the focus first: a focused widget that is hidden would
+  // hand it on to the next widget of the window.
+  if (old->isAncestorOf(QApplication::focusWidget())) ValueListEditor1->setFocus();
+  old->hide();
+  old->deleteLater();
+}
+
+void TPropertyForm::CurrentCellChanged(int row, int column, int previousRow, int) {
+  if (FUpdating) return;
+  // Leaving an edited cell for another row commits it.
+  if (previousRow >= 0 && previousRow != row) Step([&] { rows_->LeaveCell(previousRow); });
+  if (row >= 0 && column == 0) {
+    FUpdating = true;
+    ValueListEditor1->setCurrentCell(row, 1);
+    FUpdating = false;
+  }
+  if (row != editorRow_ || !editor_) OpenEditor(CurrentRow());
+}
+
+void TPropertyForm::CellEdited(int row, const QString& text) {
+  if (FUpdating) return;
+  Step([&] { rows_->ChangeCell(row, ToStd(text)); });
+}
+
+void TPropertyForm::ValueListEditor1Exit() {
+  if (!rows_->Current()) return;
+  Step([this] { rows_->LeaveGrid(CurrentRow()); });
+}
+
+void TPropertyForm::EditButtonClick(int row) {
+  if (!rows_->Current() || row < 0 || row >= rows_->RowCount()) return;
+  Step([&] {
+    // A copy: the dialog runs while other events may come and go.
+    const TPropertyObject r = rows_->Row(row);
+    switch (r.Kind) {
+      case pkColor: {
+        int32_t color = r.IntValue;
+        if (editors_.EditWebColor(color)) rows_->CommitColor(row, color);
+        break;
+      }
+      case pkFont:
+        if (editors_.EditWebFont(r.Obj)) rows_->CommitFont(row);
+        break;
+      case pkMemo: {
+        std::string text = r.Value;
+        if (editors_.EditMemo(text)) rows_->CommitMemo(row, text);
+        break;
+      }
+      case pkFile:
+        if (std::optional<std::string> path = editors_.OpenFile(r.Value, r.List, appDir_ + "/files"))
+          rows_->CommitFile(row, *path);
+        break;
+      case pkDialog:
+        rows_->EditDialog(row);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void TPropertyForm::FocusChanged(QWidget* old, QWidget* now) {
+  auto inGrid = [this](QWidget* w) { return w && (w == ValueListEditor1 || ValueListEditor1->isAncestorOf(w)); };
+  // Typing goes to the current row's editor whenever the grid has the focus.
+  if (now == ValueListEditor1 && editor_ && editor_->Line()) editor_->setFocus();
+  if (!inGrid(old) || inGrid(now)) return;
+  // A drop-down list or menu of the grid's own is still the grid.
+  if (now && (now->window()->windowFlags() & Qt::Popup) == Qt::Popup) return;
+  ValueListEditor1Exit();
+}
+
+void TPropertyForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ValueListEditor1Exit();
+}
+
+// ---- The object list --------------------------------------------------------
+
+void TPropertyForm::SelectComboItem(const std::string& name) {
+  for (int i = 0; i < ComboBox1->count(); ++i)
+    if (ItemNamePart(ToStd(ComboBox1->itemText(i))) == name) {
+      ComboBox1->setCurrentIndex(i);
+      return;
+    }
+  ComboBox1->setCurrentIndex(-1);
+}
+
+void TPropertyForm::ComboChoice(int index) {
+  if (index < 0) return;
+  const std::string name = ItemNamePart(ToStd(ComboBox1->itemText(index)));
+  try {
+    designer_.SelectObjectByName(name);
+  } catch (const std::exception& e) {
+    designer_.ShowError(e.what());
+  }
+}
+
+}  // namespace mardelle

@@ -1,0 +1,124 @@
+#pragma once
+// The "Object Inspector" window: the page's objects in a list at the top and
+// the rows of the object shown in a key/value grid below. The rows, their
+// commit rules and the wrappers live in model/properties; this window shows
+// them, opens the editors and tells the rows when the user has changed a
+// cell, left it, or left the grid.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/properties/inspector_host.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace mardelle {
+
+class CellEditor;
+class Component;
+class ObjectCombo;
+class PropertyEditors;
+class PropertyGrid;
+class PropertyWrappers;
+class TMainWebForm;
+
+// What the inspector asks of the designer around it.
+class InspectorDesigner {
+ public:
+  virtual ~InspectorDesigner() = default;
+  virtual void RepaintSurface() = 0;
+  virtual void ResetSurface() = 0;
+  virtual void ShowPageTitle(const std::string& title) = 0;
+  // The names of the pages, CR LF after each.
+  virtual std::string PageNames() = 0;
+  // Selects exactly the object of that name (none for the page's item) and
+  // shows the selection in the inspector.
+  virtual void SelectObjectByName(const std::string& name) = 0;
+  // An error box.
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+class TPropertyForm : public QWidget, private InspectorHost {
+  Q_OBJECT
+ public:
+  // page is the page being edited; dialogs open the rows' own dialogs (none
+  // leaves those rows without one); appDir holds the "files" folder.
+  TPropertyForm(TMainWebForm* page, InspectorDesigner& designer, PropertyEditors& editors, PropertyDialogs* dialogs,
+                std::string appDir, QWidget* parent = nullptr);
+  ~TPropertyForm() override;
+
+  // Refills the object list from the page.
+  void LoadObjectList(TMainWebForm* page);
+  // Shows the object's rows, or the page's without one. An edit still open
+  // is committed to the object it belongs to first.
+  void ShowObject(Component* object);
+  // Writes a wrapper's rows into the grid; none hides the grid.
+  void ShowProperties(TPrp* wrapper) override;
+  // Gives the selected item of the object list its new name part.
+  void RenameObjectItem(const std::string& newName) override;
+
+  // The grid lost the focus or the window was deactivated: an edited cell
+  // of the current row is committed.
+  void ValueListEditor1Exit();
+  // The edit button of a row was pressed.
+  void EditButtonClick(int row);
+
+  ObjectCombo* ObjectList() const { return ComboBox1; }
+  QTableWidget* Grid() const { return ValueListEditor1; }
+  QLabel* StatusPanel(int index) const { return index == 0 ? status0_ : status1_; }
+  // The editor over the current row's value cell, none when no row is current.
+  CellEditor* Editor() const;
+  const PropertyGrid& Rows() const { return *rows_; }
+  TPrp* Current() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // InspectorHost: what the wrappers ask of the designer.
+  void RepaintSurface() override;
+  void ResetSurface() override;
+  void ShowPageTitle(const std::string& title) override;
+  std::string PageNames() override;
+  void ShowError(const std::string& message) override;
+
+  // Runs one user step: errors are collected and shown once it is over, and
+  // a rebuild of the grid asked for meanwhile waits until then.
+  void Step(const std::function<void()>& work);
+  void FillGrid();
+  void SyncCells();
+  void OpenEditor(int row);
+  void CloseEditor();
+  void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+  void CellEdited(int row, const QString& text);
+  void FocusChanged(QWidget* old, QWidget* now);
+  void ComboChoice(int index);
+  void SelectComboItem(const std::string& name);
+  int CurrentRow() const;
+
+  InspectorDesigner& designer_;
+  PropertyEditors& editors_;
+  std::string appDir_;
+  PropertyContext ctx_;
+  std::unique_ptr<PropertyWrappers> wrappers_;
+  std::unique_ptr<PropertyGrid> rows_;
+  TMainWebForm* FPage = nullptr;
+  bool FUpdating = false;
+
+  int stepDepth_ = 0;
+  std::vector<std::string> errors_;
+  std::function<void()> deferred_;
+  CellEditor* editor_ = nullptr;
+  int editorRow_ = -1;
+
+  ObjectCombo* ComboBox1;
+  QTableWidget* ValueListEditor1;
+  QLabel* status0_;
+  QLabel* status1_;
+};
+
+}  // namespace mardelle

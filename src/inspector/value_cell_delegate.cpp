@@ -1,0 +1,48 @@
+#include "inspector/value_cell_delegate.h"
+
+#include <QPainter>
+
+#include "designer/painting/surface_colors.h"
+#include "designer/painting/surface_fonts.h"
+#include "model/properties/colour_names.h"
+#include "model/properties/property_row.h"
+#include "web/font.h"
+
+namespace mardelle {
+
+namespace {
+
+QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void ValueCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const TPropertyObject* row = index.column() == 1 ? rowAt_(index.row()) : nullptr;
+  if (!row || (row->Kind != pkColor && (row->Kind != pkFont || !row->Obj))) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QRect r = option.rect;
+  painter->save();
+  painter->fillRect(r, option.palette.color(QPalette::Base));
+  painter->setPen(option.palette.color(QPalette::Text));
+  const int baseline = r.top() + 2 + option.fontMetrics.ascent();
+  if (row->Kind == pkColor) {
+    painter->drawText(r.left() + 18, baseline, FromStd(ColorToName(row->IntValue)));
+    const QRect swatch(QPoint(r.left() + 2, r.top() + 2), QPoint(r.left() + 15, r.bottom() - 2));
+    painter->fillRect(swatch, SurfaceColor(row->IntValue, option.palette.color(QPalette::Base)));
+    painter->setPen(Qt::black);
+    painter->drawRect(swatch);
+  } else {
+    // The row font's face, colour and style at the grid's own size.
+    const SurfaceFont face = ObjectSurfaceFont(*row->Obj);
+    QFont f = face.font;
+    f.setPixelSize(QFontInfo(option.font).pixelSize());
+    painter->setFont(f);
+    painter->setPen(face.color);
+    painter->drawText(r.left() + 2, r.top() + 2 + QFontMetrics(f).ascent(), FromStd(row->Obj->FontName()));
+  }
+  painter->restore();
+}
+
+}  // namespace mardelle
