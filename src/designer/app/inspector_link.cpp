@@ -2,7 +2,7 @@
 
 #include "designer/app/main_window.h"
 #include "designer/app/surface_editing.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "designer/editing/selection.h"
 #include "model/main_web_form.h"
 

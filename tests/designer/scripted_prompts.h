@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 
 namespace mardelle::designer::testing {
 
