@@ -22,6 +22,7 @@
 
 #include "core/atomic_file.h"
 #include "data/query.h"
+#include "hosts/standalone/request_arrival.h"
 #include "model/main_web_form.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
@@ -32,7 +33,6 @@
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/application.h"
-#include "web/hosts/request_arrival.h"
 #include "web/multipart.h"
 #include "web/web_server.h"
 

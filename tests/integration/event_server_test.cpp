@@ -2,7 +2,7 @@
 // slow or idle holds no worker, pipelined and split requests are answered in
 // order, interim answers leave before the body is read, and idle connections
 // end after the keep-alive timeout.
-#include "web/hosts/event_server.h"
+#include "hosts/standalone/event_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

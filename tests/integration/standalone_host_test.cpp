@@ -20,7 +20,7 @@
 #include "runtime/session_page_form.h"
 #include "web/application.h"
 #include "web/control.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/html.h"
 #include "web/web_server.h"
 #include "http_fixture.h"

@@ -2,7 +2,7 @@
 // in and get it back on the way out.
 #include <gtest/gtest.h>
 
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/hosted_runtime.h"
 
 using namespace mardelle;
 

@@ -1,4 +1,4 @@
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/hosted_runtime.h"
 
 #include <pthread.h>
 #include <unistd.h>

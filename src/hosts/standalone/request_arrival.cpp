@@ -1,4 +1,4 @@
-#include "web/hosts/request_arrival.h"
+#include "hosts/standalone/request_arrival.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "web/hosts/extension_host.h"
+#include "hosts/extension/extension_host.h"
 
 #include <dlfcn.h>
 #include <httplib.h>

@@ -10,7 +10,7 @@
 #include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/web_server.h"
 
 using namespace mardelle;

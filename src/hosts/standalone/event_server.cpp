@@ -1,4 +1,4 @@
-#include "web/hosts/event_server.h"
+#include "hosts/standalone/event_server.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "web/hosts/request_arrival.h"
+#include "hosts/standalone/request_arrival.h"
 
 namespace mardelle {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <iostream>
 
-#include "web/hosts/extension_host.h"
+#include "hosts/extension/extension_host.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

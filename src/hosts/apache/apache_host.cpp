@@ -1,4 +1,4 @@
-#include "web/hosts/apache_host.h"
+#include "hosts/apache/apache_host.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // When a connection's bytes hold a request a worker can answer at once.
-#include "web/hosts/request_arrival.h"
+#include "hosts/standalone/request_arrival.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 
 #include <httplib.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "web/hosts/event_server.h"
+#include "hosts/standalone/event_server.h"
 #include "web/server_controller_base.h"
 #include "web/web_server.h"
 

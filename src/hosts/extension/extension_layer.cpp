@@ -1,4 +1,4 @@
-#include "web/hosts/extension_layer.h"
+#include "hosts/extension/extension_layer.h"
 
 #include <cstring>
 #include <iostream>
