@@ -6,8 +6,8 @@
 // Input: one flag byte, then records split at NUL bytes. The first record is
 // a request of its own: "METHOD\nPATH\nQUERY\nCONTENT-TYPE\nCOOKIE\nBODY".
 // Every later record is one step of the session: a flag byte, then the body
-// (for a resource step: the control name). The stand-alone host's check for
-// a whole request also reads the input after the flag byte as raw bytes.
+// (for a resource step: the control name). The stand-alone host's request reader
+// also reads the input after the flag byte as raw bytes.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,7 +22,7 @@
 
 #include "core/atomic_file.h"
 #include "data/query.h"
-#include "hosts/standalone/request_arrival.h"
+#include "hosts/standalone/request_reader.h"
 #include "model/main_web_form.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
@@ -238,8 +238,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), '\0');
   if (records.size() > 9) records.resize(9);
 
-  // The stand-alone host looks at raw bytes before any parser does.
-  RequestArrival(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), 4096, flags & 16);
+  // The stand-alone host reads requests out of raw bytes.
+  {
+    std::string_view raw(reinterpret_cast<const char*>(data) + 1, size - 1);
+    RequestReader reader(flags & 16 ? 16 : 4096);
+    for (int i = 0; i < 8; ++i) {
+      RequestReader::State state = reader.Read(raw);
+      if (state == RequestReader::State::Ready) {
+        size_t consumed = 0;
+        reader.Take(raw, consumed);
+        if (consumed == 0 || consumed > raw.size()) __builtin_trap();
+        raw.remove_prefix(consumed);
+      } else if (state != RequestReader::State::Continue) {
+        break;
+      }
+    }
+  }
 
   const bool byCookie = flags & 1;
   WebServer& server = byCookie ? *site.cookieServer : *site.urlServer;

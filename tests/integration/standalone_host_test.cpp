@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
@@ -177,6 +178,22 @@ class StandaloneHostTest : public ::testing::Test {
     client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
   }
 
+  // A self-signed certificate, and an HTTPS port beside the HTTP one.
+  void StartWithHttps() {
+    crt = (dir / "MardServer.crt").string();
+    key = (dir / "MardServer.key").string();
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                       " -out " + crt + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
+                                          std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
+    controller = std::make_unique<CountingController>();
+    controller->OnCreate();
+    server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
+    host = std::make_unique<StandaloneHost>(*server);
+    host->Start(crt, key);
+  }
+
   // The probe of a session, looked at between its requests.
   ProbeControl* Probe(const std::string& sessionId) {
     auto s = server->FindSession(sessionId);
@@ -192,6 +209,7 @@ class StandaloneHostTest : public ::testing::Test {
   std::unique_ptr<WebServer> server;
   std::unique_ptr<StandaloneHost> host;
   std::unique_ptr<httplib::Client> client;
+  std::string crt, key;
 };
 
 TEST_F(StandaloneHostTest, EachBrowserGetsItsOwnSessionOnTheDefaultPage) {
@@ -348,17 +366,7 @@ TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
 }
 
 TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
-  std::string crt = (dir / "MardServer.crt").string(), key = (dir / "MardServer.key").string();
-  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
-                     " -out " + crt + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(make.c_str()), 0);
-  WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
-                                        std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
-  controller = std::make_unique<CountingController>();
-  controller->OnCreate();
-  server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
-  host = std::make_unique<StandaloneHost>(*server);
-  host->Start(crt, key);
+  StartWithHttps();
   ASSERT_GT(host->SslPort(), 0);
   httplib::SSLClient tls("127.0.0.1", host->SslPort());
   tls.enable_server_certificate_verification(false);
@@ -379,6 +387,68 @@ TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
   }
 }
 
+TEST_F(StandaloneHostTest, IdleHttpsConnectionsKeepNoClientOut) {
+  StartWithHttps();
+  ASSERT_GT(host->SslPort(), 0);
+  // Connections that never begin their handshake, and more than a thread
+  // each would have had.
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(host->SslPort()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    idle.push_back(fd);
+  }
+  httplib::SSLClient tls("127.0.0.1", host->SslPort());
+  tls.enable_server_certificate_verification(false);
+  tls.set_connection_timeout(3);
+  tls.set_read_timeout(3);
+  auto r = tls.Get("/");
+  for (int fd : idle) close(fd);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+// What a raw connection gets for `bytes` until the server closes it or a
+// second passes.
+std::string Exchange(int port, const std::string& bytes) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string in;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    timeval wait{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char buf[4096];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, 0)) > 0) in.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return in;
+}
+
+// A request hidden in the body of a refused one is never served.
+TEST_F(StandaloneHostTest, ARefusedPostsBodyIsNeverTakenForARequest) {
+  Start();
+  const std::string hidden = "GET /mardelle.js HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string posts[] = {
+      "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data\r\nContent-Length: " +
+          std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+      "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(100 * 1024) + "\r\n\r\n" + hidden,
+  };
+  for (const std::string& post : posts) {
+    std::string in = Exchange(host->Port(), post);
+    EXPECT_TRUE(in.rfind("HTTP/1.1 400 ", 0) == 0 || in.rfind("HTTP/1.1 413 ", 0) == 0) << in.substr(0, 100);
+    EXPECT_EQ(in.find("javascript"), std::string::npos) << "the hidden request was served";
+  }
+}
+
 TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);
@@ -395,7 +465,7 @@ TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   EXPECT_EQ(res->status, 413);
 
   // A client that waits for "100 Continue" sends its body only after the
-  // headers were routed: the library reads that body, not the host.
+  // interim answer.
   std::string other(10000, 'y');
   EXPECT_EQ(PostExpectingContinue(host->Port(), r.action, "__token=" + r.token + "&__seq=" + after.seq +
                                                               "&Probe1=" + other),

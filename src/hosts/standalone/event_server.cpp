@@ -1,48 +1,41 @@
 #include "hosts/standalone/event_server.h"
 
 #include <netdb.h>
-#include <poll.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-
-#include "hosts/standalone/request_arrival.h"
 
 namespace mardelle {
 
 namespace {
 
-// Bytes taken from the socket at a time.
+// Bytes taken from a socket at a time.
 constexpr size_t kChunk = 16 * 1024;
-// Unfinished requests of all waiting connections together hold at most this
-// much; beyond it a worker reads the rest of a request itself.
-constexpr int64_t kWaitingBudget = 256 * 1024 * 1024;
-// Output waits in the buffer up to this size; a larger write goes out at once.
-constexpr size_t kWriteBuffer = 64 * 1024;
 // An idle connection keeps no larger input buffer than this.
 constexpr size_t kKeptInput = 64 * 1024;
+// A body shorter than this leaves in one piece with its headers.
+constexpr size_t kJoinedBody = 16 * 1024;
+// Connections taken from a listener before others get a turn.
+constexpr int kAcceptsAtOnce = 64;
 constexpr int kSweepMs = 1000;
-constexpr std::string_view kHeadersTooLong =
-    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
-timeval TimeVal(time_t sec, time_t usec) { return timeval{sec, static_cast<suseconds_t>(usec)}; }
 
 void AddressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int& port) {
   char host[NI_MAXHOST];
@@ -55,152 +48,123 @@ void AddressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int
     port = ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
 }
 
-// The accepting thread hands each connection over itself: registering it
-// with the workers takes no time.
-class InlineQueue final : public httplib::TaskQueue {
- public:
-  void enqueue(std::function<void()> fn) override { fn(); }
-  void shutdown() override {}
-};
+// Listeners sit in the epoll set with their lowest bit set; connections and
+// the wake-up event (0) without.
+uint64_t ListenerTag(void* l) { return reinterpret_cast<uint64_t>(l) | 1; }
 
 }  // namespace
 
 struct EventServer::Connection {
-  socket_t fd;
-  std::string remoteIp, localIp;
+  int fd;
+  SSL* ssl = nullptr;
+  bool handshaken = true;
+  std::string remoteIp;
   int remotePort = 0, localPort = 0;
-  size_t served = 0;              // requests answered on this connection
-  std::string in;                 // received and not yet read by the library
-  size_t counted = 0;             // of it, in the waiting connections' budget
-  std::atomic<bool> busy{false};  // a worker has it
-  std::atomic<int64_t> lastActive{0};
+  std::string in;          // received, from the start of the request being read
+  size_t counted = 0;      // of it, in the waiting connections' budget
+  RequestReader reader;
+  std::vector<std::string> out;  // answers not yet sent, in order
+  size_t outAt = 0;              // sent bytes of out.front()
+  bool closing = false;          // close once the output has left
+  size_t served = 0;
+  int64_t lastActive;
+  int64_t requestStart = 0;  // when the unfinished request (or TLS handshake) began
+  std::atomic<bool> busy{true};
+  std::atomic<int64_t> deadline{0};  // while it waits: when the sweep closes it
 
-  explicit Connection(socket_t s) : fd(s), lastActive(NowMs()) {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    if (getpeername(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0) AddressOf(addr, len, remoteIp, remotePort);
-    len = sizeof addr;
-    if (getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0) AddressOf(addr, len, localIp, localPort);
-  }
+  Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()) {}
 };
 
 namespace {
 
-// One connection as the library reads and writes it while a worker has it.
-// Reads wait (up to the socket's receive timeout) only inside a request
-// whose bytes had not all arrived when the worker took it.
-class ConnectionStream final : public httplib::Stream {
- public:
-  ConnectionStream(EventServer::Connection& c, EventServer::Buffers& buffers, int readTimeoutMs)
-      : c_(c), chunk_(buffers.chunk), out_(buffers.out), readTimeoutMs_(readTimeoutMs) {}
-
-  bool is_readable() const override {
-    pollfd p{c_.fd, POLLIN, 0};
-    return at_ < c_.in.size() || ::poll(&p, 1, readTimeoutMs_) > 0;
-  }
-  bool is_writable() const override { return !broken_; }
-
-  ssize_t read(char* ptr, size_t size) override {
-    if (at_ == c_.in.size()) {
-      // An interim answer ("100 Continue") must leave before we wait for the body.
-      if (!Flush()) return -1;
-      ssize_t n = Receive(0);
-      if (n <= 0) return n;
+// Reads what has arrived: bytes read, 0 when the client closed, -1 when
+// nothing is there yet, -2 on an error.
+ssize_t Receive(EventServer::Connection& c) {
+  thread_local std::vector<char> chunk(kChunk);
+  if (c.ssl) {
+    ERR_clear_error();
+    int n = SSL_read(c.ssl, chunk.data(), static_cast<int>(chunk.size()));
+    if (n > 0) {
+      c.in.append(chunk.data(), static_cast<size_t>(n));
+      return n;
     }
-    if (size == 1) {  // the library reads request and header lines byte by byte
-      *ptr = c_.in[at_++];
-      return 1;
-    }
-    size_t n = c_.in.copy(ptr, size, at_);
-    at_ += n;
-    return static_cast<ssize_t>(n);
+    int e = SSL_get_error(c.ssl, n);
+    if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return -1;
+    return e == SSL_ERROR_ZERO_RETURN ? 0 : -2;
   }
+  ssize_t n;
+  do n = ::recv(c.fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  while (n < 0 && errno == EINTR);
+  if (n > 0) c.in.append(chunk.data(), static_cast<size_t>(n));
+  if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+  return n;
+}
 
-  ssize_t write(const char* ptr, size_t size) override {
-    if (broken_) return -1;
-    if (out_.size() + size <= kWriteBuffer)
-      out_.append(ptr, size);
-    else if (!Flush() || !SendAll(ptr, size))
-      return -1;
-    return static_cast<ssize_t>(size);
-  }
-
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    ip = c_.remoteIp;
-    port = c_.remotePort;
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    ip = c_.localIp;
-    port = c_.localPort;
-  }
-  socket_t socket() const override { return c_.fd; }
-
-  std::string_view Unread() const { return std::string_view(c_.in).substr(at_); }
-  bool Empty() const { return at_ == c_.in.size(); }
-
-  // Reads what has arrived without waiting: bytes read, 0 when the client
-  // closed, -1 with errno (EAGAIN: nothing yet).
-  ssize_t ReceiveNow() { return Receive(MSG_DONTWAIT); }
-
-  // Drops what the library has read; the rest waits with the connection.
-  void KeepUnread() {
-    c_.in.erase(0, at_);
-    at_ = 0;
-    if (c_.in.empty() && c_.in.capacity() > kKeptInput) std::string().swap(c_.in);
-  }
-
-  // Takes the next `length` bytes when they have all arrived.
-  bool TakeBody(size_t length, std::string& body) {
-    if (c_.in.size() - at_ < length) return false;
-    body.assign(c_.in, at_, length);
-    at_ += length;
-    return true;
-  }
-
-  bool Flush() {
-    bool ok = SendAll(out_.data(), out_.size());
-    out_.clear();
-    return ok;
-  }
-
- private:
-  ssize_t Receive(int flags) {
-    ssize_t n;
-    do n = ::recv(c_.fd, chunk_.data(), chunk_.size(), flags);
-    while (n < 0 && errno == EINTR);
-    if (n > 0) c_.in.append(chunk_.data(), static_cast<size_t>(n));
-    return n;
-  }
-
-  bool SendAll(const char* data, size_t size) {
-    while (size > 0 && !broken_) {
-      ssize_t n = ::send(c_.fd, data, size, MSG_NOSIGNAL);
-      if (n > 0) {
-        data += n;
-        size -= static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        broken_ = true;  // closed, or the send timeout passed
+// Sends as much of the output as the socket takes now; false on an error.
+bool Flush(EventServer::Connection& c) {
+  size_t sent = 0;
+  while (!c.out.empty()) {
+    if (c.ssl) {
+      const std::string& piece = c.out.front();
+      ERR_clear_error();
+      int n = SSL_write(c.ssl, piece.data() + c.outAt, static_cast<int>(std::min<size_t>(piece.size() - c.outAt, 1 << 30)));
+      if (n <= 0) {
+        int e = SSL_get_error(c.ssl, n);
+        if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ) break;
+        return false;
       }
+      c.outAt += static_cast<size_t>(n);
+      sent += static_cast<size_t>(n);
+    } else {
+      iovec iov[16];
+      size_t count = std::min<size_t>(c.out.size(), 16);
+      for (size_t i = 0; i < count; ++i) {
+        size_t skip = i == 0 ? c.outAt : 0;
+        iov[i].iov_base = c.out[i].data() + skip;
+        iov[i].iov_len = c.out[i].size() - skip;
+      }
+      msghdr msg{};
+      msg.msg_iov = iov;
+      msg.msg_iovlen = count;
+      ssize_t n = ::sendmsg(c.fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        return false;
+      }
+      c.outAt += static_cast<size_t>(n);
+      sent += static_cast<size_t>(n);
     }
-    return !broken_;
+    // Drop the pieces that have left whole.
+    size_t done = 0;
+    while (done < c.out.size() && c.outAt >= c.out[done].size()) c.outAt -= c.out[done++].size();
+    c.out.erase(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(done));
   }
+  if (sent > 0) c.lastActive = NowMs();
+  return true;
+}
 
-  EventServer::Connection& c_;
-  std::vector<char>& chunk_;
-  std::string& out_;  // empty between requests
-  int readTimeoutMs_;
-  size_t at_ = 0;  // read position in c_.in
-  bool broken_ = false;
-};
+void Queue(EventServer::Connection& c, HttpResponse& res, bool close) {
+  std::string head = "HTTP/1.1 " + std::to_string(res.status) + " " + ReasonPhrase(res.status) + "\r\n";
+  for (auto& [name, value] : res.headers) head += name + ": " + value + "\r\n";
+  head += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+  if (close) head += "Connection: close\r\n";
+  head += "\r\n";
+  if (res.body.size() < kJoinedBody) {
+    head += res.body;
+    c.out.push_back(std::move(head));
+  } else {
+    c.out.push_back(std::move(head));
+    c.out.push_back(std::move(res.body));
+  }
+}
 
-// Lets the next request of a connection wake a worker; from here on another
+// Lets the next event of a connection wake a worker; from here on another
 // worker may have the connection.
-bool Rearm(int epoll, int fd, EventServer::Connection* c) {
+bool Rearm(int epoll, int fd, uint32_t events, uint64_t data) {
   epoll_event ev{};
-  ev.events = EPOLLIN | EPOLLONESHOT;
-  ev.data.ptr = c;
+  ev.events = events | EPOLLONESHOT;
+  ev.data.u64 = data;
 #if defined(__SANITIZE_THREAD__)
   // The thread sanitizer sees a hand-over through epoll in an ADD, not in a MOD.
   epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
@@ -210,148 +174,277 @@ bool Rearm(int epoll, int fd, EventServer::Connection* c) {
 #endif
 }
 
-// The request a worker is routing, for TakeWholeBody.
-struct Routing {
-  ConnectionStream& stream;
-  size_t maxBody;
-};
-thread_local Routing* current = nullptr;
-
 }  // namespace
 
-std::optional<std::string> EventServer::TakeWholeBody(const httplib::Request& req) {
-  if (!current || req.has_header("Transfer-Encoding")) return std::nullopt;
-  size_t length = 0;
-  const std::string value = req.get_header_value("Content-Length");
-  if (!value.empty()) {
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-  }
-  std::string body;
-  // Over the limit, the library answers 413.
-  if (length > current->maxBody || !current->stream.TakeBody(length, body)) return std::nullopt;
-  return body;
-}
-
-EventServer::EventServer(size_t workers) {
-  new_task_queue = [] { return new InlineQueue; };
+EventServer::EventServer(Options options, Handler handler) : options_(options), handler_(std::move(handler)) {
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   epoll_event ev{};
   ev.events = EPOLLIN;  // level-triggered: once written, every worker sees it
-  ev.data.ptr = nullptr;
+  ev.data.u64 = 0;
   if (epoll_ < 0 || wake_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev) != 0) {
     if (epoll_ >= 0) ::close(epoll_);
     if (wake_ >= 0) ::close(wake_);
     throw std::runtime_error(std::string("Cannot wait for connections: ") + std::strerror(errno));
   }
-  for (size_t i = 0; i < std::max<size_t>(1, workers); ++i) workers_.emplace_back([this] { Work(); });
 }
 
-EventServer::~EventServer() { Shutdown(); }
+EventServer::~EventServer() {
+  Stop();
+  for (auto& l : listeners_) {
+    if (l->fd >= 0) ::close(l->fd);
+    if (l->tls) SSL_CTX_free(l->tls);
+  }
+  ::close(epoll_);
+  ::close(wake_);
+}
 
-void EventServer::Shutdown() {
+int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found) != 0) return -1;
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // A burst of new browsers fits in the system's whole queue.
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      int saved = errno;
+      ::close(fd);
+      fd = -1;
+      errno = saved;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) return -1;
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  std::string ip;
+  int bound = -1;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) AddressOf(addr, len, ip, bound);
+  auto l = std::make_unique<Listener>();
+  l->fd = fd;
+  if (tls) {
+    SSL_CTX_up_ref(tls);
+    l->tls = tls;
+  }
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.u64 = ListenerTag(l.get());
+  if (bound <= 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    ::close(fd);
+    if (l->tls) SSL_CTX_free(l->tls);
+    return -1;
+  }
+  listeners_.push_back(std::move(l));
+  return bound;
+}
+
+void EventServer::Start() {
+  for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void EventServer::Stop() {
   if (stopping_.exchange(true)) return;
   uint64_t one = 1;
   (void)!::write(wake_, &one, sizeof one);
+  for (auto& l : listeners_) ::shutdown(l->fd, SHUT_RDWR);
   {
-    // A worker waiting inside a request wakes up to a closed connection.
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& [p, c] : connections_) ::shutdown(c->fd, SHUT_RDWR);
   }
   for (auto& w : workers_) w.join();
   workers_.clear();
-  for (auto& [p, c] : connections_) ::close(c->fd);
+  for (auto& [p, c] : connections_) {
+    if (c->ssl) SSL_free(c->ssl);
+    ::close(c->fd);
+  }
   connections_.clear();
-  ::close(epoll_);
-  ::close(wake_);
 }
 
-bool EventServer::process_and_close_socket(socket_t sock) {
-  timeval receive = TimeVal(read_timeout_sec_, read_timeout_usec_);
-  timeval send = TimeVal(write_timeout_sec_, write_timeout_usec_);
-  setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &receive, sizeof receive);
-  setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
-  auto owned = std::make_unique<Connection>(sock);
-  Connection* c = owned.get();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) {
-      ::close(sock);
+void EventServer::Work() {
+  while (!stopping_) {
+    epoll_event ev{};
+    int n = epoll_wait(epoll_, &ev, 1, kSweepMs);
+    if (n == 1 && ev.data.u64 != 0) {
+      if (ev.data.u64 & 1) {
+        auto* l = reinterpret_cast<Listener*>(ev.data.u64 & ~uint64_t{1});
+        Accept(*l);
+        if (!l->paused) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l));
+      } else {
+        Serve(*static_cast<Connection*>(ev.data.ptr));
+      }
+    }
+    Sweep();
+  }
+}
+
+void EventServer::Accept(Listener& l) {
+  for (int i = 0; i < kAcceptsAtOnce && !stopping_; ++i) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    int fd = ::accept4(l.fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of descriptors or memory: listening again waits for the sweep,
+      // rather than waking a worker at once for the same failure.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) l.paused = true;
+      return;
+    }
+    int yes = 1;
+    // An answer's last partial segment would otherwise wait for the client's delayed ACK.
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto owned = std::make_unique<Connection>(fd, options_.maxBody);
+    Connection* c = owned.get();
+    AddressOf(addr, len, c->remoteIp, c->remotePort);
+    sockaddr_storage local{};
+    socklen_t localLen = sizeof local;
+    std::string localIp;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) == 0)
+      AddressOf(local, localLen, localIp, c->localPort);
+    if (l.tls) {
+      c->ssl = SSL_new(l.tls);
+      if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+        if (c->ssl) SSL_free(c->ssl);
+        ::close(fd);
+        continue;
+      }
+      SSL_set_mode(c->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+      SSL_set_accept_state(c->ssl);
+      c->handshaken = false;
+      c->requestStart = NowMs();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) {
+        if (c->ssl) SSL_free(c->ssl);
+        ::close(fd);
+        return;
+      }
+      connections_.emplace(c, std::move(owned));
+    }
+    c->deadline = Deadline(*c);
+    c->busy.store(false, std::memory_order_release);
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.ptr = c;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      c->busy = true;
+      Close(*c);
+    }
+  }
+}
+
+void EventServer::Serve(Connection& c) {
+  // Reads the release of the thread that had the connection before: epoll
+  // orders the two, but only the atomic shows it to the sanitizer.
+  c.busy.exchange(true, std::memory_order_acq_rel);
+  auto rest = [this, &c](uint32_t events) {
+    const int fd = c.fd;
+    c.deadline = Deadline(c);
+    c.busy.store(false, std::memory_order_release);
+    if (!Rearm(epoll_, fd, events, reinterpret_cast<uint64_t>(&c))) {
+      c.busy = true;
+      Close(c);
+    }
+  };
+  if (stopping_) return Close(c);
+  if (!c.handshaken) {
+    ERR_clear_error();
+    int r = SSL_accept(c.ssl);
+    if (r != 1) {
+      int e = SSL_get_error(c.ssl, r);
+      if (e == SSL_ERROR_WANT_READ) return rest(EPOLLIN);
+      if (e == SSL_ERROR_WANT_WRITE) return rest(EPOLLOUT);
+      return Close(c);
+    }
+    c.handshaken = true;
+    c.requestStart = 0;
+    c.lastActive = NowMs();
+  }
+  // Output that had to wait goes first; nothing more is read until it has left.
+  if (!Flush(c)) return Close(c);
+  if (!c.out.empty()) return rest(EPOLLOUT);
+  if (c.closing) return Close(c);
+  for (;;) {
+    ssize_t n = Receive(c);
+    if (n == -2) return Close(c);
+    if (n > 0) {
+      c.lastActive = NowMs();
+      if (c.requestStart == 0) c.requestStart = c.lastActive;
+    }
+    if (!Answer(c)) return Close(c);
+    Account(c);
+    if (!c.closing && !c.in.empty() && waiting_ > options_.waitingBudget) {
+      // Unfinished requests hold as much memory as the server gives them all.
+      Refuse(c, 503);
+      Account(c);
+    }
+    if (!Flush(c)) return Close(c);
+    if (!c.out.empty()) return rest(EPOLLOUT);
+    if (c.closing || n == 0) return Close(c);
+    if (n == -1) break;
+  }
+  if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
+  rest(EPOLLIN);
+}
+
+bool EventServer::Answer(Connection& c) {
+  size_t at = 0;
+  while (!c.closing) {
+    std::string_view data = std::string_view(c.in).substr(at);
+    RequestReader::State state = c.reader.Read(data);
+    if (state == RequestReader::State::Partial) break;
+    if (state == RequestReader::State::Continue) {
+      c.out.emplace_back(kContinue);
+      continue;
+    }
+    if (state == RequestReader::State::Refused) {
+      c.in.erase(0, at);
+      Refuse(c, c.reader.Status());
+      return true;
+    }
+    size_t consumed = 0;
+    HttpRequest req = c.reader.Take(data, consumed);
+    at += consumed;
+    req.clientAddress = c.remoteIp;
+    req.clientPort = c.remotePort;
+    req.localPort = c.localPort;
+    HttpResponse res;
+    try {
+      handler_(req, c.ssl != nullptr, res);
+    } catch (...) {
+      // The request cycle answers its own errors; this is the host failing
+      // (out of memory): the connection ends, the worker goes on.
       return false;
     }
-    connections_.emplace(c, std::move(owned));
+    bool last = ++c.served >= options_.keepAliveMax || !req.keepAlive;
+    Queue(c, res, last);
+    c.closing = last;
   }
-  c->busy.store(false, std::memory_order_release);
-  epoll_event ev{};
-  ev.events = EPOLLIN | EPOLLONESHOT;
-  ev.data.ptr = c;
-  if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &ev) != 0) {
-    Close(*c);
-    return false;
+  if (at > 0) {
+    c.in.erase(0, at);
+    c.requestStart = c.in.empty() ? 0 : NowMs();
   }
   return true;
 }
 
-void EventServer::Work() {
-  Buffers buffers{std::vector<char>(kChunk), {}};
-  while (!stopping_) {
-    epoll_event ev{};
-    int n = epoll_wait(epoll_, &ev, 1, kSweepMs);
-    if (n == 1 && ev.data.ptr != nullptr) Serve(*static_cast<Connection*>(ev.data.ptr), buffers);
-    CloseIdle();
-  }
-}
-
-void EventServer::Serve(Connection& c, Buffers& buffers) {
-  // Reads the release of the thread that had the connection before: epoll
-  // orders the two, but only the atomic shows it to the sanitizer.
-  c.busy.exchange(true, std::memory_order_acq_rel);
-  int readTimeoutMs = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
-  ConnectionStream strm(c, buffers, readTimeoutMs);
-  bool answered = false;
-  for (;;) {
-    if (stopping_) return Close(c);
-    Arrival arrival = RequestArrival(strm.Unread(), payload_max_length_, waiting_ > kWaitingBudget);
-    if (arrival == Arrival::HeadersTooLong) {
-      strm.write(kHeadersTooLong.data(), kHeadersTooLong.size());
-      strm.Flush();
-      return Close(c);
-    }
-    if (arrival == Arrival::Ready) {
-      bool closed = false;
-      bool last = ++c.served >= keep_alive_max_count_;
-      bool ok = false;
-      Routing routed{strm, payload_max_length_};
-      current = &routed;
-      try {
-        ok = process_request(strm, last, closed, nullptr);
-      } catch (...) {
-        // The request cycle answers its own errors; this is the library
-        // failing (out of memory): the connection ends, the worker goes on.
-        current = nullptr;
-        buffers.out.clear();
-        return Close(c);
-      }
-      current = nullptr;
-      if (!strm.Flush() || !ok || closed || last) return Close(c);
-      answered = true;
-      continue;
-    }
-    // After an answer the client has rarely sent more yet: wait for it in the set.
-    if (answered && strm.Empty()) break;
-    ssize_t n = strm.ReceiveNow();
-    Account(c);
-    if (n > 0) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the rest waits in the set
-    return Close(c);
-  }
-  strm.KeepUnread();
-  Account(c);
-  c.lastActive = NowMs();
-  const int fd = c.fd;
-  c.busy.store(false, std::memory_order_release);
-  if (!Rearm(epoll_, fd, &c)) Close(c);
+void EventServer::Refuse(Connection& c, int status) {
+  // Whatever follows a refused request cannot be told from its body: the
+  // connection ends after the answer.
+  HttpResponse res;
+  res.status = status;
+  res.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+  res.body = std::string(ReasonPhrase(status)) + "\n";
+  Queue(c, res, true);
+  c.closing = true;
+  c.in.clear();
 }
 
 void EventServer::Account(Connection& c) {
@@ -362,19 +455,28 @@ void EventServer::Account(Connection& c) {
 void EventServer::Close(Connection& c) {
   waiting_ -= static_cast<int64_t>(c.counted);
   std::lock_guard<std::mutex> lock(mutex_);
+  if (c.ssl) SSL_free(c.ssl);
   ::shutdown(c.fd, SHUT_RDWR);
   ::close(c.fd);
   connections_.erase(&c);
 }
 
-void EventServer::CloseIdle() {
+int64_t EventServer::Deadline(const Connection& c) const {
+  const int64_t request = int64_t{options_.requestSeconds} * 1000;
+  if (!c.out.empty()) return c.lastActive + request;  // the client takes no more of its answer
+  if (c.requestStart != 0) return c.requestStart + request;  // a request (or handshake) that never ends
+  return c.lastActive + int64_t{options_.keepAliveSeconds} * 1000;
+}
+
+void EventServer::Sweep() {
   int64_t now = NowMs(), due = nextSweep_;
   if (now < due || !nextSweep_.compare_exchange_strong(due, now + kSweepMs)) return;
-  const int64_t limit = static_cast<int64_t>(keep_alive_timeout_sec_) * 1000;
+  for (auto& l : listeners_)
+    if (l->paused.exchange(false)) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l.get()));
   std::lock_guard<std::mutex> lock(mutex_);
-  // The worker that next takes the connection finds it closed and frees it.
+  // The worker that next takes a connection finds it closed and frees it.
   for (auto& [p, c] : connections_)
-    if (!c->busy && now - c->lastActive > limit) ::shutdown(c->fd, SHUT_RDWR);
+    if (!c->busy && now > c->deadline) ::shutdown(c->fd, SHUT_RDWR);
 }
 
 }  // namespace mardelle

@@ -1,64 +1,89 @@
 #pragma once
-// An HTTP server on cpp-httplib in which a kept-alive connection waits for its
-// next request in one epoll set instead of holding a thread, and each answer
-// leaves in one send. The library's own loop gives every open connection a
-// thread for as long as it is kept alive (so a pool is full with a few dozen
-// browsers and the next one waits), polls every 10 ms while it waits, and
-// writes headers and body with a poll and a send each. Parsing, routing and
-// the answer itself stay the library's.
-#include <httplib.h>
+// An HTTP/1.1 server in which no worker ever waits on a client: connections
+// wait in one epoll set, a worker reads what has arrived without blocking and
+// hands over only whole requests (bodies gathered, chunked ones decoded,
+// "100 Continue" answered), and an answer the client does not take at once
+// waits with its connection for the socket to drain. HTTPS connections are
+// handled the same way, their TLS records read and written without blocking.
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "hosts/standalone/request_reader.h"
 
 namespace mardelle {
 
-class EventServer : public httplib::Server {
+struct HttpResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;  // Content-Length is added
+  std::string body;
+};
+
+class EventServer {
  public:
-  // workers: how many requests are worked on at the same time.
-  explicit EventServer(size_t workers);
-  ~EventServer() override;
+  // Called on a worker thread with a whole request. `secure`: it came over TLS.
+  using Handler = std::function<void(HttpRequest& request, bool secure, HttpResponse& response)>;
 
-  // Closes every connection and ends the workers. Call it after stop() has
-  // ended listen_after_bind(); the destructor calls it too.
-  void Shutdown();
-
-  // For a pre-routing handler: the body of the request this thread is routing,
-  // when it came whole with the headers (no chunks, within the payload limit),
-  // taken from the connection so that the library does not read it again.
-  // Nothing outside a request of an EventServer. The library's own reading
-  // and routing of a body cost more than rendering a page's grid.
-  static std::optional<std::string> TakeWholeBody(const httplib::Request& req);
-
-  struct Connection;
-  // What a worker reads into and writes from, kept from one request to the next.
-  struct Buffers {
-    std::vector<char> chunk;
-    std::string out;
+  struct Options {
+    size_t workers = 8;                       // requests worked on at the same time
+    size_t maxBody = 16 * 1024 * 1024;        // larger bodies are refused with 413
+    int keepAliveSeconds = 5;                 // an idle connection is closed after this
+    int requestSeconds = 30;                  // to send a whole request, or to take an answer
+    size_t keepAliveMax = 100;                // answers on one connection
+    int64_t waitingBudget = 256 * 1024 * 1024;  // bytes of unfinished requests of all connections
   };
 
- private:
-  bool process_and_close_socket(socket_t sock) override;  // hands the connection to the workers
-  void Work();
-  void Serve(Connection& c, Buffers& buffers);
-  void Account(Connection& c);  // brings waiting_ up to date with c's input
-  void Close(Connection& c);
-  void CloseIdle();
+  EventServer(Options options, Handler handler);
+  ~EventServer();  // stops
+  EventServer(const EventServer&) = delete;
+  EventServer& operator=(const EventServer&) = delete;
 
+  // Listens on address and port (0: a free one) and returns the port; with
+  // tls the connections speak HTTPS (the server keeps a reference to it).
+  // Throws std::runtime_error naming what failed. Call before Start.
+  int Listen(const std::string& address, int port, SSL_CTX* tls = nullptr);
+  void Start();
+  // Closes every connection and ends the workers.
+  void Stop();
+
+  struct Connection;
+
+ private:
+  struct Listener {
+    int fd = -1;
+    SSL_CTX* tls = nullptr;
+    std::atomic<bool> paused{false};  // out of descriptors: the sweep listens again
+  };
+
+  void Work();
+  void Accept(Listener& l);
+  void Serve(Connection& c);
+  bool Answer(Connection& c);  // works on the requests that are whole; false: close
+  void Refuse(Connection& c, int status);
+  void Account(Connection& c);
+  int64_t Deadline(const Connection& c) const;
+  void Close(Connection& c);
+  void Sweep();
+
+  Options options_;
+  Handler handler_;
   int epoll_ = -1, wake_ = -1;
+  std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;  // guards connections_ and every close
   std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
   std::atomic<int64_t> nextSweep_{0};
-  std::atomic<int64_t> waiting_{0};  // bytes held by connections for requests not yet whole
+  std::atomic<int64_t> waiting_{0};
 };
 
 }  // namespace mardelle
