@@ -285,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string token = Between(first.body, "name=\"__token\" value=\"", '"');
   std::string seq = Between(first.body, "name=\"__seq\" value=\"", '"');
   const std::string action = Between(first.body, "action=\"", '"');
-  const std::string cookie = Between(Header(first, "Set-Cookie"), "MardSession=", ';');
+  const std::string cookieName = server.SessionCookieName(0);
+  const std::string cookie = Between(Header(first, "Set-Cookie"), cookieName + "=", ';');
   const std::string id = byCookie ? cookie : action.substr(action.rfind('/') + 1);
   if (first.status != 200 || token.empty() || seq.empty() || id.empty()) Fail("no session page");
 
@@ -297,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.clientAddress = "127.0.0.1";
     r.method = (step & 8) ? "GET" : "POST";
     r.path = action;
-    if (byCookie) r.cookieHeader = "MardSession=" + cookie;
+    if (byCookie) r.cookieHeader = cookieName + "=" + cookie;
     if (step & 16) {
       r.method = "GET";
       r.path = action + "/res/" + body;

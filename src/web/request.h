@@ -27,6 +27,7 @@ struct WebRequest {
   std::string body;
   std::string cookieHeader;
   std::string clientAddress;
+  int port = 0;  // the server's port the request came to; 0: not known
   bool secure = false;
   // A multipart/form-data post, parsed by the host: its plain fields and files.
   FormValues multipartFields;

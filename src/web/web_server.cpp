@@ -1,6 +1,7 @@
 #include "web/web_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "core/component.h"
@@ -67,7 +68,50 @@ std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request)
   SessionBinding bind(session.get());
   controller_.OnNewSession(*session);
   sessions_.emplace(session->Id(), session);
+  unreturned_.push_back(session->Id());
   return session;
+}
+
+bool WebServer::EndOldestUnreturned() {
+  // A few sessions may be busy; the next oldest goes instead.
+  for (int tries = 0; tries < 64; ++tries) {
+    std::shared_ptr<TIWApplication> oldest;
+    {
+      std::lock_guard g(listLock_);
+      while (!oldest && !unreturned_.empty()) {
+        auto it = sessions_.find(unreturned_.front());
+        unreturned_.pop_front();
+        if (it != sessions_.end() && !it->second->Returned) oldest = it->second;
+      }
+    }
+    if (!oldest) return false;
+    std::unique_lock lock(oldest->RequestLock(), std::try_to_lock);
+    if (lock.owns_lock() && !oldest->Terminated && !oldest->Returned) {
+      EndSession(oldest);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WebServer::RenewId(TIWApplication& session) {
+  session.renewId_ = false;
+  std::lock_guard g(listLock_);
+  auto it = sessions_.find(session.id_);
+  if (it == sessions_.end()) return;
+  std::shared_ptr<TIWApplication> self = std::move(it->second);
+  sessions_.erase(it);
+  session.id_ = NewRandomId();
+  session.Token = NewRandomId();
+  sessions_.emplace(session.id_, std::move(self));
+}
+
+std::string WebServer::SessionCookieName(int port) const {
+  std::string name = "MardSession_";
+  for (char c : controller_.AppName.substr(0, 64))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  if (port > 0) name += "_" + std::to_string(port);
+  return name;
 }
 
 void WebServer::EndSession(const std::shared_ptr<TIWApplication>& session) {
@@ -92,12 +136,21 @@ void WebServer::ExpireIdle(std::chrono::steady_clock::time_point now) {
     std::lock_guard g(listLock_);
     for (auto& [id, s] : sessions_) all.push_back(s);
   }
-  auto timeout = std::chrono::minutes(std::max<int32_t>(1, controller_.SessionTimeout));
+  const std::chrono::steady_clock::duration timeout = std::chrono::minutes(std::max<int32_t>(1, controller_.SessionTimeout));
+  const std::chrono::steady_clock::duration grace = std::min(timeout, std::chrono::steady_clock::duration(UnreturnedGrace));
   for (auto& s : all) {
     std::unique_lock lock(s->RequestLock(), std::try_to_lock);
     if (!lock.owns_lock() || s->Terminated) continue;
-    if (now - s->LastAccess >= timeout) EndSession(s);
+    if (now - s->LastAccess >= (s->Returned ? timeout : grace)) EndSession(s);
   }
+  // The list of new sessions keeps only those that may still be ended first.
+  std::lock_guard g(listLock_);
+  std::deque<std::string> kept;
+  for (std::string& id : unreturned_) {
+    auto it = sessions_.find(id);
+    if (it != sessions_.end() && !it->second->Returned) kept.push_back(std::move(id));
+  }
+  unreturned_.swap(kept);
 }
 
 void WebServer::EndAllSessions() {
@@ -240,7 +293,7 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     isResource = StartsWithNoCase(path, execPath + "/res/");
     if (isResource) resource = path.substr(execPath.size() + 5);
     isSessionPath = isResource || SameTextNoCase(path, execPath);
-    if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, kSessionCookie);
+    if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, SessionCookieName(request.port));
   } else if (StartsWithNoCase(path, execPath + "/")) {
     isSessionPath = true;
     id = path.substr(execPath.size() + 1);
@@ -279,7 +332,7 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   bool isNew = false;
   if (!session) {
     if (!isStart || request.method == "POST") return TimeoutResponse();
-    if (SessionCount() >= MaxSessions) {
+    if (SessionCount() >= MaxSessions && !EndOldestUnreturned()) {
       WebResponse r = MessageResponse(503, "Server busy", "The server holds as many sessions as it can. Please try again later.");
       r.headers.emplace_back("Retry-After", "60");
       return r;
@@ -295,6 +348,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (session.Terminated) return TimeoutResponse();
   SessionBinding bind(&session);
   session.LastAccess = std::chrono::steady_clock::now();
+  if (!isNew) session.Returned = true;
 
   std::string error;
   auto guarded = [&error](auto&& step) {
@@ -344,12 +398,13 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
       guarded([&] { session.RunDeferred(); });
     }
   }
+  if (session.renewId_) RenewId(session);
 
   WebResponse response;
   response.headers.emplace_back("Cache-Control", "no-store");
   response.headers.emplace_back("X-Content-Type-Options", "nosniff");
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie) {
-    std::string cookie = std::string(kSessionCookie) + "=" + session.Id() + "; Path=/; HttpOnly; SameSite=Lax";
+    std::string cookie = SessionCookieName(request.port) + "=" + session.Id() + "; Path=/; HttpOnly; SameSite=Lax";
     if (request.secure) cookie += "; Secure";
     response.headers.emplace_back("Set-Cookie", cookie);
   }

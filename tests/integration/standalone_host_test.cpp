@@ -39,11 +39,13 @@ class ProbeControl : public TIWControl {
   std::string Value;
   int Clicks = 0;
   std::string ThrowOnClick;
+  bool RenewOnClick = false;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
   bool HasEvent() const override { return true; }
   void FireEvent(const std::string&) override {
     ++Clicks;
+    if (RenewOnClick) CurrentSession()->RenewId();
     if (!ThrowOnClick.empty()) throw std::runtime_error(ThrowOnClick);
   }
 };
@@ -244,10 +246,13 @@ TEST_F(StandaloneHostTest, UrlTrackingKeepsTheSessionInTheAddress) {
 }
 
 TEST_F(StandaloneHostTest, CookieTrackingSetsASafeCookie) {
-  Start("SessionTrackingMethod=cookie\r\n");
+  Start("SessionTrackingMethod=cookie\r\nAppName=Shop one\r\n");
   auto first = client->Get("/");
   ASSERT_TRUE(first);
   std::string cookie = first->get_header_value("Set-Cookie");
+  // Named after the application and the port, so that two applications on
+  // one machine do not take each other's cookie.
+  EXPECT_EQ(cookie.rfind("MardSession_Shop_one_" + std::to_string(host->Port()) + "=", 0), 0u) << cookie;
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
   std::string pair = cookie.substr(0, cookie.find(';'));
@@ -486,10 +491,62 @@ TEST_F(StandaloneHostTest, HeadRequestsChangeNothing) {
   EXPECT_EQ(Probe(IdOf(r.action))->Value, "kept");
 }
 
+TEST_F(StandaloneHostTest, AFloodOfNewSessionsLocksNoVisitorOut) {
+  Start();
+  server->MaxSessions = 50;
+  // A visitor who came back after the first page.
+  Rendered visitor(client->Get("/")->body);
+  ASSERT_EQ(client->Get(visitor.action.c_str())->status, 200);
+  for (int i = 0; i < 120; ++i) ASSERT_EQ(client->Get("/")->status, 200) << "new session " << i;
+  EXPECT_LE(server->SessionCount(), 50u);
+  EXPECT_TRUE(server->FindSession(IdOf(visitor.action)));
+  // Sessions that never came back end after a short grace time, the visitor's stays.
+  server->ExpireIdle(std::chrono::steady_clock::now() + server->UnreturnedGrace + std::chrono::seconds(1));
+  EXPECT_EQ(server->SessionCount(), 1u);
+  EXPECT_TRUE(server->FindSession(IdOf(visitor.action)));
+}
+
+// What a login does: the session's old address and token end with it.
+TEST_F(StandaloneHostTest, ASessionCanTakeANewIdAndTheOldOneEnds) {
+  for (const char* tracking : {"URL", "Cookie"}) {
+    Start(std::string("SessionTrackingMethod=") + tracking + "\r\n");
+    const bool byCookie = std::string(tracking) == "Cookie";
+    auto first = client->Get("/");
+    Rendered r(first->body);
+    std::string cookie = first->get_header_value("Set-Cookie");
+    cookie = cookie.substr(0, cookie.find(';'));
+    std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    ASSERT_TRUE(Probe(oldId)) << tracking;
+    Probe(oldId)->RenewOnClick = true;
+    auto post = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1",
+                     {{"Cookie", cookie}});
+    ASSERT_TRUE(post);
+    Rendered after(post->body);
+    std::string newCookie = post->get_header_value("Set-Cookie");
+    newCookie = newCookie.substr(0, newCookie.find(';'));
+    std::string newId = byCookie ? newCookie.substr(newCookie.find('=') + 1) : IdOf(after.action);
+    EXPECT_NE(newId, oldId) << tracking;
+    EXPECT_NE(after.token, r.token) << tracking;
+    EXPECT_FALSE(server->FindSession(oldId)) << tracking;
+    ASSERT_TRUE(Probe(newId)) << tracking;
+    EXPECT_EQ(Probe(newId)->Clicks, 1) << tracking;
+    // The old address (or cookie) leads nowhere; the new one goes on.
+    auto old = byCookie ? client->Get("/EXEC", {{"Cookie", cookie}}) : client->Get(r.action.c_str());
+    EXPECT_NE(old->body.find("Session ended"), std::string::npos) << tracking;
+    Post(after.action, "__token=" + after.token + "&__seq=" + after.seq + "&Probe1=on",
+                     {{"Cookie", newCookie}});
+    EXPECT_EQ(Probe(newId)->Value, "on") << tracking;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
 TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) {
   Start();
   server->MaxSessions = 1;
-  EXPECT_EQ(client->Get("/")->status, 200);
+  Rendered r(client->Get("/")->body);
+  EXPECT_EQ(client->Get(r.action.c_str())->status, 200);  // it came back: it is not ended first
   auto refused = client->Get("/");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);

@@ -239,6 +239,13 @@ struct LoadSession {
       token = tok;
       if (token.size() != 32) return "no token";
     }
+    if (step == Step::SignIn) {
+      // A login gives the session a new id and token.
+      if (action == "/EXEC/" + id || tok == token) return "the same id after a login";
+      if (action.size() != 6 + 32 || action.rfind("/EXEC/", 0) != 0) return "no session address: " + action;
+      id = action.substr(6);
+      token = tok;
+    }
     if (action != "/EXEC/" + id) return "another session's address " + action;
     if (tok != token) return "another token " + tok;
     if (sq != std::to_string(seq + 1)) return "page number " + sq + " after " + std::to_string(seq);

@@ -113,6 +113,7 @@ int Handler(request_rec* r) {
   req.contentType = Header(r, "Content-Type");
   req.cookieHeader = Header(r, "Cookie");
   req.clientAddress = r->useragent_ip ? r->useragent_ip : "";
+  req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
   req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
 
   if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;

@@ -1,5 +1,6 @@
 #include "hosts/extension/extension_layer.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -128,6 +129,7 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
   req.contentType = ecb->lpszContentType ? ecb->lpszContentType : "";
   req.cookieHeader = ServerVariable(ecb, "HTTP_COOKIE");
   req.clientAddress = ServerVariable(ecb, "REMOTE_ADDR");
+  req.port = std::atoi(ServerVariable(ecb, "SERVER_PORT").c_str());
   req.secure = ServerVariable(ecb, "HTTPS") == "on";
 
   if (ecb->cbTotalBytes > web.MaxRequestBytes) {

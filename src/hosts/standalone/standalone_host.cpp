@@ -31,6 +31,7 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   r.cookieHeader = req.Header("Cookie");
   r.body = std::move(req.body);
   r.clientAddress = std::move(req.clientAddress);
+  r.port = req.localPort;
   r.secure = secure;
   try {
     ParseMultipartRequest(r, {web.MaxRequestBytes, 1000});
