@@ -13,5 +13,11 @@ std::string SettingsFilePath();
 // "..", and no "/", "\" or NUL.
 bool IsPlainFileName(const std::string& name);
 bool FileExists(const std::string& path);
+// The last part of a path ("/a/b.db" and "C:\\a\\b.db" give "b.db"): what a
+// message to a browser may name of a server's file.
+std::string FileNameOf(const std::string& path);
+// A message with every double-quoted absolute path ("/run/db/.s.PGSQL.5432")
+// cut to its last part (".s.PGSQL.5432").
+std::string WithoutFolders(const std::string& message);
 
 }  // namespace mardelle

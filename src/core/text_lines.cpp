@@ -2,6 +2,11 @@
 
 namespace mardelle {
 
+std::string TrimBlanks(std::string_view text) {
+  size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
+  return b == std::string_view::npos ? std::string() : std::string(text.substr(b, e - b + 1));
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0, i = 0;

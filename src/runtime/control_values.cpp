@@ -7,6 +7,7 @@
 
 #include "core/component.h"
 #include "core/convert.h"
+#include "core/text_lines.h"
 #include "data/field_types.h"
 #include "data/query.h"
 #include "model/main_web_form.h"
@@ -19,10 +20,6 @@ namespace {
 
 const char kDq = '"';
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
 
 // The name the messages use, and the control's own conversion message.
 void MessageNames(Component& control, std::string& name, std::string& customMessage) {
@@ -71,7 +68,7 @@ bool Typed(TMainWebForm& form, Component& control, T& value, Convert convert) {
 }
 
 bool ParseFloat(const std::string& text, double& out) {
-  std::string t = Trim(text);
+  std::string t = TrimBlanks(text);
   if (t.empty()) return false;
   // Only plain decimal notation: no hexadecimal floats, infinities or NaN.
   for (char c : t)
@@ -144,7 +141,7 @@ bool GetControlSmallint(TMainWebForm& form, Component& control, int16_t& value) 
 
 bool GetControlBoolean(TMainWebForm& form, Component& control, bool& value) {
   return Typed(form, control, value, [](const std::string& t, bool& v) {
-    std::string s = Trim(t);
+    std::string s = TrimBlanks(t);
     for (char& c : s)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (s == "TRUE") v = true;
@@ -170,15 +167,15 @@ bool GetControlCurrency(TMainWebForm& form, Component& control, int64_t& value) 
 }
 
 bool GetControlDate(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDate(Trim(t), v); });
+  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDate(TrimBlanks(t), v); });
 }
 
 bool GetControlTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseTime(Trim(t), v); });
+  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseTime(TrimBlanks(t), v); });
 }
 
 bool GetControlDateTime(TMainWebForm& form, Component& control, double& value) {
-  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDateTime(Trim(t), v); });
+  return Typed(form, control, value, [](const std::string& t, double& v) { return TryParseDateTime(TrimBlanks(t), v); });
 }
 
 void ReportValueConvertError(TMainWebForm& form, Component& control) {

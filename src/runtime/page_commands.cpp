@@ -1,6 +1,7 @@
 #include "runtime/page_commands.h"
 
 #include "core/paths.h"
+#include "core/text_lines.h"
 #include "data/data_error.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -19,10 +20,6 @@ namespace {
 
 const std::string kDq = "\"";
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
 
 DataSet* AsDataSet(Component& c) {
   if (auto* t = dynamic_cast<WebTable*>(&c)) return t;
@@ -53,7 +50,7 @@ void ButtonClick(TMainWebForm& form, WebButton& button) {
   if (code == cmdNone) return;
   if (code == cmdLinkPage) return GotoLinkPage(form, button);
   if (code == cmdLogin) return LoginAction(form, button);
-  std::string name = Trim(button.LinkComponent);
+  std::string name = TrimBlanks(button.LinkComponent);
   if (name.empty()) return;
   Component* object = FindComponentByName(&form, name);
   if (!object) {
@@ -103,7 +100,7 @@ void ExecQueryAction(TMainWebForm& form, Component& object) {
     form.ShowMessage(object.Name() + " is not a Query");
     return;
   }
-  if (Trim(query->LoadedSQL).empty()) {
+  if (TrimBlanks(query->LoadedSQL).empty()) {
     form.ShowMessage(object.Name() + ": Missing SQL");
     return;
   }
@@ -131,7 +128,7 @@ void OpenDataSetAction(TMainWebForm& form, Component& object) {
     form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
     return;
   }
-  if (Trim(query->SQLText()).find_first_not_of("\r\n") == std::string::npos) {
+  if (TrimBlanks(query->SQLText()).find_first_not_of("\r\n") == std::string::npos) {
     form.ShowMessage(object.Name() + ": Missing SQL");
     return;
   }
@@ -197,7 +194,7 @@ void UploadFileAction(TMainWebForm& form, Component& object) {
 }
 
 void LoginAction(TMainWebForm& form, WebButton& button) {
-  std::string name = Trim(button.LoginQuery);
+  std::string name = TrimBlanks(button.LoginQuery);
   if (name.empty()) return;
   Component* found = FindComponentByName(&form, name);
   if (!found) {

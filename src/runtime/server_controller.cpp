@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/convert.h"
 #include "core/paths.h"
@@ -12,6 +13,21 @@
 #include "web/application.h"
 
 namespace mardelle {
+
+namespace {
+
+// Saves and uploads cut short by a killed process leave their temporaries
+// beside the files they were to replace: the settings folder and the pages
+// folder (where uploads go by default) are cleared of them at start.
+void RemoveStaleWrites() {
+  RemoveStaleTemporaryFiles(SystemDirectory());
+  if (auto lines = ReadFileLines(SettingsFilePath())) {
+    std::string pagesDir = LookupSetting(*lines, "PagesDir");
+    if (!pagesDir.empty()) RemoveStaleTemporaryFiles(pagesDir);
+  }
+}
+
+}  // namespace
 
 TIWServerController::TIWServerController() {
   AppName = "Mardelle";
@@ -34,6 +50,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
   // Page objects call the runtime's handlers from now on, in every host.
   InstallPageHandlers();
   LoadServerSettings(*this);
+  RemoveStaleWrites();
   if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SetServerState(Port);
 }
 
