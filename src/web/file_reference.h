@@ -8,8 +8,10 @@ struct TIWFileReference {
   std::string Filename;
   std::string URL;
   bool operator==(const TIWFileReference&) const = default;
-  // The address to render: URL when set, else "/files/" and the file name; "" for none.
-  std::string Location() const;
+  // The address to render: URL as it stands when set, else prefix (the
+  // address the application is served under, "" at the root), "/files/" and
+  // the file name; "" for none.
+  std::string Location(const std::string& prefix) const;
 };
 
 }  // namespace mardelle

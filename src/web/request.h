@@ -21,7 +21,11 @@ struct UploadedFile {
 
 struct WebRequest {
   std::string method;  // "GET", "POST", ...
-  std::string path;    // without the query
+  std::string path;    // without the query, and without the prefix
+  // The address the application is served under when a web server serves it
+  // below its root ("/app" for a <Location /app>); "" at the root. Every
+  // address the answer names starts with it.
+  std::string prefix;
   std::string query;   // after "?", undecoded
   std::string contentType;
   std::string body;

@@ -187,19 +187,20 @@ void WebServer::StopTimeoutThread() {
   if (timeoutThread_.joinable()) timeoutThread_.join();
 }
 
-std::string WebServer::SessionUrl(const TIWApplication& session) const {
+std::string WebServer::SessionUrl(const TIWApplication& session, const std::string& prefix) const {
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie)
-    return "/" + controller_.ExecCmd;
-  return "/" + controller_.ExecCmd + "/" + session.Id();
+    return prefix + "/" + controller_.ExecCmd;
+  return prefix + "/" + controller_.ExecCmd + "/" + session.Id();
 }
 
-WebResponse WebServer::TimeoutResponse() const {
+WebResponse WebServer::TimeoutResponse(const std::string& prefix) const {
   WebResponse r;
   if (!controller_.TimeoutURL.empty()) {
+    // The configured address is taken as it stands.
     r.Redirect(controller_.TimeoutURL);
     return r;
   }
-  r.body = RenderMessagePage("Session ended", "Your session has timed out or is no longer valid.", "/",
+  r.body = RenderMessagePage("Session ended", "Your session has timed out or is no longer valid.", prefix + "/",
                              "Start again");
   r.headers.emplace_back("Cache-Control", "no-store");
   return r;
@@ -215,8 +216,8 @@ WebResponse MessageResponse(int status, const std::string& title, const std::str
   return r;
 }
 
-WebResponse NotFound() {
-  return MessageResponse(404, "Not found", "There is nothing at this address.", "/", "Start page");
+WebResponse NotFound(const std::string& prefix) {
+  return MessageResponse(404, "Not found", "There is nothing at this address.", prefix + "/", "Start page");
 }
 
 // More fields than any page has: a post is refused before it is taken apart.
@@ -272,9 +273,9 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   }
   if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
     std::string name = path.substr(7);
-    if (!IsPlainFileName(name)) return NotFound();
+    if (!IsPlainFileName(name)) return NotFound(request.prefix);
     auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
-    if (!bytes) return NotFound();
+    if (!bytes) return NotFound(request.prefix);
     WebResponse r;
     r.contentType = ContentTypeFor(name);
     r.body = std::move(*bytes);
@@ -303,18 +304,18 @@ WebResponse WebServer::Respond(const WebRequest& request) {
       id.resize(res);
     }
   }
-  if (!isStart && !isSessionPath) return NotFound();
+  if (!isStart && !isSessionPath) return NotFound(request.prefix);
 
   std::shared_ptr<TIWApplication> session = id.empty() ? nullptr : Find(id);
   if (session && controller_.RestrictIPs && session->ClientAddress() != request.clientAddress) {
     WebResponse r;
     r.status = 403;
-    r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", "/",
+    r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", request.prefix + "/",
                                "Start a new session");
     return r;
   }
   if (isResource) {
-    if (!session || request.method == "POST") return NotFound();
+    if (!session || request.method == "POST") return NotFound(request.prefix);
     std::unique_lock lock(session->RequestLock());
     SessionBinding bind(session.get());
     TIWAppForm* form = session->MainForm();
@@ -327,11 +328,11 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     } catch (const std::exception&) {
       // A resource that cannot be read is not there.
     }
-    return NotFound();
+    return NotFound(request.prefix);
   }
   bool isNew = false;
   if (!session) {
-    if (!isStart || request.method == "POST") return TimeoutResponse();
+    if (!isStart || request.method == "POST") return TimeoutResponse(request.prefix);
     if (SessionCount() >= MaxSessions && !EndOldestUnreturned()) {
       WebResponse r = MessageResponse(503, "Server busy", "The server holds as many sessions as it can. Please try again later.");
       r.headers.emplace_back("Retry-After", "60");
@@ -345,7 +346,7 @@ WebResponse WebServer::Respond(const WebRequest& request) {
 
 WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request, bool isNew) {
   std::unique_lock lock(session.RequestLock());
-  if (session.Terminated) return TimeoutResponse();
+  if (session.Terminated) return TimeoutResponse(request.prefix);
   SessionBinding bind(&session);
   session.LastAccess = std::chrono::steady_clock::now();
   if (!isNew) session.Returned = true;
@@ -404,13 +405,14 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   response.headers.emplace_back("Cache-Control", "no-store");
   response.headers.emplace_back("X-Content-Type-Options", "nosniff");
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie) {
-    std::string cookie = SessionCookieName(request.port) + "=" + session.Id() + "; Path=/; HttpOnly; SameSite=Lax";
+    std::string cookie = SessionCookieName(request.port) + "=" + session.Id() + "; Path=" + request.prefix + "/; HttpOnly; SameSite=Lax";
     if (request.secure) cookie += "; Secure";
     response.headers.emplace_back("Set-Cookie", cookie);
   }
 
   RenderOptions options;
-  options.postUrl = SessionUrl(session);
+  options.prefix = request.prefix;
+  options.postUrl = SessionUrl(session, request.prefix);
   if (!error.empty()) {
     switch (controller_.ExceptionDisplayMode) {
       case TExceptionDisplayMode::smAlert: session.ShowMessage(error); break;
@@ -427,7 +429,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (TIWAppForm* form = session.MainForm())
     response.body = RenderPage(*form, session, options);
   else
-    response.body = RenderMessagePage("Error", "This session has no page.", "/", "Start again");
+    response.body = RenderMessagePage("Error", "This session has no page.", request.prefix + "/", "Start again");
   return response;
 }
 

@@ -72,8 +72,8 @@ class WebServer {
   std::shared_ptr<TIWApplication> Find(const std::string& id) const;
   void EndSession(const std::shared_ptr<TIWApplication>& session);
   WebResponse Serve(TIWApplication& session, const WebRequest& request, bool isNew);
-  WebResponse TimeoutResponse() const;
-  std::string SessionUrl(const TIWApplication& session) const;
+  WebResponse TimeoutResponse(const std::string& prefix) const;
+  std::string SessionUrl(const TIWApplication& session, const std::string& prefix) const;
 
   TIWServerControllerBase& controller_;
   FormFactory formFactory_;

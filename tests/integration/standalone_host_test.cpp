@@ -454,6 +454,38 @@ TEST_F(StandaloneHostTest, ARefusedPostsBodyIsNeverTakenForARequest) {
   }
 }
 
+// A web server that serves the application below its root passes the prefix
+// with the request: every address the system writes carries it, and the page
+// author's own markup stays as written.
+TEST_F(StandaloneHostTest, APrefixReachesEveryAddressOfOursAndNoneOfTheAuthors) {
+  {
+    TMainWebForm form;
+    form.Title = "Prefixed";
+    form.ExtraHeader = {"<link rel=\"icon\" href=\"/own/icon.png\">"};
+    form.StyleSheet.Filename = "site.css";
+    ASSERT_TRUE(form.SavePageFile((pages / "Prefixed.pag").string()));
+  }
+  UseDefaultPage("Prefixed.pag");
+  Start("SessionTrackingMethod=Cookie\r\n");
+  WebRequest get;
+  get.method = "GET";
+  get.path = "/";
+  get.prefix = "/app";
+  get.clientAddress = "127.0.0.1";
+  WebResponse r = server->Handle(get);
+  EXPECT_NE(r.body.find("src=\"/app/mardelle.js\""), std::string::npos) << r.body;
+  EXPECT_NE(r.body.find("action=\"/app/EXEC\""), std::string::npos);
+  EXPECT_NE(r.body.find("href=\"/app/files/site.css\""), std::string::npos);
+  EXPECT_NE(r.body.find("href=\"/own/icon.png\""), std::string::npos);
+  ASSERT_EQ(r.headers.back().first, "Set-Cookie");
+  EXPECT_NE(r.headers.back().second.find("; Path=/app/;"), std::string::npos) << r.headers.back().second;
+
+  WebRequest lost = get;
+  lost.method = "POST";
+  lost.path = "/EXEC";
+  EXPECT_NE(server->Handle(lost).body.find("href=\"/app/\""), std::string::npos);
+}
+
 TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);

@@ -108,6 +108,7 @@ int Handler(request_rec* r) {
     prefix.clear();
     req.path = uri;
   }
+  req.prefix = prefix;
   req.method = r->method;
   req.query = r->args ? r->args : "";
   req.contentType = Header(r, "Content-Type");
@@ -135,7 +136,6 @@ int Handler(request_rec* r) {
   }
 
   WebResponse out = web.Handle(req);
-  PrefixRootUrls(out, prefix);
   r->status = out.status;
   ap_set_content_type(r, apr_pstrdup(r->pool, out.contentType.c_str()));
   for (const auto& [name, value] : out.headers)

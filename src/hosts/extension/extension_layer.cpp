@@ -121,8 +121,8 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
     return Send(ecb, Plain(500, "Mardelle is not running: " + st.startError), headOnly);
   WebServer& web = st.runtime->Server();
 
-  const std::string prefix = ServerVariable(ecb, "SCRIPT_NAME");
   WebRequest req;
+  req.prefix = ServerVariable(ecb, "SCRIPT_NAME");
   req.method = ecb->lpszMethod ? ecb->lpszMethod : "GET";
   req.path = ecb->lpszPathInfo && *ecb->lpszPathInfo ? ecb->lpszPathInfo : "/";
   req.query = ecb->lpszQueryString ? ecb->lpszQueryString : "";
@@ -149,7 +149,6 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
     return Send(ecb, Plain(400, e.what()), headOnly);
   }
   WebResponse out = web.Handle(req);
-  PrefixRootUrls(out, prefix);
   return Send(ecb, out, headOnly);
 }
 
