@@ -25,6 +25,9 @@ namespace {
 constexpr size_t kChunk = 16 * 1024;
 // An idle connection keeps no larger input buffer than this.
 constexpr size_t kKeptInput = 64 * 1024;
+// Pipelined requests are answered only while less than this waits to be
+// sent: a client that asks much and reads nothing makes no large queue.
+constexpr size_t kQueuedOutput = 4 * 1024 * 1024;
 // A body shorter than this leaves in one piece with its headers.
 constexpr size_t kJoinedBody = 16 * 1024;
 // Connections taken from a listener before others get a turn.
@@ -396,8 +399,13 @@ void EventServer::Serve(Connection& c) {
 }
 
 bool EventServer::Answer(Connection& c) {
+  auto queued = [&c] {
+    size_t bytes = 0;
+    for (const std::string& piece : c.out) bytes += piece.size();
+    return bytes - c.outAt;
+  };
   size_t at = 0;
-  while (!c.closing) {
+  while (!c.closing && queued() < kQueuedOutput) {
     std::string_view data = std::string_view(c.in).substr(at);
     RequestReader::State state = c.reader.Read(data);
     if (state == RequestReader::State::Partial) break;
