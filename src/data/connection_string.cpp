@@ -105,7 +105,7 @@ std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std
 
 std::string ReadDataLinkFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError("The data link file \"" + path + "\" cannot be read.");
+  if (!in) throw DataError("The data link file \"" + FileNameOf(path) + "\" cannot be read.");
   std::stringstream ss;
   ss << in.rdbuf();
   std::string bytes = ss.str(), text;
@@ -121,7 +121,7 @@ std::string ReadDataLinkFile(const std::string& path) {
     if (line.empty() || line[0] == ';' || line[0] == '[') continue;
     if (line.find('=') != std::string::npos) return line;
   }
-  throw DataError("The data link file \"" + path + "\" holds no connection string.");
+  throw DataError("The data link file \"" + FileNameOf(path) + "\" holds no connection string.");
 }
 
 ConnectionSpec ResolveConnectionString(const std::string& text) {
@@ -129,9 +129,7 @@ ConnectionSpec ResolveConnectionString(const std::string& text) {
   for (auto& [k, v] : values) {
     if (k != "file name") continue;
     // Data links come only from the data link folder, whatever path is given.
-    std::string name = v;
-    size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string name = FileNameOf(v);
     if (!IsPlainFileName(name)) throw DataError("The data link file name \"" + v + "\" is not valid.");
     std::string path = JoinPath(JoinPath(SystemDirectory(), "datalinks"), name);
     if (!FileExists(path)) throw DataError("The data link file \"" + name + "\" was not found.");

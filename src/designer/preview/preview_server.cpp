@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "designer/preview/server_status.h"
+#include "hosts/hosted_runtime.h"
+#include "hosts/standalone/standalone_host.h"
 #include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
-#include "web/hosts/hosted_runtime.h"
-#include "web/hosts/standalone_host.h"
 
 namespace mardelle {
 

@@ -389,7 +389,7 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
     const bool enabled = Enabled && ButtonCanAct(state, b.button);
     // An address that is not a web address is dropped: the button keeps its caption.
     const TIWFileReference& ref = CustomImages.*(enabled ? b.enabledImage : b.disabledImage);
-    const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location());
+    const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location(ctx.prefix));
     // id="<name>-<button>" style title="<button>" value="<caption>"
     out.Raw(image.empty() ? "<input type=\"button\" id=\"" : "<button type=\"button\" id=\"");
     out.Raw(idPrefix);

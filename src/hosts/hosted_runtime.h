@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "web/web_server.h"
 
@@ -38,11 +37,8 @@ std::string ProgramPath();
 bool AppendStartError(const std::string& message);
 
 // A module served below the root (prefix "/app") sees "/app/EXEC/x" as
-// "/EXEC/x". inside tells whether the path lies below the prefix at all; an
-// empty prefix keeps every path.
+// "/EXEC/x" (and passes "/app" on as the request's prefix). inside tells
+// whether the path lies below the prefix at all; an empty prefix keeps every path.
 std::string StripPrefix(const std::string& path, const std::string& prefix, bool& inside);
-// Puts the prefix in front of the root-relative addresses of a response: its
-// Location, its cookie path and the attribute and url() values of its HTML.
-void PrefixRootUrls(WebResponse& response, const std::string& prefix);
 
 }  // namespace mardelle

@@ -1,4 +1,4 @@
-#include "web/hosts/extension_host.h"
+#include "hosts/extension/extension_host.h"
 
 #include <dlfcn.h>
 #include <httplib.h>
@@ -43,6 +43,7 @@ Connection& Of(ExtConnection c) { return *static_cast<Connection*>(c); }
 std::string Variable(const Connection& c, const std::string& name) {
   if (name == "HTTP_COOKIE") return c.req->get_header_value("Cookie");
   if (name == "REMOTE_ADDR") return c.req->remote_addr;
+  if (name == "SERVER_PORT") return std::to_string(c.req->local_port);
   if (name == "HTTPS") return "off";
   if (name == "SCRIPT_NAME") return "";
   if (name == "REQUEST_METHOD") return c.method;

@@ -5,7 +5,7 @@
 #include <exception>
 #include <iostream>
 
-#include "web/hosts/extension_host.h"
+#include "hosts/extension/extension_host.h"
 #include "web/listen_socket.h"
 
 int main(int argc, char** argv) {

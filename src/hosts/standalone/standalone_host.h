@@ -3,10 +3,10 @@
 // controller names an SSL port) on the controller's Port and BoundIP.
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace mardelle {
 
+class EventServer;
 class WebServer;
 
 class StandaloneHost {
@@ -25,9 +25,8 @@ class StandaloneHost {
   std::string Address() const;              // the address Port is bound on
 
  private:
-  struct Listener;
   WebServer& server_;
-  std::unique_ptr<Listener> http_, https_;
+  std::unique_ptr<EventServer> events_;
   int port_ = 0, sslPort_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/hosted_runtime.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -61,43 +61,6 @@ std::string StripPrefix(const std::string& path, const std::string& prefix, bool
   if (!inside) return {};
   std::string rest = path.substr(prefix.size());
   return rest.empty() ? "/" : rest;
-}
-
-namespace {
-
-bool RootRelative(std::string_view s, size_t at) {
-  return at < s.size() && s[at] == '/' && (at + 1 >= s.size() || s[at + 1] != '/');
-}
-
-// Every `marker` followed by a root-relative address gets the prefix after it.
-std::string PrefixAfter(const std::string& text, std::string_view marker, const std::string& prefix) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  for (size_t at; (at = text.find(marker, pos)) != std::string::npos; pos = at + marker.size()) {
-    out.append(text, pos, at + marker.size() - pos);
-    if (RootRelative(text, at + marker.size())) out += prefix;
-  }
-  out.append(text, pos);
-  return out;
-}
-
-}  // namespace
-
-void PrefixRootUrls(WebResponse& response, const std::string& prefix) {
-  if (prefix.empty()) return;
-  for (auto& [name, value] : response.headers) {
-    if (name == "Location" && RootRelative(value, 0)) value = prefix + value;
-    if (name == "Set-Cookie") {
-      size_t at = value.find("; Path=/");
-      if (at != std::string::npos) value.insert(at + 7, prefix);
-    }
-  }
-  if (response.contentType.rfind("text/html", 0) == 0) {
-    // Attribute values are always double-quoted by the renderer.
-    response.body = PrefixAfter(response.body, "=\"", prefix);
-    response.body = PrefixAfter(response.body, "url(&quot;", prefix);
-  }
 }
 
 }  // namespace mardelle

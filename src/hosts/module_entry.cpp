@@ -1,4 +1,4 @@
-#include "modules/module_entry.h"
+#include "hosts/module_entry.h"
 
 #include "model/run_mode.h"
 #include "runtime/host_mode.h"

@@ -1,4 +1,4 @@
-#include "web/hosts/apache_host.h"
+#include "hosts/apache/apache_host.h"
 
 #include <dlfcn.h>
 
@@ -108,11 +108,13 @@ int Handler(request_rec* r) {
     prefix.clear();
     req.path = uri;
   }
+  req.prefix = prefix;
   req.method = r->method;
   req.query = r->args ? r->args : "";
   req.contentType = Header(r, "Content-Type");
   req.cookieHeader = Header(r, "Cookie");
   req.clientAddress = r->useragent_ip ? r->useragent_ip : "";
+  req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
   req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
 
   if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;
@@ -134,7 +136,6 @@ int Handler(request_rec* r) {
   }
 
   WebResponse out = web.Handle(req);
-  PrefixRootUrls(out, prefix);
   r->status = out.status;
   ap_set_content_type(r, apr_pstrdup(r->pool, out.contentType.c_str()));
   for (const auto& [name, value] : out.headers)

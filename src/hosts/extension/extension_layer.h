@@ -2,8 +2,8 @@
 // The extension library's side of the extension interface: the three
 // exported entry points and the translation between control blocks and
 // WebRequest.
-#include "web/hosts/extension_interface.h"
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/extension/extension_interface.h"
+#include "hosts/hosted_runtime.h"
 
 namespace mardelle {
 

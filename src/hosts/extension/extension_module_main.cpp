@@ -1,8 +1,8 @@
 // MardIIS: the page runtime as an extension library.
+#include "hosts/extension/extension_layer.h"
+#include "hosts/module_entry.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
-#include "modules/module_entry.h"
-#include "web/hosts/extension_layer.h"
 
 namespace mardelle {
 

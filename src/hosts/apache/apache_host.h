@@ -1,7 +1,7 @@
 #pragma once
 // The Apache httpd 2.4 request broker: the module record IWDSOProject_module,
 // its hooks and the translation between Apache's requests and WebRequest.
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/hosted_runtime.h"
 
 namespace mardelle {
 

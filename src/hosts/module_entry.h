@@ -2,7 +2,7 @@
 // What both server modules' entries share.
 #include <cstdint>
 
-#include "web/hosts/hosted_runtime.h"
+#include "hosts/hosted_runtime.h"
 
 namespace mardelle {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "web/hosts/extension_interface.h"
+#include "hosts/extension/extension_interface.h"
 
 namespace mardelle {
 

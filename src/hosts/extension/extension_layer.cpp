@@ -1,5 +1,6 @@
-#include "web/hosts/extension_layer.h"
+#include "hosts/extension/extension_layer.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -106,14 +107,15 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
     return Send(ecb, Plain(500, "Mardelle is not running: " + st.startError), headOnly);
   WebServer& web = st.runtime->Server();
 
-  const std::string prefix = ServerVariable(ecb, "SCRIPT_NAME");
   WebRequest req;
+  req.prefix = ServerVariable(ecb, "SCRIPT_NAME");
   req.method = ecb->lpszMethod ? ecb->lpszMethod : "GET";
   req.path = ecb->lpszPathInfo && *ecb->lpszPathInfo ? ecb->lpszPathInfo : "/";
   req.query = ecb->lpszQueryString ? ecb->lpszQueryString : "";
   req.contentType = ecb->lpszContentType ? ecb->lpszContentType : "";
   req.cookieHeader = ServerVariable(ecb, "HTTP_COOKIE");
   req.clientAddress = ServerVariable(ecb, "REMOTE_ADDR");
+  req.port = std::atoi(ServerVariable(ecb, "SERVER_PORT").c_str());
   req.secure = ServerVariable(ecb, "HTTPS") == "on";
 
   if (ecb->cbTotalBytes > web.MaxRequestBytes) {
@@ -133,7 +135,6 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
     return Send(ecb, Plain(400, e.what()), headOnly);
   }
   WebResponse out = web.Handle(req);
-  PrefixRootUrls(out, prefix);
   return Send(ecb, out, headOnly);
 }
 

@@ -6,11 +6,11 @@
 #include <iostream>
 
 #include "core/paths.h"
+#include "hosts/standalone/standalone_host.h"
 #include "model/run_mode.h"
 #include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
-#include "web/hosts/standalone_host.h"
 #include "web/listen_socket.h"
 #include "web/web_server.h"
 

@@ -1,8 +1,8 @@
 // MardDSO: the page runtime as an Apache httpd 2.4 module.
+#include "hosts/apache/apache_host.h"
+#include "hosts/module_entry.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
-#include "modules/module_entry.h"
-#include "web/hosts/apache_host.h"
 
 namespace mardelle {
 
