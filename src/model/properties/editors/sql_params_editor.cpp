@@ -1,0 +1,67 @@
+#include "model/properties/editors/sql_params_editor.h"
+
+#include <algorithm>
+
+#include "core/text_lines.h"
+#include "data/field_types.h"
+#include "data/parameters.h"
+#include "model/field_type_names.h"
+#include "model/objects/database_objects.h"
+
+namespace mardelle {
+
+SqlParamsEditor::SqlParamsEditor(WebQuery& query) : query_(query) {
+  InitFieldTypeNames();
+  const auto& lines = query.SQL();
+  for (size_t i = 0; i < lines.size(); ++i) initial_ += (i ? "\r\n" : "") + lines[i];
+}
+
+std::vector<ParamItem> SqlParamsEditor::Items() {
+  std::vector<ParamItem> items;
+  auto& params = query_.Parameters();
+  for (int i = 0; i < params.Count(); ++i) {
+    Parameter& p = *params.Items(i);
+    if (p.DataType() == static_cast<uint8_t>(FieldType::Unknown)) p.SetDataType(static_cast<uint8_t>(FieldType::String));
+    items.push_back({p.Name(), FieldTypeToName(p.DataType())});
+  }
+  return items;
+}
+
+void SqlParamsEditor::TextChanged(const std::string& text) {
+  // SetSQL derives the parameters again; the ones whose names stay keep
+  // their type and value.
+  query_.SetSQL(SplitLines(text));
+  changed_ = true;
+}
+
+Parameter* SqlParamsEditor::ParamAt(int index) const {
+  return query_.Parameters().Items(index);
+}
+
+const std::vector<std::string>& SqlParamEditor::TypeNames() {
+  static const std::vector<std::string> names = {"String", "Integer", "Smallint", "Word",   "Boolean", "Float",
+                                                 "Currency", "Date", "Time", "DateTime", "Memo"};
+  return names;
+}
+
+std::string SqlParamEditor::Name() const { return param_.Name(); }
+
+std::string SqlParamEditor::InitialType() const {
+  InitFieldTypeNames();
+  std::string name = FieldTypeToName(param_.DataType());
+  const auto& names = TypeNames();
+  return std::find(names.begin(), names.end(), name) != names.end() ? name : std::string();
+}
+
+std::string SqlParamEditor::InitialValue() const { return param_.IsNull() ? std::string() : param_.AsString(); }
+
+bool SqlParamEditor::Ok(const std::string& typeName, const std::string& testValue) {
+  InitFieldTypeNames();
+  if (TrimBlanks(typeName).empty()) return false;
+  param_.SetDataType(FieldTypeFromName(typeName));
+  // An empty test value keeps the value the parameter had.
+  if (!testValue.empty()) param_.SetValue(Variant(testValue));
+  return true;
+}
+
+}  // namespace mardelle
