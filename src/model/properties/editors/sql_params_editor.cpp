@@ -27,10 +27,33 @@ std::vector<ParamItem> SqlParamsEditor::Items() {
   return items;
 }
 
+namespace {
+std::string LowerName(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c += 32;
+  return s;
+}
+}  // namespace
+
 void SqlParamsEditor::TextChanged(const std::string& text) {
+  auto& params = query_.Parameters();
+  std::vector<const Parameter*> before;
+  for (int i = 0; i < params.Count(); ++i) {
+    before.push_back(params.Items(i));
+    seen_[LowerName(params.Items(i)->Name())] = std::make_shared<Parameter>(*params.Items(i));
+  }
   // SetSQL derives the parameters again; the ones whose names stay keep
-  // their type and value.
+  // their type and value, and the ones that come back take theirs again.
   query_.SetSQL(SplitLines(text));
+  for (int i = 0; i < params.Count(); ++i) {
+    Parameter* p = params.Items(i);
+    if (std::find(before.begin(), before.end(), p) != before.end()) continue;
+    auto it = seen_.find(LowerName(p->Name()));
+    if (it == seen_.end()) continue;
+    std::string name = p->Name();
+    *p = *it->second;
+    p->SetName(name);
+  }
   changed_ = true;
 }
 

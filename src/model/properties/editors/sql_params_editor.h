@@ -3,6 +3,8 @@
 // sets the query's SQL as it is typed, and the parameters are derived again
 // each time, keeping the type and value of every name that stays.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ class SqlParamsEditor {
  private:
   WebQuery& query_;
   std::string initial_;
+  // Settings of every name seen while the dialog is open, by lower-case
+  // name: a name that a keystroke breaks and the next one restores comes
+  // back with its type and value.
+  std::map<std::string, std::shared_ptr<Parameter>> seen_;
   bool changed_ = false;
 };
 
