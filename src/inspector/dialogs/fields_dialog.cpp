@@ -102,10 +102,12 @@ void FieldsDialog::Guard(F f) {
 void FieldsDialog::Fill() {
   list_->clear();
   auto items = editor_.Items();
+  const QIcon dataIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon otherIcon = style()->standardIcon(QStyle::SP_FileLinkIcon);
   for (const FieldItem& f : items) {
     auto* item = new QTreeWidgetItem(list_, {QString::fromUtf8(f.name.c_str()), QString::fromStdString(f.dataType),
                                              QString::fromStdString(f.kind)});
-    item->setIcon(0, style()->standardIcon(f.isData ? QStyle::SP_FileIcon : QStyle::SP_FileLinkIcon));
+    item->setIcon(0, f.isData ? dataIcon : otherIcon);
   }
   std::string status = editor_.StatusText();
   if (!status.empty()) status_->setText(QString::fromStdString(status));
