@@ -213,7 +213,12 @@ void ConnectionStringDialog::Browse() {
 
 void ConnectionStringDialog::Build() {
   ConnectionBuilderDialog builder(S(string_->text()), services_, this);
-  if (services_.RunModal(builder) == QDialog::Accepted) string_->setText(Q(builder.Built()));
+  if (services_.RunModal(builder) != QDialog::Accepted) return;
+  try {
+    string_->setText(Q(builder.Built()));
+  } catch (const std::exception& e) {
+    services_.ShowMessage(this, "Error", e.what(), DialogServices::Icon::Error);
+  }
 }
 
 void ConnectionStringDialog::Help() {

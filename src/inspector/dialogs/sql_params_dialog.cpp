@@ -97,7 +97,11 @@ SqlParamsDialog::SqlParamsDialog(WebQuery& query, DialogServices& services, QWid
   layout->addWidget(new QStatusBar(this));
   Fill();
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-    editor_.TextChanged(S(memo_->toPlainText()));
+    try {
+      editor_.TextChanged(S(memo_->toPlainText()));
+    } catch (const std::exception& e) {
+      services_.ShowMessage(this, "Error", e.what(), DialogServices::Icon::Error);
+    }
     Fill();
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &SqlParamsDialog::EditParameter);
