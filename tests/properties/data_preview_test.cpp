@@ -35,7 +35,7 @@ TEST_P(PreviewDb, RowsOfATableAndOfAQueryWithParameters) {
   EXPECT_FALSE(t->Active());
 
   auto* q = Add<WebQuery>("Cheap");
-  q->SetSQLText("SELECT title FROM books WHERE price < :limit AND title <> ':no' ORDER BY title;\r\n");
+  q->SetSQLText("SELECT title FROM books WHERE price < :limit AND title <> ':no' ORDER BY title; -- cheap ones\r\n");
   q->Parameters().FindParam("limit")->SetValue(Variant(int64_t{15}));
   PreviewRows cheap(*q);
   EXPECT_EQ(cheap.RowCount(), 2);

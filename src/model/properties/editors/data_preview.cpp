@@ -1,5 +1,6 @@
 #include "model/properties/editors/data_preview.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "core/text_lines.h"
@@ -12,6 +13,31 @@
 namespace mardelle {
 
 namespace {
+
+// The position of the last character that is neither a blank nor inside a
+// comment or quoted text, or npos.
+size_t LastCodeChar(const std::string& s) {
+  size_t last = std::string::npos, i = 0, n = s.size();
+  while (i < n) {
+    char c = s[i];
+    if (c == '\'' || c == '"') {
+      size_t end = s.find(c, i + 1);
+      while (end != std::string::npos && end + 1 < n && s[end + 1] == c) end = s.find(c, end + 2);
+      last = end == std::string::npos ? n - 1 : end;
+      i = end == std::string::npos ? n : end + 1;
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      size_t end = s.find('\n', i);
+      i = end == std::string::npos ? n : end + 1;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      size_t end = s.find("*/", i + 2);
+      i = end == std::string::npos ? n : end + 2;
+    } else {
+      if (!std::isspace(static_cast<unsigned char>(c))) last = i;
+      ++i;
+    }
+  }
+  return last;
+}
 
 // The query's text with its ":name" parameters as the provider's
 // placeholders, and their values in that order.
@@ -26,10 +52,11 @@ std::string BindQuery(const DbQuery& q, PhysicalConnection& conn, std::vector<Va
     at = ref.pos + ref.length;
   }
   out += sql.substr(at);
-  // A closing ";" would end the statement inside the paging one.
-  out = TrimBlanks(out);
-  while (!out.empty() && out.back() == ';') out = TrimBlanks(out.substr(0, out.size() - 1));
-  return out;
+  // A closing ";" (before blanks and comments only) would end the statement
+  // inside the paging one.
+  for (size_t last = LastCodeChar(out); last != std::string::npos && out[last] == ';'; last = LastCodeChar(out))
+    out.erase(last, 1);
+  return TrimBlanks(out);
 }
 
 }  // namespace
@@ -54,12 +81,15 @@ PreviewRows::PreviewRows(DataSet& dataSet) : ds_(dataSet) {
   columns_ = lease->Describe(select_);
   if (columns_.empty())
     throw DataError("The statement of " + ds_.Name() + " returns no rows, so there is nothing to preview.");
-  QueryResult count = lease->Execute("SELECT COUNT(*) FROM (" + select_ + ") preview_rows", params_, 1, true);
+  QueryResult count = lease->Execute("SELECT COUNT(*) FROM (" + Inner() + ") preview_rows", params_, 1, true);
   if (!count.rows.empty() && !count.rows[0].empty()) {
     const Variant& v = count.rows[0][0];
     rowCount_ = v.kind() == Variant::Kind::Integer ? v.AsInt() : std::atoll(v.ToText().c_str());
   }
 }
+
+// On lines of its own, so that a closing "--" comment ends before the paging text.
+std::string PreviewRows::Inner() const { return "\n" + select_ + "\n"; }
 
 PreviewRows::Page& PreviewRows::PageOf(int64_t row) {
   int64_t first = row - row % kPageRows;
@@ -69,7 +99,7 @@ PreviewRows::Page& PreviewRows::PageOf(int64_t row) {
       return pages_.front();
     }
   auto lease = Acquire();
-  QueryResult r = lease->Execute("SELECT * FROM (" + select_ + ") preview_rows LIMIT " + std::to_string(kPageRows) +
+  QueryResult r = lease->Execute("SELECT * FROM (" + Inner() + ") preview_rows LIMIT " + std::to_string(kPageRows) +
                                      " OFFSET " + std::to_string(first),
                                  params_, kPageRows, true);
   ++pagesRead_;

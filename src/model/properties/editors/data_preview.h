@@ -37,6 +37,7 @@ class PreviewRows {
     std::vector<std::vector<std::string>> rows;
   };
   ConnectionPool::Lease Acquire();
+  std::string Inner() const;
   Page& PageOf(int64_t row);
 
   DataSet& ds_;
