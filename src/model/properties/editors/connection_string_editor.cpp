@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/component.h"
 #include "core/paths.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
@@ -13,12 +14,6 @@ namespace mardelle {
 namespace {
 
 const std::string kFilePrefix = "FILE NAME=";
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c += 32;
-  return s;
-}
 
 size_t FolderEnd(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -31,7 +26,7 @@ std::vector<std::string> DataLinkFileNames() {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(DataLinkFolder(), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (!it->is_regular_file(ec) || name.size() < 4 || Lower(name.substr(name.size() - 4)) != ".udl") continue;
+    if (!it->is_regular_file(ec) || name.size() < 4 || !SameTextNoCase(name.substr(name.size() - 4), ".udl")) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -78,7 +73,7 @@ const KnownKey kKnown[] = {
     {"User ID", &ConnectionFields::userId, true},          {"Password", &ConnectionFields::password, true},
 };
 
-bool IsPostgres(const std::string& provider) { return Lower(provider) == "postgresql"; }
+bool IsPostgres(const std::string& provider) { return SameTextNoCase(provider, "PostgreSQL"); }
 
 }  // namespace
 
@@ -86,17 +81,16 @@ ConnectionFields ParseConnectionFields(const std::string& text) {
   ConnectionFields f;
   bool pg = false;
   for (auto& [k, v] : ParseConnectionString(text, true))
-    if (Lower(k) == "provider") pg = IsPostgres(v);
+    if (SameTextNoCase(k, "provider")) pg = IsPostgres(v);
   for (auto& [k, v] : ParseConnectionString(text, true)) {
-    std::string key = Lower(k);
-    if (key == "provider") {
+    if (SameTextNoCase(k, "provider")) {
       f.provider = v;
       continue;
     }
     // A key that only the other provider's fields hold stays in the advanced table.
     const KnownKey* known = nullptr;
     for (const KnownKey& kk : kKnown)
-      if (Lower(kk.key) == key && kk.postgres == pg) known = &kk;
+      if (SameTextNoCase(kk.key, k) && kk.postgres == pg) known = &kk;
     if (known)
       f.*(known->field) = v;
     else

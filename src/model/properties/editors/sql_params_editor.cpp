@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/component.h"
 #include "core/text_lines.h"
 #include "data/field_types.h"
 #include "data/parameters.h"
@@ -27,20 +28,27 @@ std::vector<ParamItem> SqlParamsEditor::Items() {
   return items;
 }
 
-namespace {
-std::string LowerName(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c += 32;
-  return s;
+void SqlParamsEditor::Remember(const Parameter& p) {
+  for (Parameter& s : seen_)
+    if (SameTextNoCase(s.Name(), p.Name())) {
+      s = p;
+      return;
+    }
+  seen_.push_back(p);
 }
-}  // namespace
+
+const Parameter* SqlParamsEditor::Seen(const std::string& name) const {
+  for (const Parameter& s : seen_)
+    if (SameTextNoCase(s.Name(), name)) return &s;
+  return nullptr;
+}
 
 void SqlParamsEditor::TextChanged(const std::string& text) {
   auto& params = query_.Parameters();
   std::vector<const Parameter*> before;
   for (int i = 0; i < params.Count(); ++i) {
     before.push_back(params.Items(i));
-    seen_[LowerName(params.Items(i)->Name())] = std::make_shared<Parameter>(*params.Items(i));
+    Remember(*params.Items(i));
   }
   // SetSQL derives the parameters again; the ones whose names stay keep
   // their type and value, and the ones that come back take theirs again.
@@ -48,10 +56,10 @@ void SqlParamsEditor::TextChanged(const std::string& text) {
   for (int i = 0; i < params.Count(); ++i) {
     Parameter* p = params.Items(i);
     if (std::find(before.begin(), before.end(), p) != before.end()) continue;
-    auto it = seen_.find(LowerName(p->Name()));
-    if (it == seen_.end()) continue;
+    const Parameter* old = Seen(p->Name());
+    if (!old) continue;
     std::string name = p->Name();
-    *p = *it->second;
+    *p = *old;
     p->SetName(name);
   }
   changed_ = true;

@@ -3,14 +3,13 @@
 // sets the query's SQL as it is typed, and the parameters are derived again
 // each time, keeping the type and value of every name that stays.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/parameters.h"
+
 namespace mardelle {
 
-class Parameter;
 class WebQuery;
 
 struct ParamItem {
@@ -33,12 +32,15 @@ class SqlParamsEditor {
   WebQuery& Query() const { return query_; }
 
  private:
+  void Remember(const Parameter& p);
+  const Parameter* Seen(const std::string& name) const;
+
   WebQuery& query_;
   std::string initial_;
-  // Settings of every name seen while the dialog is open, by lower-case
-  // name: a name that a keystroke breaks and the next one restores comes
-  // back with its type and value.
-  std::map<std::string, std::shared_ptr<Parameter>> seen_;
+  // Settings of every name seen while the dialog is open (the last of each
+  // name in any letter case): a name that a keystroke breaks and the next
+  // one restores comes back with its type and value.
+  std::vector<Parameter> seen_;
   bool changed_ = false;
 };
 
