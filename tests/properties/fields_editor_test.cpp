@@ -118,6 +118,23 @@ TEST_P(FieldsEditorDb, DeletingAFieldOfAnOpenDataSetClosesItFirst) {
   EXPECT_EQ(t->FieldByName("title")->AsString(), "Alpha");
 }
 
+TEST_P(FieldsEditorDb, AnOpenDataSetWithAutomaticFieldsListsNoneAndTakesNewOnes) {
+  auto* t = Add<WebTable>("Books");
+  t->SetTableName("books");
+  t->Open();
+  ASSERT_TRUE(t->DefaultFields());
+  FieldsEditor editor(*t);
+  EXPECT_TRUE(editor.Items().empty());
+  EXPECT_EQ(editor.StatusText(), "");
+  EXPECT_EQ(editor.OfferList(), "id\r\ntitle\r\ncode\r\nprice\r\n");
+  editor.AddFields("code\r\n");
+  EXPECT_EQ(Names(editor), std::vector<std::string>{"code"});
+  EXPECT_EQ(editor.StatusText(), "Fields: 1");
+  t->Open();
+  EXPECT_EQ(t->Fields().Count(), 1);
+  EXPECT_EQ(t->FieldByName("code")->AsString(), pg ? "A1    " : "A1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Providers, FieldsEditorDb, ::testing::Values("SQLite", "PostgreSQL"), ProviderName);
 
 // ---- Moving, listing and lookup fields, without a database ----------------

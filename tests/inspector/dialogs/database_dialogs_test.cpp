@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 
+#include "inspector/dialogs/add_field_dialog.h"
 #include "inspector/dialogs/connection_string_dialog.h"
 #include "inspector/dialogs/data_preview_dialog.h"
 #include "inspector/dialogs/dialog_services.h"
@@ -124,6 +126,19 @@ TEST_F(DatabaseDialogs, FieldsDialogAddsChosenFieldsAndMovesThem) {
   EXPECT_EQ(Column(d.List(), 0), (QStringList{"price", "title"}));
   EXPECT_TRUE(d.List()->topLevelItem(0)->isSelected());
   EXPECT_TRUE(d.Changed());
+}
+
+TEST(AddFieldDialogTest, AnswersTheSelectedLinesInListOrder) {
+  AddFieldDialog d;
+  d.Load("a\r\nb\r\nc\r\n", "Add Columns");
+  EXPECT_EQ(d.windowTitle(), "Add Columns");
+  d.List()->item(2)->setSelected(true);
+  d.List()->item(0)->setSelected(true);
+  d.Ok();
+  EXPECT_EQ(d.Selected(), "a\r\nc\r\n");
+  d.Load("a\r\n", "Add Fields");
+  d.reject();
+  EXPECT_EQ(d.Selected(), "");
 }
 
 TEST_F(DatabaseDialogs, LookupDialogShowsErrorAndStaysOpen) {
