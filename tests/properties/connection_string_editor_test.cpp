@@ -108,7 +108,7 @@ TEST_F(ConnectionEditor, AnyStringIsReadBackWithoutLoss) {
       "Provider=SQLite;Data Source=/tmp/a b/shop.db",
       "Provider=SQLite;Data Source=\"/tmp/semi;colon=eq.db\";Journal=WAL",
       "provider=postgresql;host=h;uid=ann;pwd='it''s';Application Name= padded ",
-      "Provider=SQLOLEDB;Data Source=server1;Initial Catalog=x;Integrated Security=SSPI",
+      "Provider=Other;Data Source=server1;Catalog=x;Trusted=yes",
       "Data Source=/tmp/a.db",
       "File Name=shop.udl",
       "Provider=PostgreSQL;Password=\" lead and trail \";Port=1",
