@@ -61,13 +61,14 @@ std::string ConnectionSpec::Get(std::initializer_list<const char*> keys) const {
   return "";
 }
 
-std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text) {
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text, bool keepKeyCase) {
   std::vector<std::pair<std::string, std::string>> out;
   size_t i = 0, n = text.size();
   while (i < n) {
     size_t eq = i;
     while (eq < n && text[eq] != '=' && text[eq] != ';') ++eq;
-    std::string key = Lower(std::string(Trim(text.substr(i, eq - i))));
+    std::string key(Trim(text.substr(i, eq - i)));
+    if (!keepKeyCase) key = Lower(key);
     std::string value;
     i = eq;
     if (i < n && text[i] == '=') {
@@ -97,8 +98,29 @@ std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std
     }
     if (i < n && text[i] == ';') ++i;
     if (key.empty()) continue;
-    out.erase(std::remove_if(out.begin(), out.end(), [&](auto& p) { return p.first == key; }), out.end());
+    out.erase(std::remove_if(out.begin(), out.end(), [&](auto& p) { return Lower(p.first) == Lower(key); }),
+              out.end());
     out.emplace_back(key, value);
+  }
+  return out;
+}
+
+std::string QuoteConnectionValue(const std::string& value) {
+  bool quote = !value.empty() && (value.find_first_of(";=\"'") != std::string::npos || value != Trim(value));
+  if (!quote) return value;
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string FormatConnectionString(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string out;
+  for (auto& [k, v] : pairs) {
+    if (!out.empty()) out += ';';
+    out += k + "=" + QuoteConnectionValue(v);
   }
   return out;
 }
