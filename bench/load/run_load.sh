@@ -126,6 +126,7 @@ ErrorLog $dir/error.log
 LogLevel warn
 ServerLimit 1
 StartServers 1
+ThreadLimit $connections
 ThreadsPerChild $connections
 MaxRequestWorkers $connections
 MinSpareThreads 1
@@ -285,22 +286,32 @@ for ((round = 1; round <= rounds; round++)); do
   done
 done
 
-# New sessions: a server of its own, sessions end after one idle minute; the
-# script stops short of the server's 50,000 sessions and times itself.
-make_site sessions 1
-start_standalone sessions
-pid=${pids[-1]}
-before=$(rss_kb "$pid")
-load new-sessions "http://127.0.0.1:$port/" -s "$here/new_session.lua" -- $((48000 / threads))
-after=$(rss_kb "$pid")
-row new-sessions standalone "GET / (new session)"
+# New sessions: a server of its own for each page, sessions end after one
+# idle minute; the script stops short of the server's 50,000 sessions and
+# times itself. The growth of the server's memory over the sessions started
+# is each idle session's share.
+declare -A rss_before rss_after started_count
+for page in $pages; do
+  make_site "sessions-$page" 1 "$page"
+  start_standalone "sessions-$page"
+  pid=${pids[-1]}
+  rss_before[$page]=$(rss_kb "$pid")
+  load "new-sessions-$page" "http://127.0.0.1:$port/" -s "$here/new_session.lua" -- $((48000 / threads))
+  rss_after[$page]=$(rss_kb "$pid")
+  started_count[$page]=$(grep -o 'sessions started [0-9]*' "$tmp/wrk-new-sessions-$page.txt" | grep -o '[0-9]*$')
+  row "new-sessions-$page" standalone "GET / (new $page session)"
+  kill -TERM -- "-$pid" 2>/dev/null || true
+done
 
 echo
 sizes=$(for page in $pages; do printf '%s %s bytes, ' "$page" "${bytes[$page]}"; done)
 echo "$(date -u '+%F %T UTC'), $(nproc) CPUs, wrk -t$threads -c$connections -d$duration; answers: ${sizes%, }"
 printf '%-22s %-26s %12s %10s %10s %10s  %s\n' host load req/s latency p99 transfer/s notes
 printf '%s\n' "${rows[@]}"
-echo "new-sessions server RSS: ${before} kB before, ${after} kB after"
+for page in $pages; do
+  echo "$page: new-sessions server RSS ${rss_before[$page]} kB before, ${rss_after[$page]} kB after ${started_count[$page]:-0} sessions:" \
+    "$(awk -v a="${rss_after[$page]}" -v b="${rss_before[$page]}" -v n="${started_count[$page]:-0}" 'BEGIN {printf "%.1f", n ? (a - b) / n : 0}') kB a session"
+done
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 for page in $pages; do
   if [[ -n ${ratios[$page]:-} ]]; then
