@@ -94,6 +94,9 @@ class Site {
     std::string body = Answer(r);
     test::Rendered page(body);
     if (!page.seq.empty()) seq_ = page.seq;
+    // A login gives the session a new id and token.
+    if (!page.action.empty()) id_ = page.action.substr(page.action.rfind('/') + 1);
+    if (!page.token.empty()) token_ = page.token;
     return body;
   }
 

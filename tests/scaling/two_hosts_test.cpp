@@ -79,7 +79,13 @@ void MakeNotePage(TMainWebForm& page, const std::string& connectionString, const
 // Sessions in the address: HAProxy learns each new session's id from the
 // form address of its first page and sends /EXEC/<id> to the host that
 // answered. In a cookie: HAProxy keeps the cookie's value with the host.
-std::string HaproxyConfig(bool byCookie, int front, int port1, int port2) {
+// The loopback address of host i (0 or 1).
+std::string HostAddress(int i) { return "127.0.0." + std::to_string(i + 2); }
+
+// Both hosts listen on one port, each on an address of its own, as the
+// machines of a farm do: the session cookie's name carries the port.
+std::string HaproxyConfig(bool byCookie, int front, int port) {
+  const std::string cookie = "MardSession_Mardelle_" + std::to_string(port);
   std::string c =
       "global\n"
       "  log stderr format raw local0 warning\n"
@@ -98,22 +104,22 @@ std::string HaproxyConfig(bool byCookie, int front, int port1, int port2) {
       "  option httpchk GET /mardelle.js\n";
   if (byCookie) {
     c += "  stick-table type string len 32 size 1m expire 1h\n"
-         "  stick on req.cook(MardSession)\n"
-         "  stick store-response res.cook(MardSession)\n";
+         "  stick on req.cook(" + cookie + ")\n"
+         "  stick store-response res.cook(" + cookie + ")\n";
   } else {
     c += "  stick-table type string len 32 size 1m expire 1h store gpt0\n"
          "  http-request set-var(txn.sid) path,field(3,/)\n"
          "  use-server host1 if { var(txn.sid),table_gpt0(mardelle) eq 1 }\n"
          "  use-server host2 if { var(txn.sid),table_gpt0(mardelle) eq 2 }\n"
-         "  http-response wait-for-body time 2s at-least 1k if !{ var(txn.sid) -m len 32 }\n"
+         "  http-response wait-for-body time 2s at-least 1k\n"
          "  http-response set-var(txn.newsid) res.body,regsub('^[\\s\\S]*?action=\\x22/EXEC/',''),"
-         "regsub('\\x22[\\s\\S]*$','') if !{ var(txn.sid) -m len 32 }\n"
+         "regsub('\\x22[\\s\\S]*$','')\n"
          "  http-response track-sc0 var(txn.newsid) if { var(txn.newsid) -m len 32 }\n"
          "  http-response sc-set-gpt0(0) srv_id if { var(txn.newsid) -m len 32 }\n";
   }
   c += "  http-response set-header X-Served-By %[srv_name]\n"
-       "  server host1 127.0.0.1:" + std::to_string(port1) + " id 1 check inter 200ms fall 1 rise 2\n"
-       "  server host2 127.0.0.1:" + std::to_string(port2) + " id 2 check inter 200ms fall 1 rise 2\n";
+       "  server host1 " + HostAddress(0) + ":" + std::to_string(port) + " id 1 check inter 200ms fall 1 rise 2\n"
+       "  server host2 " + HostAddress(1) + ":" + std::to_string(port) + " id 2 check inter 200ms fall 1 rise 2\n";
   return c;
 }
 
@@ -157,8 +163,8 @@ class Process {
   pid_t pid_ = -1;
 };
 
-bool Answers(int port, const char* path) {
-  httplib::Client c("127.0.0.1", port);
+bool Answers(const std::string& address, int port, const char* path) {
+  httplib::Client c(address, port);
   c.set_connection_timeout(1, 0);
   auto r = c.Get(path);
   return r && r->status == 200;
@@ -248,25 +254,26 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   ASSERT_TRUE(page.SavePageFile((dir / "pages" / "Note.pag").string()));
   std::ofstream(dir / "pages" / "DefaultPage.ini", std::ios::binary) << "Note.pag\r\n";
 
-  const int ports[2] = {test::FreeLoopbackPort(), test::FreeLoopbackPort()};
+  const int port = test::FreeLoopbackPort();
   std::vector<std::unique_ptr<Process>> hosts;
   for (int i = 0; i < 2; ++i) {
     const fs::path system = dir / ("host" + std::to_string(i + 1));
     fs::create_directories(system);
     std::ofstream(system / "MardServer.ini", std::ios::binary)
-        << "PagesDir=" << (dir / "pages").string() << "\r\nPort=" << ports[i]
-        << "\r\nBoundIP=127.0.0.1\r\nSessionTimeout=10\r\nSessionTrackingMethod=" << (byCookie ? "Cookie" : "URL")
+        << "PagesDir=" << (dir / "pages").string() << "\r\nPort=" << port
+        << "\r\nBoundIP=" << HostAddress(i) << "\r\nSessionTimeout=10\r\nSessionTrackingMethod=" << (byCookie ? "Cookie" : "URL")
         << "\r\n";
     hosts.push_back(std::make_unique<Process>(std::vector<std::string>{MARDELLE_SERVER},
                                               std::map<std::string, std::string>{{"MARDELLE_SYSTEM_DIR", system}},
                                               dir / ("host" + std::to_string(i + 1) + ".log")));
   }
-  for (int port : ports) ASSERT_TRUE(WaitUntil([&] { return Answers(port, "/mardelle.js"); })) << port;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(WaitUntil([&] { return Answers(HostAddress(i), port, "/mardelle.js"); })) << HostAddress(i);
 
   const int front = test::FreeLoopbackPort();
-  std::ofstream(dir / "haproxy.cfg") << HaproxyConfig(byCookie, front, ports[0], ports[1]);
+  std::ofstream(dir / "haproxy.cfg") << HaproxyConfig(byCookie, front, port);
   Process balancer({"/usr/sbin/haproxy", "-f", (dir / "haproxy.cfg").string(), "-db"}, {}, dir / "haproxy.log");
-  ASSERT_TRUE(WaitUntil([&] { return Answers(front, "/mardelle.js"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Answers("127.0.0.1", front, "/mardelle.js"); }));
   // Both hosts are up in HAProxy's eyes before the first session starts.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
 
@@ -312,7 +319,7 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
 
   // host1 stops: its sessions end, host2's go on.
   hosts[0]->Stop();
-  ASSERT_TRUE(WaitUntil([&] { return !Answers(ports[0], "/mardelle.js"); }));
+  ASSERT_TRUE(WaitUntil([&] { return !Answers(HostAddress(0), port, "/mardelle.js"); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   int ended = 0, kept = 0;
   for (auto& b : browsers) {
