@@ -1,5 +1,6 @@
 #include "hosts/hosted_runtime.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,11 +12,23 @@
 
 namespace mardelle {
 
+namespace {
+// The folder of the library this code was loaded from: a server module is
+// deployed with its "files" folder beside it.
+std::string CodeFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&CodeFolder), &info) || !info.dli_fname) return SystemDirectory();
+  std::string path = info.dli_fname;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+}  // namespace
+
 HostedRuntime::HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory) {
   controller_ = controllerFactory();
   controller_->OnCreate();
   server_ = std::make_unique<WebServer>(*controller_, std::move(formFactory));
-  server_->FilesDir = JoinPath(SystemDirectory(), "files");
+  server_->FilesDir = JoinPath(CodeFolder(), "files");
   // The web server owns the process's signals: our thread takes none.
   sigset_t all, old;
   sigfillset(&all);

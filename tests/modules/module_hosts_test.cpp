@@ -214,6 +214,23 @@ TEST_P(ModuleHostTest, TheShippedModuleHasNoSwitchToFailItsStart) {
   EXPECT_EQ(host->ErrFile(), "");
 }
 
+// A deployed module serves the "files" folder that deployment puts beside it.
+TEST_P(ModuleHostTest, ServesTheFilesFolderBesideTheModule) {
+  const fs::path deployed = dir / "deploy";
+  fs::create_directories(deployed / "files");
+  const fs::path module = deployed / fs::path(host->Module).filename();
+  fs::copy_file(host->Module, module);
+  WriteText(deployed / "files" / "site.css", "body { color: teal }");
+  fs::permissions(deployed, fs::perms::all, fs::perm_options::add);
+  fs::permissions(deployed / "files", fs::perms::all, fs::perm_options::add);
+  host->Module = module.string();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto r = client->Get("/files/site.css");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "body { color: teal }");
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apache, HostKind::Extension),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
