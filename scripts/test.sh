@@ -69,6 +69,13 @@ bash tests/inspector/inspector_e2e.sh build/debug
 passed=$((passed + 1))
 details+=("inspector end-to-end passed;")
 
+step="preview end-to-end"
+# The preview server and deployment of the designer; Chromium shows the page
+# from the preview server and from Apache with the deployed module.
+bash tests/designer/preview/preview_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("preview end-to-end passed;")
+
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.
 cmake --preset asan

@@ -1,5 +1,5 @@
-// Prints where the designer's palette buttons, design surface and page combo
-// box lie inside its main window of a given size, so that a script driving
+// Prints where the designer's palette buttons, design surface, page combo
+// box and menu titles lie inside its main window of a given size, so that a script driving
 // the real program with X events knows where to click. Run with the same
 // settings, pages and fonts as the program, on the offscreen platform.
 // Usage: designer_layout_probe WIDTH HEIGHT
@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -70,5 +71,10 @@ int main(int argc, char** argv) {
   }
   Print("surface", window, *window.Surface(), {0, 0});
   Print("combo", window, *window.PageCombo(), window.PageCombo()->rect().center());
+  QMenuBar* bar = window.menuBar();
+  for (QAction* menu : bar->actions()) {
+    std::string what = "menu " + menu->text().toStdString();
+    Print(what.c_str(), window, *bar, bar->actionGeometry(menu).center());
+  }
   return 0;
 }
