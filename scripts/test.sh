@@ -90,15 +90,16 @@ details+=("sanitizers ${n:-0} passed;")
 
 step="thread sanitizer build"
 # Sessions are served on many threads at once: the host, runtime and load
-# tests once more with data-race checks (only their programs are built).
+# tests, and the designer's preview server, once more with data-race checks
+# (only their programs are built).
 cmake --preset tsan
-cmake --build build/tsan -j"$jobs" --target integration_tests runtime_tests load_tests
+cmake --build build/tsan -j"$jobs" --target integration_tests runtime_tests load_tests designer_preview_server_tests
 step="tests under the thread sanitizer"
 log=build/tsan/ctest.log
 # Some kernels randomise mappings into the range ThreadSanitizer keeps for
 # itself ("unexpected memory mapping"); the tests run without that randomness.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  setarch "$(uname -m)" -R ctest --test-dir build/tsan -R 'integration_tests|load_tests|runtime_tests' \
+  setarch "$(uname -m)" -R ctest --test-dir build/tsan -R 'integration_tests|load_tests|runtime_tests|designer_preview_server_tests' \
   --output-on-failure -j"$jobs" 2>&1 | tee "$log"
 n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
 passed=$((passed + ${n:-0}))

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <QCoreApplication>
-#include <QObject>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
-#include "designer/preview/qt_app.h"
 #include "designer/preview/server_status.h"
 #include "http_fixture.h"
 
@@ -21,14 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The status panels as the window keeps them, with texts set on this thread.
+// The status panels as the window keeps them: calls posted from the
+// server's threads run on this thread when it drains them, as the window's
+// event loop does (no Qt here, so the thread sanitizer sees every lock).
 struct Panels {
-  QObject context;
+  std::mutex lock;
+  std::deque<std::function<void()>> posted;
   std::string state = ServerStateText(-1), sessions = ActiveSessionsText(0);
   ServerStatus status{[this](std::function<void()> f) {
-                        QMetaObject::invokeMethod(&context, std::move(f), Qt::QueuedConnection);
+                        std::lock_guard<std::mutex> g(lock);
+                        posted.push_back(std::move(f));
                       },
                       [this](const std::string& t) { state = t; }, [this](const std::string& t) { sessions = t; }};
+  void Drain() {
+    for (;;) {
+      std::function<void()> f;
+      {
+        std::lock_guard<std::mutex> g(lock);
+        if (posted.empty()) return;
+        f = std::move(posted.front());
+        posted.pop_front();
+      }
+      f();
+    }
+  }
 };
 
 // Waits for a flag set on another thread, at most ten seconds.
@@ -38,16 +52,15 @@ bool WaitFor(const std::atomic<bool>& flag) {
   return flag;
 }
 
-void ProcessEventsUntil(const std::function<bool()>& done) {
+void DrainUntil(Panels& panels, const std::function<bool()>& done) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done() && std::chrono::steady_clock::now() < until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    panels.Drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
 TEST(ServerStatus, ManySessionsAtOnceNeverLoseACount) {
-  test::QtApp();
   Panels panels;
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
@@ -58,7 +71,7 @@ TEST(ServerStatus, ManySessionsAtOnceNeverLoseACount) {
       }
     });
   for (auto& t : threads) t.join();
-  QCoreApplication::processEvents();
+  panels.Drain();
   EXPECT_EQ(panels.status.ActiveSessions(), 0);
   EXPECT_EQ(panels.sessions, " Active Sessions: 0");
 }
@@ -66,8 +79,7 @@ TEST(ServerStatus, ManySessionsAtOnceNeverLoseACount) {
 class PreviewServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::QtApp();
-    dir = fs::temp_directory_path() / ("preview-" + std::to_string(::getpid()));
+      dir = fs::temp_directory_path() / ("preview-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
   }
@@ -104,11 +116,11 @@ TEST_F(PreviewServerTest, ReportsTheBoundPortAndEndsItsSessionsOnStop) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
   }
-  ProcessEventsUntil([&] { return panels.sessions == " Active Sessions: 2"; });
+  DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 2"; });
   EXPECT_EQ(panels.sessions, " Active Sessions: 2");
 
   server.Stop();
-  ProcessEventsUntil([&] { return panels.sessions == " Active Sessions: 0"; });
+  DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 0"; });
   EXPECT_EQ(panels.sessions, " Active Sessions: 0");
   EXPECT_FALSE(server.Started());
 }
