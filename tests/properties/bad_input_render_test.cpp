@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "inspector_fixture.h"
-#include "model/naming.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
+#include "model/page_objects.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "web/application.h"
@@ -85,18 +85,6 @@ class BadInput : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  static Component* Create(TMainWebForm& page, const std::string& cls) {
-    for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
-      const PageRecordClass* c = FindPageRecordClass(code);
-      if (c && c->className == cls) {
-        Component* o = c->create(page);
-        o->SetName(MakeUniqueComponentName(&page, cls, ""));
-        return o;
-      }
-    }
-    return nullptr;
-  }
-
   // A page with an open table of 30 rows and the object under test linked to it.
   Component* Build(TMainWebForm& page, const std::string& cls) {
     auto* conn = new WebDBConnection(&page);
@@ -107,7 +95,7 @@ class BadInput : public ::testing::Test {
     items->SetConnection(conn);
     items->SetTableName("items");
     items->SavedActive = true;
-    Component* o = Create(page, cls);
+    Component* o = MakePageObject(page, cls);
     if (auto* grid = dynamic_cast<WebDBGrid*>(o)) grid->DataSource.Set(items->OwnDataSource());
     if (auto* box = dynamic_cast<TIWDBListComboItems*>(o)) {
       box->DataSource.Set(items->OwnDataSource());
