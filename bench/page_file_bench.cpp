@@ -32,10 +32,7 @@ void BM_ReadPage(benchmark::State& state) {
   {
     TMainWebForm source;
     test::FillWithEveryClass(source, n);
-    PageWriter w;
-    w.WriteInt32(kPageFileMagic);
-    source.WritePage(&w, false);
-    bytes = w.TakeBytes();
+    bytes = source.PageFileBytes().value_or("");
   }
   TMainWebForm page;
   for (auto _ : state) {

@@ -12,7 +12,6 @@
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/page_records.h"
-#include "model/page_stream.h"
 #include "web/control.h"
 
 namespace {
@@ -76,10 +75,7 @@ void OpenPage(benchmark::State& state, bool cold) {
   {
     TMainWebForm source;
     FillPage(source, n);
-    PageWriter w;
-    w.WriteInt32(kPageFileMagic);
-    source.WritePage(&w, false);
-    bytes = w.TakeBytes();
+    bytes = source.PageFileBytes().value_or("");
   }
   TMainWebForm page;
   for (auto _ : state) {

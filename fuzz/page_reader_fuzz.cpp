@@ -30,10 +30,9 @@ class FuzzUser : public SessionData, public UserLevelSource {
 };
 
 std::string Save(const TMainWebForm& page) {
-  PageWriter w;
-  w.WriteInt32(kPageFileMagic);
-  if (!page.WritePage(&w, false)) std::abort();
-  return w.TakeBytes();
+  std::optional<std::string> bytes = page.PageFileBytes();
+  if (!bytes) std::abort();
+  return *bytes;
 }
 
 // Loads the bytes; an error raised while the links are resolved counts as

@@ -198,20 +198,26 @@ bool TMainWebForm::LoadPageFile(const std::string& path) {
   return LoadPageBytes(*bytes, path);
 }
 
-bool TMainWebForm::SavePageFile(const std::string& path) {
+std::optional<std::string> TMainWebForm::PageFileBytes() const {
   PageWriter writer(this);
   try {
     writer.WriteInt32(kPageFileMagic);
   } catch (const std::exception& e) {
     ReportDataIOError(this, writer.Place() + ": " + e.what());
-    return false;
+    return std::nullopt;
   } catch (...) {
     ReportDataIOError(this, writer.Place());
-    return false;
+    return std::nullopt;
   }
-  if (!WritePage(&writer, false)) return false;
+  if (!WritePage(&writer, false)) return std::nullopt;
+  return writer.TakeBytes();
+}
+
+bool TMainWebForm::SavePageFile(const std::string& path) {
+  std::optional<std::string> bytes = PageFileBytes();
+  if (!bytes) return false;
   try {
-    WriteFileAtomic(path, writer.Bytes());
+    WriteFileAtomic(path, *bytes);
   } catch (const std::exception& e) {
     ReportDataIOError(this, path + " cannot be written: " + e.what());
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The page form: the page's header, its objects and its page file.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ class TMainWebForm : public TIWAppForm {
   // Loads a page file's bytes already held in memory; source names them in
   // the server's log when they cannot be read.
   bool LoadPageBytes(std::string_view bytes, const std::string& source = {});
+  // The whole page as a page file holds it; none after a failure is reported.
+  std::optional<std::string> PageFileBytes() const;
   // Replaces the file atomically: a failed save leaves the old file.
   bool SavePageFile(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "inspector/property_form.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
+#include "model/page_objects.h"
 #include "model/properties/property_grid.h"
 #include "web/control.h"
 
@@ -92,12 +93,10 @@ class InspectorWindowTest : public ::testing::Test {
   std::unique_ptr<TPropertyForm> form =
       std::make_unique<TPropertyForm>(&page, designer, editors, &dialogs, "/opt/mardelle");
 
+  // An object of the page, shown on it when it is a control.
   template <class C>
   C* Add(const std::string& name) {
-    auto* o = new C(&page);
-    o->SetName(name);
-    if constexpr (std::is_base_of_v<TIWControl, C>) o->SetParent(&page);
-    return o;
+    return AddPageObject<C>(page, name);
   }
 
   // Shows an object's rows, as a selection on the surface does.

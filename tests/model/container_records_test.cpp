@@ -116,10 +116,9 @@ std::string Record(const char* className, const std::string& name, int seed) {
 class ContainerRecordsTest : public RecordTest {
  protected:
   static std::string Save(const TMainWebForm& source) {
-    PageWriter w;
-    w.WriteInt32(kPageFileMagic);
-    EXPECT_TRUE(source.WritePage(&w, false));
-    return w.TakeBytes();
+    std::optional<std::string> bytes = source.PageFileBytes();
+    EXPECT_TRUE(bytes);
+    return bytes.value_or("");
   }
   // A page of one menu whose item records are the given bytes.
   static std::string MenuPage(const std::function<void(PageWriter&)>& items) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-
 #include "data/data_error.h"
 #include "model/field_type_names.h"
 #include "model/objects/database_objects.h"
@@ -12,13 +10,12 @@
 #include "model/objects/text_input_objects.h"
 #include "record_fixture.h"
 #include "test_box.h"
+#include "test_folder.h"
 
 using namespace mardelle;
 using namespace mardelle::test;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(DatabaseRecords, LayoutsFollowTheRecordTables) {
   struct Case {
@@ -64,15 +61,12 @@ TEST(DatabaseRecords, FieldTypeNames) {
 // A small SQLite database and a page over it.
 class LivePage : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("mard-db-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder dir{"mard-db"};
   std::string db;
   RunModeScope mode{true, nullptr};
   TIWApplication session{"s", "127.0.0.1"};
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "shop.db").string();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
@@ -85,13 +79,11 @@ class LivePage : public ::testing::Test {
               SQLITE_OK);
     sqlite3_close(h);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string Save(const TMainWebForm& page) {
-    PageWriter w;
-    w.WriteInt32(kPageFileMagic);
-    EXPECT_TRUE(page.WritePage(&w, false));
-    return w.TakeBytes();
+    std::optional<std::string> bytes = page.PageFileBytes();
+    EXPECT_TRUE(bytes);
+    return bytes.value_or("");
   }
 
   // A connection, a table of authors, a query of books with a parameter and

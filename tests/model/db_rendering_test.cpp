@@ -2,15 +2,14 @@
 // what they show, what a post writes back and when, and the pictures served.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <regex>
 
 #include "data/data_error.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
+#include "test_folder.h"
 #include "web/application.h"
 #include "web/html.h"
 #include "web/page_renderer.h"
@@ -22,8 +21,6 @@
 using namespace mardelle;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kPayload = "<script>alert(1)</script>\"'&x";
 
@@ -59,8 +56,7 @@ bool Has(const std::string& html, const std::string& part) { return html.find(pa
 
 class DbPage : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("mard-dbr-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  test::TestFolder dir{"mard-dbr"};
   std::string db;
   TMainWebForm page;
   WebDBConnection* conn = nullptr;
@@ -68,8 +64,6 @@ class DbPage : public ::testing::Test {
   WebTable* cats = nullptr;
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "shop.db").string();
     std::string sql =
         "CREATE TABLE cats(id INTEGER PRIMARY KEY, title TEXT);"
@@ -86,7 +80,6 @@ class DbPage : public ::testing::Test {
     items = Table("Items", "items");
     cats = Table("Cats", "cats");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   WebTable* Table(const char* name, const char* table) {
     auto* t = new WebTable(&page);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "every_class_page.h"
-#include "model/page_stream.h"
 #include "test_box.h"
 
 using namespace mardelle;
@@ -14,10 +13,9 @@ using namespace mardelle::test;
 namespace {
 
 std::string Save(const TMainWebForm& page) {
-  PageWriter w;
-  w.WriteInt32(kPageFileMagic);
-  EXPECT_TRUE(page.WritePage(&w, false));
-  return w.TakeBytes();
+  std::optional<std::string> bytes = page.PageFileBytes();
+  EXPECT_TRUE(bytes);
+  return bytes.value_or("");
 }
 
 TEST(EveryClassPage, SavesLoadsAndSavesToTheSameBytes) {

@@ -246,10 +246,9 @@ class PageAssembler {
 };
 
 std::string Save(const TMainWebForm& page) {
-  PageWriter w;
-  w.WriteInt32(kPageFileMagic);
-  EXPECT_TRUE(page.WritePage(&w, false));
-  return w.TakeBytes();
+  std::optional<std::string> bytes = page.PageFileBytes();
+  EXPECT_TRUE(bytes);
+  return bytes.value_or("");
 }
 
 void ExpectSameBytes(const std::string& expected, const std::string& actual) {

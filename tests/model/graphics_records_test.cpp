@@ -54,10 +54,9 @@ class GraphicsRecordsTest : public RecordTest {
     auto* obj = new C(&source);
     obj->SetParent(&source);
     setUp(*obj);
-    PageWriter w;
-    w.WriteInt32(kPageFileMagic);
-    EXPECT_TRUE(source.WritePage(&w, false));
-    return w.TakeBytes();
+    std::optional<std::string> bytes = source.PageFileBytes();
+    EXPECT_TRUE(bytes);
+    return bytes.value_or("");
   }
 };
 
@@ -103,11 +102,10 @@ TEST_F(GraphicsRecordsTest, AnImageIsALinkOnlyWhenItNamesAPage) {
     EXPECT_EQ(image->Cursor, c.cursorRead) << c.linkPage;
     EXPECT_EQ(image->HasEvent(), c.clickable) << c.linkPage;
     // Saved again, the hand cursor is what is stored.
-    PageWriter again(&page);
-    again.WriteInt32(kPageFileMagic);
-    ASSERT_TRUE(page.WritePage(&again, false));
+    std::optional<std::string> again = page.PageFileBytes();
+    ASSERT_TRUE(again);
     TMainWebForm reread(&session);
-    ASSERT_TRUE(reread.LoadPageBytes(again.Bytes()));
+    ASSERT_TRUE(reread.LoadPageBytes(*again));
     EXPECT_EQ(static_cast<WebImageFile*>(reread.Components(0))->Cursor, c.cursorRead);
   }
   HandlerProbe probe(PageHandler::GotoLinkPage);
@@ -127,12 +125,11 @@ TEST_F(GraphicsRecordsTest, LinksAndTimersAlwaysGetTheirHandler) {
   auto* timer = new WebTimer(&source);  // no LinkComponent
   timer->SetParent(&source);
   EXPECT_FALSE(link->HasEvent());  // made in the designer: no handler
-  PageWriter w;
-  w.WriteInt32(kPageFileMagic);
-  ASSERT_TRUE(source.WritePage(&w, false));
+  std::optional<std::string> bytes = source.PageFileBytes();
+  ASSERT_TRUE(bytes);
 
   TMainWebForm page(&session);
-  ASSERT_TRUE(page.LoadPageBytes(w.Bytes()));
+  ASSERT_TRUE(page.LoadPageBytes(*bytes));
   auto* readLink = static_cast<WebLink*>(page.Components(0));
   auto* readTimer = static_cast<WebTimer*>(page.Components(1));
   EXPECT_EQ(readLink->Name(), "Link1");

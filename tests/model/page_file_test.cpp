@@ -58,10 +58,9 @@ std::vector<WebTestBox*> Boxes(const TMainWebForm& page) {
 }
 
 std::string SaveToBytes(TMainWebForm& page) {
-  PageWriter w(&page);
-  w.WriteInt32(kPageFileMagic);
-  EXPECT_TRUE(page.WritePage(&w, false));
-  return w.TakeBytes();
+  std::optional<std::string> bytes = page.PageFileBytes();
+  EXPECT_TRUE(bytes);
+  return bytes.value_or("");
 }
 
 class PageFileTest : public ::testing::Test {

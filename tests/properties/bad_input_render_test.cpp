@@ -4,18 +4,16 @@
 // and drawn without a crash, an endless loop or a huge page.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <climits>
-#include <filesystem>
 
 #include "inspector_fixture.h"
-#include "model/naming.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
+#include "model/page_objects.h"
 #include "model/page_records.h"
-#include "model/page_stream.h"
+#include "test_folder.h"
 #include "web/application.h"
 #include "web/page_renderer.h"
 
@@ -23,8 +21,6 @@ using namespace mardelle;
 using namespace mardelle::test;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Case {
   const char* cls;
@@ -68,13 +64,10 @@ const Case kCases[] = {
 
 class BadInput : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("mard-bad-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder dir{"mard-bad"};
   std::string db;
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "rows.db").string();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
@@ -82,19 +75,6 @@ class BadInput : public ::testing::Test {
     for (int i = 1; i <= 30; ++i) sql += "INSERT INTO items VALUES(" + std::to_string(i) + ",'n" + std::to_string(i) + "');";
     ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(h);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  static Component* Create(TMainWebForm& page, const std::string& cls) {
-    for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
-      const PageRecordClass* c = FindPageRecordClass(code);
-      if (c && c->className == cls) {
-        Component* o = c->create(page);
-        o->SetName(MakeUniqueComponentName(&page, cls, ""));
-        return o;
-      }
-    }
-    return nullptr;
   }
 
   // A page with an open table of 30 rows and the object under test linked to it.
@@ -107,7 +87,7 @@ class BadInput : public ::testing::Test {
     items->SetConnection(conn);
     items->SetTableName("items");
     items->SavedActive = true;
-    Component* o = Create(page, cls);
+    Component* o = MakePageObject(page, cls);
     if (auto* grid = dynamic_cast<WebDBGrid*>(o)) grid->DataSource.Set(items->OwnDataSource());
     if (auto* box = dynamic_cast<TIWDBListComboItems*>(o)) {
       box->DataSource.Set(items->OwnDataSource());
@@ -137,12 +117,11 @@ TEST_F(BadInput, AcceptedValuesAreSavedReadAndRenderedSafely) {
     w->ApplyProperty(0, c.row, text, v, flag);
     EXPECT_EQ(v, c.stored);
 
-    PageWriter writer;
-    writer.WriteInt32(kPageFileMagic);
-    ASSERT_TRUE(source.WritePage(&writer, false));
+    std::optional<std::string> bytes = source.PageFileBytes();
+    ASSERT_TRUE(bytes);
     TIWApplication session("s", "127.0.0.1");
     TMainWebForm page(&session);
-    ASSERT_TRUE(page.LoadPageBytes(writer.TakeBytes()));
+    ASSERT_TRUE(page.LoadPageBytes(*bytes));
     Component* read = page.FindComponentExact(o->Name());
     ASSERT_NE(read, nullptr);
     PropertyContext readCtx{&page, &host, nullptr};

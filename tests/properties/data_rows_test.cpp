@@ -2,27 +2,22 @@
 // queries, over a small SQLite database.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "data/data_error.h"
 #include "inspector_fixture.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/properties/page_lists.h"
+#include "test_folder.h"
 
 using namespace mardelle;
 using namespace mardelle::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class DataRows : public InspectorTest {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("mard-prp-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder dir{"mard-prp"};
   std::string db;
   WebDBConnection* conn = nullptr;
   WebTable* authors = nullptr;
@@ -30,8 +25,6 @@ class DataRows : public InspectorTest {
   WebQuery* titles = nullptr;
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "shop.db").string();
     Exec("CREATE TABLE authors(id INTEGER PRIMARY KEY, name TEXT);"
          "INSERT INTO authors VALUES(1,'Ann'),(2,'Bob');"
@@ -49,7 +42,6 @@ class DataRows : public InspectorTest {
     titles->SetConnection(conn);
     titles->SetSQLText("SELECT title FROM books");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void Exec(const std::string& sql) {
     sqlite3* h = nullptr;

@@ -5,6 +5,7 @@
 #include "data/field_types.h"
 #include "editor_db_fixture.h"
 #include "model/field_type_names.h"
+#include "model/page_objects.h"
 #include "model/properties/editors/fields_editor.h"
 
 using namespace mardelle;
@@ -145,11 +146,9 @@ class FieldsEditorPage : public ::testing::Test {
   WebTable* books = nullptr;
   WebTable* authors = nullptr;
   void SetUp() override {
-    books = new WebTable(&page);
-    books->SetName("Books");
+    books = AddPageObject<WebTable>(page, "Books");
     for (const char* n : {"id", "author", "title"}) books->AddField(uint8_t(FieldType::Integer), n);
-    authors = new WebTable(&page);
-    authors->SetName("Authors");
+    authors = AddPageObject<WebTable>(page, "Authors");
     for (const char* n : {"aid", "name"}) authors->AddField(uint8_t(FieldType::String), n);
   }
 };

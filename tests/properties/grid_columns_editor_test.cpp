@@ -5,9 +5,11 @@
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
+#include "model/page_objects.h"
 #include "model/properties/editors/grid_columns_editor.h"
 
 using namespace mardelle;
+using namespace mardelle::test;
 
 namespace {
 
@@ -19,8 +21,7 @@ class GridColumns : public ::testing::Test {
   void SetUp() override {
     grid = new WebDBGrid(&page);
     grid->SetName("Grid");
-    books = new WebTable(&page);
-    books->SetName("Books");
+    books = AddPageObject<WebTable>(page, "Books");
     for (const char* n : {"id", "title"}) books->AddField(uint8_t(FieldType::String), n);
   }
   void AddColumn(const std::string& title) {

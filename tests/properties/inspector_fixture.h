@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/main_web_form.h"
+#include "model/page_objects.h"
 #include "model/objects/database_objects.h"
 #include "model/properties/inspector_host.h"
 #include "model/properties/property_grid.h"
@@ -68,10 +69,7 @@ class InspectorTest : public ::testing::Test {
   // An object of the page, shown on it when it is a control.
   template <class C>
   C* Add(const std::string& name) {
-    auto* o = new C(&page);
-    o->SetName(name);
-    if constexpr (std::is_base_of_v<TIWControl, C>) o->SetParent(&page);
-    return o;
+    return AddPageObject<C>(page, name);
   }
 
   // The wrapper of an object with its rows loaded.

@@ -7,7 +7,7 @@
 #include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
-#include "model/naming.h"
+#include "model/page_objects.h"
 #include "model/page_records.h"
 
 using namespace mardelle;
@@ -145,25 +145,12 @@ const std::pair<const char*, size_t> kCounts[] = {
     {"WebDBListBox", 14},   {"WebDBLookupComboBox", 15}, {"WebDBLookupListBox", 15}, {"WebDBNavigator", 7},
 };
 
-// One object of every wrapped class, made through the page's class registry.
-Component* Make(TMainWebForm& page, const std::string& cls) {
-  for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
-    const PageRecordClass* c = FindPageRecordClass(code);
-    if (c && c->className == cls) {
-      Component* o = c->create(page);
-      o->SetName(MakeUniqueComponentName(&page, cls, ""));
-      return o;
-    }
-  }
-  return nullptr;
-}
-
 class RowTables : public InspectorTest {};
 
 TEST_F(RowTables, EveryWrapperListsItsRowsInOrder) {
   EnsureBuiltInPageClasses();
   for (const auto& t : kTables) {
-    Component* o = Make(page, t.cls);
+    Component* o = MakePageObject(page, t.cls);
     ASSERT_NE(o, nullptr) << t.cls;
     TPrp& w = Load(o);
     Rows got;
@@ -214,7 +201,7 @@ TEST_F(RowTables, ListsOfFileFieldAndTableRows) {
   };
   EnsureBuiltInPageClasses();
   for (const auto& c : cases) {
-    TPrp& w = Load(Make(page, c.cls));
+    TPrp& w = Load(MakePageObject(page, c.cls));
     int i = RowIndex(w, c.row);
     ASSERT_GE(i, 0) << c.cls << " " << c.row;
     EXPECT_EQ(w.Properties()[i].List, c.list) << c.cls << " " << c.row;

@@ -1,11 +1,11 @@
 // mardelle-extension-host LIBRARY [PORT]: serves an extension library on
 // loopback until it is interrupted. Port 0 or none picks a free port.
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 
 #include "hosts/extension/extension_host.h"
+#include "hosts/stop_signals.h"
 #include "web/listen_socket.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +13,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: mardelle-extension-host LIBRARY [PORT]" << std::endl;
     return 2;
   }
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  mardelle::StopSignals stop;
+  stop.Block();
   try {
     mardelle::ExtensionHost host(argv[1]);
     if (!host.ExtensionStarted())
@@ -26,8 +22,7 @@ int main(int argc, char** argv) {
     host.Start("127.0.0.1", argc == 3 ? std::atoi(argv[2]) : 0);
     std::cout << "Extension host listening on " << mardelle::ListeningText("127.0.0.1", host.Port(), "http")
               << std::endl;
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    stop.Wait();
   } catch (const std::exception& e) {
     std::cerr << "mardelle-extension-host: " << e.what() << std::endl;
     return 1;

@@ -1,12 +1,12 @@
 // The stand-alone page server: serves the pages directory named in the
 // settings file until it is interrupted.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
 #include "core/paths.h"
 #include "hosts/standalone/standalone_host.h"
+#include "hosts/stop_signals.h"
 #include "model/run_mode.h"
 #include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
@@ -21,13 +21,8 @@ int main() {
   RunningInServer = true;
   ServerHostMode = 0;
 
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  // Every thread started from here on leaves these signals to sigwait below.
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  StopSignals stop;
+  stop.Block();
 
   try {
     TIWServerController controller;
@@ -41,8 +36,7 @@ int main() {
     if (host.SslPort() > 0)
       std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.SslPort(), "https")
                 << std::endl;
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    stop.Wait();
     host.Stop();
     server.StopTimeoutThread();
     server.EndAllSessions();

@@ -1,11 +1,10 @@
 #include "inspector/dialogs/add_field_dialog.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/text_lines.h"
+#include "inspector/dialogs/dialog_layout.h"
 
 namespace mardelle {
 
@@ -14,18 +13,8 @@ AddFieldDialog::AddFieldDialog(QWidget* parent) : QDialog(parent) {
   setFixedSize(314, 195);
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto* ok = new QPushButton("Ok", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addLayout(buttons);
+  QPushButton* ok = PlaceBesideOkCancel(*this, list_, "Ok");
   connect(ok, &QPushButton::clicked, this, &AddFieldDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
     if (list_->currentItem()) Ok();
   });

@@ -1,37 +1,15 @@
 #include "inspector/dialogs/fields_dialog.h"
 
-#include <QDropEvent>
-#include <QHeaderView>
 #include <QLabel>
-#include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "data/dataset.h"
 #include "inspector/dialogs/data_preview_dialog.h"
+#include "inspector/dialogs/dialog_layout.h"
 #include "inspector/dialogs/dialog_services.h"
 #include "inspector/dialogs/lookup_field_dialog.h"
 
 namespace mardelle {
-
-void DropList::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->source() == this && selectedItems().size() == 1) e->acceptProposedAction();
-  else e->ignore();
-}
-
-void DropList::dragMoveEvent(QDragMoveEvent* e) {
-  if (e->source() == this && selectedItems().size() == 1) e->acceptProposedAction();
-  else e->ignore();
-}
-
-void DropList::dropEvent(QDropEvent* e) {
-  e->setDropAction(Qt::IgnoreAction);
-  e->accept();
-  QTreeWidgetItem* target = itemAt(e->position().toPoint());
-  if (selectedItems().size() != 1 || !target) return;
-  int from = indexOfTopLevelItem(selectedItems().first()), onto = indexOfTopLevelItem(target);
-  if (from != onto) emit Dropped(from, onto);
-}
 
 FieldsDialog::FieldsDialog(TMainWebForm* page, DataSet& dataSet, DialogServices& services, QWidget* parent)
     : QDialog(parent), page_(page), editor_(dataSet), services_(services) {
@@ -65,26 +43,9 @@ FieldsDialog::FieldsDialog(TMainWebForm* page, DataSet& dataSet, DialogServices&
   list_->setColumnWidth(0, 200);
   list_->setColumnWidth(1, 100);
   list_->setColumnWidth(2, 100);
-  list_->setRootIsDecorated(false);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->header()->setSectionsClickable(false);
-  list_->setDragEnabled(true);
-  list_->setAcceptDrops(true);
-  list_->setDragDropMode(QAbstractItemView::InternalMove);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &FieldsDialog::EditLookupField);
   connect(list_, &DropList::Dropped, this, &FieldsDialog::Drop);
-
-  auto* statusBar = new QStatusBar(this);
-  status_ = new QLabel(this);
-  status_->setMinimumWidth(200);
-  statusBar->addWidget(status_);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(bar);
-  layout->addWidget(list_);
-  layout->addWidget(statusBar);
+  status_ = PlaceListEditor(*this, bar, list_);
   Fill();
 }
 
@@ -113,19 +74,10 @@ void FieldsDialog::Fill() {
   if (!status.empty()) status_->setText(QString::fromStdString(status));
 }
 
-int FieldsDialog::CurrentRow() const {
-  auto selected = list_->selectedItems();
-  if (selected.isEmpty()) return -1;
-  int row = list_->topLevelItemCount();
-  for (QTreeWidgetItem* item : selected) row = std::min(row, list_->indexOfTopLevelItem(item));
-  return row;
-}
-
-void FieldsDialog::SelectRow(int row) {
-  if (QTreeWidgetItem* item = list_->topLevelItem(row)) {
-    list_->setCurrentItem(item);
-    item->setSelected(true);
-  }
+void FieldsDialog::ShowMoved(int row) {
+  if (row < 0) return;
+  Fill();
+  list_->SelectRow(row);
 }
 
 void FieldsDialog::AddField() {
@@ -139,8 +91,7 @@ void FieldsDialog::AddField() {
 }
 
 void FieldsDialog::DeleteField() {
-  std::vector<int> rows;
-  for (QTreeWidgetItem* item : list_->selectedItems()) rows.push_back(list_->indexOfTopLevelItem(item));
+  std::vector<int> rows = list_->SelectedRows();
   if (rows.empty()) return;
   Guard([&] { editor_.DeleteFields(rows); });
   Fill();
@@ -157,7 +108,7 @@ void FieldsDialog::NewLookupField() {
 }
 
 void FieldsDialog::EditLookupField() {
-  int row = CurrentRow();
+  int row = list_->FirstSelected();
   if (row < 0 || row >= editor_.Data().Fields().Count()) return;
   Field* field = editor_.Data().Fields().Items(row);
   if (field->FieldKind() != FieldKind::Lookup) return;
@@ -170,26 +121,9 @@ void FieldsDialog::EditLookupField() {
   });
 }
 
-void FieldsDialog::MoveUp() {
-  int moved = editor_.MoveUp(CurrentRow());
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
-
-void FieldsDialog::MoveDown() {
-  int moved = editor_.MoveDown(CurrentRow());
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
-
-void FieldsDialog::Drop(int from, int onto) {
-  int moved = editor_.Drop(from, onto);
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
+void FieldsDialog::MoveUp() { ShowMoved(editor_.MoveUp(list_->FirstSelected())); }
+void FieldsDialog::MoveDown() { ShowMoved(editor_.MoveDown(list_->FirstSelected())); }
+void FieldsDialog::Drop(int from, int onto) { ShowMoved(editor_.Drop(from, onto)); }
 
 void FieldsDialog::DataPreview() {
   Guard([&] { ShowDataPreview(editor_.Data(), services_, this); });

@@ -1,8 +1,8 @@
 #pragma once
 // "Fields": the persistent-field editor of a table or query.
 #include <QDialog>
-#include <QTreeWidget>
 
+#include "inspector/dialogs/drop_list.h"
 #include "model/properties/editors/fields_editor.h"
 
 class QAction;
@@ -12,21 +12,6 @@ namespace mardelle {
 
 class DialogServices;
 class TMainWebForm;
-
-// A list whose items are moved by dropping one onto another.
-class DropList : public QTreeWidget {
-  Q_OBJECT
- public:
-  using QTreeWidget::QTreeWidget;
-
- signals:
-  void Dropped(int from, int onto);
-
- protected:
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dragMoveEvent(QDragMoveEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
-};
 
 class FieldsDialog : public QDialog {
   Q_OBJECT
@@ -50,8 +35,8 @@ class FieldsDialog : public QDialog {
 
  private:
   void Fill();
-  void SelectRow(int row);
-  int CurrentRow() const;
+  // After a move: the list again, with the moved row selected.
+  void ShowMoved(int row);
   // Runs a command; a failure shows the data layer's message.
   template <class F>
   void Guard(F f);

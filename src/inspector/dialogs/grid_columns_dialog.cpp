@@ -3,19 +3,16 @@
 #include <QColorDialog>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
+#include "inspector/dialogs/dialog_layout.h"
 #include "inspector/dialogs/dialog_services.h"
-#include "inspector/dialogs/fields_dialog.h"
+#include "inspector/dialogs/drop_list.h"
 #include "model/objects/db_control_objects.h"
 #include "model/properties/colour_names.h"
 
@@ -128,16 +125,7 @@ GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGri
   form->addRow("Font:", columnFont_);
   form->addRow("Alignment:", alignment_);
   form->addRow("Width:", width_);
-  auto* ok = new QPushButton("OK", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(frame);
-  layout->addLayout(buttons);
+  QPushButton* ok = PlaceBesideOkCancel(*this, frame);
   auto touched = [this] { modified_ = true; };
   connect(title_, &QLineEdit::textChanged, this, touched);
   connect(titleColour_, &QComboBox::activated, this, touched);
@@ -150,7 +138,6 @@ GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGri
     settings_.widthTouched = true;
   });
   connect(ok, &QPushButton::clicked, this, &GridColumnDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void GridColumnDialog::EditTitleFont() {
@@ -205,25 +192,9 @@ GridColumnsDialog::GridColumnsDialog(TMainWebForm* page, WebDBGrid& grid, Dialog
   list_ = new DropList(this);
   list_->setHeaderLabels({"Title", "DataField", "LinkField", "Width"});
   for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, 100);
-  list_->setRootIsDecorated(false);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->header()->setSectionsClickable(false);
-  list_->setDragEnabled(true);
-  list_->setAcceptDrops(true);
-  list_->setDragDropMode(QAbstractItemView::InternalMove);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &GridColumnsDialog::Edit);
   connect(list_, &DropList::Dropped, this, &GridColumnsDialog::Drop);
-  auto* statusBar = new QStatusBar(this);
-  status_ = new QLabel(this);
-  status_->setMinimumWidth(200);
-  statusBar->addWidget(status_);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(bar);
-  layout->addWidget(list_);
-  layout->addWidget(statusBar);
+  status_ = PlaceListEditor(*this, bar, list_);
   Fill();
 }
 
@@ -234,20 +205,10 @@ void GridColumnsDialog::Fill() {
   status_->setText(Q(editor_.StatusText()));
 }
 
-int GridColumnsDialog::FirstSelected() const {
-  int first = -1;
-  for (QTreeWidgetItem* item : list_->selectedItems()) {
-    int row = list_->indexOfTopLevelItem(item);
-    if (first < 0 || row < first) first = row;
-  }
-  return first;
-}
-
-void GridColumnsDialog::SelectRow(int row) {
-  if (QTreeWidgetItem* item = list_->topLevelItem(row)) {
-    list_->setCurrentItem(item);
-    item->setSelected(true);
-  }
+void GridColumnsDialog::ShowMoved(int row) {
+  if (row < 0) return;
+  Fill();
+  list_->SelectRow(row);
 }
 
 void GridColumnsDialog::Add() {
@@ -259,7 +220,7 @@ void GridColumnsDialog::Add() {
 }
 
 void GridColumnsDialog::Edit() {
-  int row = FirstSelected();
+  int row = list_->FirstSelected();
   if (row < 0 || row >= editor_.Grid().Columns.Count()) return;
   GridColumnDialog dialog(page_, editor_.Grid(), &editor_.Grid().Columns[row], services_, this);
   services_.RunModal(dialog);
@@ -281,32 +242,14 @@ void GridColumnsDialog::SelectAndAdd() {
 }
 
 void GridColumnsDialog::Delete() {
-  std::vector<int> rows;
-  for (QTreeWidgetItem* item : list_->selectedItems()) rows.push_back(list_->indexOfTopLevelItem(item));
+  std::vector<int> rows = list_->SelectedRows();
   if (rows.empty()) return;
   editor_.DeleteColumns(rows);
   Fill();
 }
 
-void GridColumnsDialog::MoveUp() {
-  int moved = editor_.MoveUp(FirstSelected());
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
-
-void GridColumnsDialog::MoveDown() {
-  int moved = editor_.MoveDown(FirstSelected());
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
-
-void GridColumnsDialog::Drop(int from, int onto) {
-  int moved = editor_.Drop(from, onto);
-  if (moved < 0) return;
-  Fill();
-  SelectRow(moved);
-}
+void GridColumnsDialog::MoveUp() { ShowMoved(editor_.MoveUp(list_->FirstSelected())); }
+void GridColumnsDialog::MoveDown() { ShowMoved(editor_.MoveDown(list_->FirstSelected())); }
+void GridColumnsDialog::Drop(int from, int onto) { ShowMoved(editor_.Drop(from, onto)); }
 
 }  // namespace mardelle

@@ -79,8 +79,8 @@ class GridColumnsDialog : public QDialog {
 
  private:
   void Fill();
-  int FirstSelected() const;
-  void SelectRow(int row);
+  // After a move: the list again, with the moved row selected.
+  void ShowMoved(int row);
 
   TMainWebForm* page_;
   GridColumnsEditor editor_;

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "inspector/dialogs/data_preview_dialog.h"
+#include "inspector/dialogs/dialog_layout.h"
 #include "inspector/dialogs/dialog_services.h"
 #include "model/objects/database_objects.h"
 
@@ -40,18 +40,8 @@ SqlParamDialog::SqlParamDialog(Parameter& parameter, QWidget* parent) : QDialog(
   form->addRow("Parameter Name:", name_);
   form->addRow("Data Type:", type_);
   form->addRow("Test Value:", value_);
-  auto* ok = new QPushButton("OK", this);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(group);
-  layout->addLayout(buttons);
+  QPushButton* ok = PlaceBesideOkCancel(*this, group);
   connect(ok, &QPushButton::clicked, this, &SqlParamDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SqlParamDialog::Ok() {

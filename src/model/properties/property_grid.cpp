@@ -125,12 +125,16 @@ void PropertyGrid::CommitInteger(int row, const std::string& text) {
     if (ctx_.host) ctx_.host->ShowError("'" + text + "' is not a valid integer value");
     return;
   }
+  ApplyInteger(row, n);
+}
+
+void PropertyGrid::ApplyInteger(int row, int32_t value) {
   Guarded(row, [&] {
     TPropertyObject& r = At(row);
     std::string scratchText;
     bool scratchBool = false;
-    current_->ApplyProperty(row, r.Name, scratchText, n, scratchBool);
-    r.IntValue = n;
+    current_->ApplyProperty(row, r.Name, scratchText, value, scratchBool);
+    r.IntValue = value;
   });
 }
 
@@ -161,29 +165,18 @@ void PropertyGrid::ChangeCell(int row, const std::string& text) {
   }
 }
 
-void PropertyGrid::LeaveCell(int row) {
+void PropertyGrid::LeaveCell(int row) { CommitEdited(row); }
+
+void PropertyGrid::LeaveGrid(int row) { CommitEdited(row); }
+
+// Choice and field rows normally commit as they change; should one still be
+// edited, leaving it commits it like typed text.
+void PropertyGrid::CommitEdited(int row) {
   if (!Valid(row) || !edited_[static_cast<size_t>(row)]) return;
   const std::string text = Cell(row);
   switch (Row(row).Kind) {
     case pkText:
     case pkChoice:
-    case pkFile:
-    case pkTable:
-      CommitText(row, text);
-      break;
-    case pkInteger:
-      CommitInteger(row, text);
-      break;
-    default:
-      break;
-  }
-}
-
-void PropertyGrid::LeaveGrid(int row) {
-  if (!Valid(row) || !edited_[static_cast<size_t>(row)]) return;
-  const std::string text = Cell(row);
-  switch (Row(row).Kind) {
-    case pkText:
     case pkFile:
     case pkField:
     case pkTable:
@@ -199,13 +192,7 @@ void PropertyGrid::LeaveGrid(int row) {
 
 void PropertyGrid::CommitColor(int row, int32_t color) {
   if (!Valid(row) || Row(row).Kind != pkColor) return;
-  Guarded(row, [&] {
-    TPropertyObject& r = At(row);
-    std::string scratchText;
-    bool scratchBool = false;
-    current_->ApplyProperty(row, r.Name, scratchText, color, scratchBool);
-    r.IntValue = color;
-  });
+  ApplyInteger(row, color);
 }
 
 void PropertyGrid::CommitFont(int row) {

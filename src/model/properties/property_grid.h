@@ -62,6 +62,9 @@ class PropertyGrid {
   TPropertyObject& At(int row);
   void CommitText(int row, const std::string& text);
   void CommitInteger(int row, const std::string& text);
+  void ApplyInteger(int row, int32_t value);
+  // Commits a cell the user typed into and has not committed yet.
+  void CommitEdited(int row);
   void CommitBool(int row, bool value);
   // Runs a commit; an error is shown and the row read again from the object.
   template <class F>

@@ -3,12 +3,9 @@
 #include <QtTest>
 
 #include "designer/app/close_query.h"
-#include "designer/app/main_window.h"
+#include "designer/app/designer_desk.h"
 #include "designer/app/page_commands.h"
-#include "designer/app/page_folder.h"
 #include "designer/app/preview_server_control.h"
-#include "designer/scripted_prompts.h"
-#include "designer/app/url_opener.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
 
@@ -28,12 +25,6 @@ class FakeServer : public PreviewServerControl {
   }
   bool running = false;
   int stops = 0;
-};
-
-class NoUrls : public UrlOpener {
- public:
-  bool OpenAddress(const std::string&) override { return false; }
-  bool OpenLocalFile(const std::string&) override { return false; }
 };
 
 const PromptAnswer None = PromptAnswer::Ok;  // no question expected

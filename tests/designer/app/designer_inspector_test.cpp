@@ -7,12 +7,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "designer/app/designer_desk.h"
 #include "designer/app/inspector_link.h"
-#include "designer/app/main_window.h"
-#include "designer/app/page_folder.h"
-#include "designer/scripted_prompts.h"
 #include "designer/app/surface_widget.h"
-#include "designer/app/url_opener.h"
 #include "inspector/cell_editor.h"
 #include "inspector/object_combo.h"
 #include "model/main_web_form.h"
@@ -25,25 +22,13 @@ using namespace mardelle::designer::testing;
 
 namespace {
 
-class NoUrls : public UrlOpener {
- public:
-  bool OpenAddress(const std::string&) override { return true; }
-  bool OpenLocalFile(const std::string&) override { return true; }
-};
-
-struct Desk {
-  PageFolder app;
-  PageFolder system;
-  ScriptedPrompts prompts;
-  NoUrls urls;
+// The window of a program folder with one page, the inspector linked to it
+// before the window is shown.
+struct Desk : DesignerDesk<> {
   std::unique_ptr<MainWindow> window;
   InspectorLink* link = nullptr;
 
-  Desk() {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
-    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
-    app.AddPage("Pages/Home.pag", "Home");
-    app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
+  Desk() : DesignerDesk({{"Home", "Home"}}) {
     window = std::make_unique<MainWindow>(prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
     link->Attach(window->Editing());

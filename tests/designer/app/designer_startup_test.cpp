@@ -13,11 +13,9 @@
 
 #include "core/text_lines.h"
 #include "designer/app/command_table.h"
+#include "designer/app/designer_desk.h"
 #include "designer/app/designer_settings.h"
-#include "designer/app/main_window.h"
 #include "designer/app/new_page_dialog.h"
-#include "designer/app/page_folder.h"
-#include "designer/scripted_prompts.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
 #include "designer/app/url_opener.h"
@@ -63,24 +61,8 @@ class RecordingUrls : public UrlOpener {
 
 // A program folder whose Pages folder holds Home (the default) and Orders,
 // and an empty system folder for the settings file.
-struct Desk {
-  PageFolder app;
-  PageFolder system;
-  ScriptedPrompts prompts;
-  RecordingUrls urls;
-
-  Desk() {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
-    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
-    app.AddPage("Pages/Home.pag", "Home title");
-    app.AddPage("Pages/Orders.pag", "Orders title");
-    app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
-  }
-  std::unique_ptr<MainWindow> Start() {
-    auto w = std::make_unique<MainWindow>(prompts, urls, app.Path());
-    w->FormShow();
-    return w;
-  }
+struct Desk : DesignerDesk<RecordingUrls> {
+  Desk() : DesignerDesk({{"Home", "Home title"}, {"Orders", "Orders title"}}) {}
 };
 }  // namespace
 

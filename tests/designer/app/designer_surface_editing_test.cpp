@@ -6,12 +6,9 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "designer/app/main_window.h"
-#include "designer/app/page_folder.h"
+#include "designer/app/designer_desk.h"
 #include "designer/app/rubber_band_overlay.h"
-#include "designer/scripted_prompts.h"
 #include "designer/app/surface_widget.h"
-#include "designer/app/url_opener.h"
 #include "model/main_web_form.h"
 #include "web/control.h"
 
@@ -21,31 +18,7 @@ using namespace mardelle::designer::testing;
 
 namespace {
 
-class NoUrls : public UrlOpener {
- public:
-  bool OpenAddress(const std::string&) override { return true; }
-  bool OpenLocalFile(const std::string&) override { return true; }
-};
-
-struct Desk {
-  PageFolder app;
-  PageFolder system;
-  ScriptedPrompts prompts;
-  NoUrls urls;
-
-  Desk() {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
-    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
-    app.AddPage("Pages/Home.pag", "Home");
-    app.AddPage("Pages/Orders.pag", "Orders");
-    app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
-  }
-  std::unique_ptr<MainWindow> Start() {
-    auto w = std::make_unique<MainWindow>(prompts, urls, app.Path());
-    w->FormShow();
-    return w;
-  }
-};
+using Desk = DesignerDesk<>;
 
 TIWControl* ControlNamed(MainWindow& w, const char* name) {
   return dynamic_cast<TIWControl*>(w.Page().FindComponentExact(name));

@@ -1,0 +1,51 @@
+#pragma once
+// The designer's window over a temporary program folder: its Pages folder
+// holds the given pages, the first of them the default, and an empty system
+// folder takes the settings file. Prompts follow a script; the address
+// opener is the test's choice.
+#include <QDir>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "designer/app/main_window.h"
+#include "designer/app/page_folder.h"
+#include "designer/app/url_opener.h"
+#include "designer/scripted_prompts.h"
+
+namespace mardelle::designer::testing {
+
+// Opens nothing and reports success.
+class NoUrls : public UrlOpener {
+ public:
+  bool OpenAddress(const std::string&) override { return true; }
+  bool OpenLocalFile(const std::string&) override { return true; }
+};
+
+// A page file of the Pages folder by its name without ".pag", and its title.
+struct DeskPage {
+  std::string name, title;
+};
+
+template <class Urls = NoUrls>
+struct DesignerDesk {
+  PageFolder app;
+  PageFolder system;
+  ScriptedPrompts prompts;
+  Urls urls;
+
+  explicit DesignerDesk(std::initializer_list<DeskPage> pages = {{"Home", "Home"}, {"Orders", "Orders"}}) {
+    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
+    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
+    for (const DeskPage& page : pages) app.AddPage("Pages/" + page.name + ".pag", page.title);
+    app.Write("Pages/DefaultPage.ini", pages.begin()->name + ".pag\r\n");
+  }
+  // The window, shown as at the program's start.
+  std::unique_ptr<MainWindow> Start() {
+    auto w = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    w->FormShow();
+    return w;
+  }
+};
+
+}  // namespace mardelle::designer::testing
