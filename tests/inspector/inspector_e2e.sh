@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd)
 designer=$build/src/designer/app/mardelle-designer
-server=$build/src/runtime/mardelle-server
+server=$build/src/hosts/mardelle-server
 pages_maker=$build/tests/mardelle-make-test-pages
 for tool in xvfb-run xdotool import convert /usr/bin/chromium; do
   command -v "$tool" >/dev/null || { echo "inspector-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
