@@ -19,6 +19,8 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # whole-server load on loopback (bench/load/), next to a static file server
   wrk nginx
+  # several stand-alone hosts behind a load balancer that keeps each session on its host
+  haproxy
   # the designer: Qt 6 Widgets, its fonts, and a virtual display with
   # input and screenshots for the end-to-end tests
   qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool imagemagick

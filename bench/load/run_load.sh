@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Whole-server load on loopback: post-back throughput of the stand-alone
 # server, Apache httpd with MardDSO and the extension host with MardIIS, next
-# to nginx serving the same rendered list page as a static file, and the rate
-# of new sessions on the stand-alone server. Prints one table.
+# to nginx serving the same rendered answer as a static file, on three pages:
+# the example's book list, and data-entry forms of 100 and 400 edits that
+# post every value (make_form_pages.cpp); then the rate of new sessions on the
+# stand-alone server. Prints one table.
 #
 #   bench/load/run_load.sh                 # builds release first
 #   NO_BUILD=1 DURATION=5s bench/load/run_load.sh
 #
 # Settings (environment): BUILD_DIR (default build/release), DURATION (10s),
 # THREADS (4), CONNECTIONS (64), HOSTS ("nginx standalone apache extension"),
-# ROUNDS (1: how many times every host is loaded, in turn).
+# ROUNDS (1: how many times every host is loaded, in turn), PAGES ("list
+# form100 form400").
 # Everything started here is stopped on exit, also on Ctrl+C or failure.
 set -euo pipefail
 
@@ -20,6 +23,7 @@ threads=${THREADS:-4}
 connections=${CONNECTIONS:-64}
 hosts=${HOSTS:-nginx standalone apache extension}
 rounds=${ROUNDS:-1}
+pages=${PAGES:-list form100 form400}
 here=$root/bench/load
 
 if [[ -z ${NO_BUILD:-} ]]; then
@@ -70,9 +74,15 @@ wait_listening() {
   return 1
 }
 
-# A site of its own for each host: the example application.
-make_site() {
+# A site of its own for each host: the example application, with the forms
+# (a site of a form page starts on it).
+make_site() { # name [session timeout] [page]
   "$build/examples/mardelle-make-example" "$tmp/$1" --port 0 >/dev/null
+  case ${3:-list} in
+    list) "$build/examples/mardelle-make-form-pages" "$tmp/$1" ;;
+    form*) "$build/examples/mardelle-make-form-pages" "$tmp/$1" --start "Form${3#form}" ;;
+    *) echo "run_load: unknown page $3" >&2; exit 1 ;;
+  esac
   echo "BoundIP=127.0.0.1" >>"$tmp/$1/system/MardServer.ini"
   if [[ -n ${2:-} ]]; then
     sed -i "s/^SessionTimeout=.*/SessionTimeout=$2/" "$tmp/$1/system/MardServer.ini"
@@ -116,6 +126,7 @@ ErrorLog $dir/error.log
 LogLevel warn
 ServerLimit 1
 StartServers 1
+ThreadLimit $connections
 ThreadsPerChild $connections
 MaxRequestWorkers $connections
 MinSpareThreads 1
@@ -135,7 +146,7 @@ start_nginx() {
   local dir=$tmp/nginx
   port=$(free_port)
   mkdir -p "$dir/www"
-  cp "$tmp/list.html" "$dir/www/index.html"
+  for page in $pages; do cp "$tmp/$page.html" "$dir/www/$page.html"; done
   chmod -R a+rX "$dir"
   cat >"$dir/nginx.conf" <<EOF
 $( ((EUID == 0)) && echo 'user www-data;' )
@@ -154,7 +165,7 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $dir/www;
-    location / { default_type "text/html; charset=utf-8"; index index.html; }
+    location / { default_type "text/html; charset=utf-8"; }
   }
 }
 EOF
@@ -171,6 +182,18 @@ render_list_page() {
   curl -s --max-time 5 -o /dev/null -d "__token=$token&__seq=1&__event=ToLogin" "$base$action"
   curl -s --max-time 5 -o "$tmp/list.html" -d "__token=$token&__seq=2&__event=SignIn&User=reader&Pass=reader" "$base$action"
   grep -q '<title>Books</title>' "$tmp/list.html" || { echo "run_load: could not sign in" >&2; return 1; }
+}
+
+# Posts a form page once as form_postback.lua does and keeps the answer.
+render_form_page() { # port page
+  local base=http://127.0.0.1:$1 edits=${2#form} page action token body i
+  page=$(curl -s --max-time 5 "$base/")
+  action=$(grep -o 'action="[^"]*"' <<<"$page" | cut -d'"' -f2)
+  token=$(grep -o 'name="__token" value="[0-9a-f]*"' <<<"$page" | grep -o '[0-9a-f]\{32\}')
+  body="__token=$token&__seq=1&__event=Save&__eventarg=&__focus="
+  for ((i = 1; i <= edits; i++)); do body+=$(printf '&F%03d=Value+%03d' "$i" "$i"); done
+  curl -s --max-time 5 -o "$tmp/$2.html" --data-binary "$body&Country=2&Agree=on" "$base$action"
+  grep -q '<title>Order entry</title>' "$tmp/$2.html" || { echo "run_load: no form page $2" >&2; return 1; }
 }
 
 # wrk against one URL; the output is kept in $tmp/wrk-<label>.txt.
@@ -207,58 +230,94 @@ row() { # wrk-label shown-label what
   rows+=("$(printf '%-22s %-26s %12s %10s %10s %10s  %s' "$2" "$3" "$rps" "$lat" "$p99" "$xfer" "${errs:-no errors}${extra:+; $extra}")")
 }
 
-# The page every static figure serves: a signed-in list page of a stand-alone session.
-make_site render
-start_standalone render
-render_list_page "$port"
-bytes=$(wc -c <"$tmp/list.html")
+# The pages the static figures serve: a signed-in list page of a stand-alone
+# session, and each form's answer to a post.
+declare -A bytes
+for page in $pages; do
+  make_site "render-$page" "" "$page"
+  start_standalone "render-$page"
+  if [[ $page == list ]]; then render_list_page "$port"; else render_form_page "$port" "$page"; fi
+  bytes[$page]=$(wc -c <"$tmp/$page.html")
+done
 
-# Every host is started once; each round then loads them one after the other,
-# so a host and nginx meet the same state of a shared machine.
+# Every host is started once per page; each round then loads them one after
+# the other, so a host and nginx meet the same state of a shared machine.
 declare -A url shown
 for host in $hosts; do
   case $host in
-    nginx) start_nginx; shown[$host]=nginx ;;
-    standalone) make_site standalone; start_standalone standalone; shown[$host]=standalone ;;
-    apache) make_site apache; start_apache apache; shown[$host]=apache+MardDSO ;;
-    extension) make_site extension; start_extension extension; shown[$host]=extension+MardIIS ;;
+    nginx) start_nginx; shown[$host]=nginx
+      for page in $pages; do url[$host-$page]=http://127.0.0.1:$port/$page.html; done ;;
+    standalone|apache|extension)
+      for page in $pages; do
+        make_site "$host-$page" "" "$page"
+        "start_$host" "$host-$page"
+        url[$host-$page]=http://127.0.0.1:$port/
+      done
+      case $host in
+        standalone) shown[$host]=standalone ;;
+        apache) shown[$host]=apache+MardDSO ;;
+        extension) shown[$host]=extension+MardIIS ;;
+      esac ;;
     *) echo "run_load: unknown host $host" >&2; exit 1 ;;
   esac
-  url[$host]=http://127.0.0.1:$port/
 done
-ratios=()
+declare -A ratios apache_ratios
 for ((round = 1; round <= rounds; round++)); do
-  for host in $hosts; do
-    label=$host-$round
-    if [[ $host == nginx ]]; then
-      load "$label" "${url[$host]}"
-      row "$label" nginx "static list page, GET"
-    else
-      load "$label" "${url[$host]}" -s "$here/postback.lua"
-      row "$label" "${shown[$host]}" "list post-back"
+  for page in $pages; do
+    for host in $hosts; do
+      label=$host-$page-$round
+      if [[ $host == nginx ]]; then
+        load "$label" "${url[$host-$page]}"
+        row "$label" nginx "static $page, GET"
+      elif [[ $page == list ]]; then
+        load "$label" "${url[$host-$page]}" -s "$here/postback.lua"
+        row "$label" "${shown[$host]}" "list post-back"
+      else
+        load "$label" "${url[$host-$page]}" -s "$here/form_postback.lua" -- "${page#form}"
+        row "$label" "${shown[$host]}" "$page post-back"
+      fi
+    done
+    if [[ -n ${rates[nginx-$page-$round]:-} && -n ${rates[standalone-$page-$round]:-} ]]; then
+      ratios[$page]+="$(awk -v a="${rates[standalone-$page-$round]}" -v b="${rates[nginx-$page-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}') "
+    fi
+    if [[ -n ${rates[apache-$page-$round]:-} && -n ${rates[standalone-$page-$round]:-} ]]; then
+      apache_ratios[$page]+="$(awk -v a="${rates[apache-$page-$round]}" -v b="${rates[standalone-$page-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}') "
     fi
   done
-  if [[ -n ${rates[nginx-$round]:-} && -n ${rates[standalone-$round]:-} ]]; then
-    ratios+=("$(awk -v a="${rates[standalone-$round]}" -v b="${rates[nginx-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}')")
-  fi
 done
 
-# New sessions: a server of its own, sessions end after one idle minute; the
-# script stops short of the server's 50,000 sessions and times itself.
-make_site sessions 1
-start_standalone sessions
-pid=${pids[-1]}
-before=$(rss_kb "$pid")
-load new-sessions "http://127.0.0.1:$port/" -s "$here/new_session.lua" -- $((48000 / threads))
-after=$(rss_kb "$pid")
-row new-sessions standalone "GET / (new session)"
+# New sessions: a server of its own for each page, sessions end after one
+# idle minute; the script stops short of the server's 50,000 sessions and
+# times itself. The growth of the server's memory over the sessions started
+# is each idle session's share.
+declare -A rss_before rss_after started_count
+for page in $pages; do
+  make_site "sessions-$page" 1 "$page"
+  start_standalone "sessions-$page"
+  pid=${pids[-1]}
+  rss_before[$page]=$(rss_kb "$pid")
+  load "new-sessions-$page" "http://127.0.0.1:$port/" -s "$here/new_session.lua" -- $((48000 / threads))
+  rss_after[$page]=$(rss_kb "$pid")
+  started_count[$page]=$(grep -o 'sessions started [0-9]*' "$tmp/wrk-new-sessions-$page.txt" | grep -o '[0-9]*$')
+  row "new-sessions-$page" standalone "GET / (new $page session)"
+  kill -TERM -- "-$pid" 2>/dev/null || true
+done
 
 echo
-echo "$(date -u '+%F %T UTC'), $(nproc) CPUs, wrk -t$threads -c$connections -d$duration, list page $bytes bytes"
+sizes=$(for page in $pages; do printf '%s %s bytes, ' "$page" "${bytes[$page]}"; done)
+echo "$(date -u '+%F %T UTC'), $(nproc) CPUs, wrk -t$threads -c$connections -d$duration; answers: ${sizes%, }"
 printf '%-22s %-26s %12s %10s %10s %10s  %s\n' host load req/s latency p99 transfer/s notes
 printf '%s\n' "${rows[@]}"
-echo "new-sessions server RSS: ${before} kB before, ${after} kB after"
-if ((${#ratios[@]})); then
-  median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}')
-  echo "stand-alone post-backs against nginx, per round: ${ratios[*]} % (median $median %)"
-fi
+for page in $pages; do
+  echo "$page: new-sessions server RSS ${rss_before[$page]} kB before, ${rss_after[$page]} kB after ${started_count[$page]:-0} sessions:" \
+    "$(awk -v a="${rss_after[$page]}" -v b="${rss_before[$page]}" -v n="${started_count[$page]:-0}" 'BEGIN {printf "%.1f", n ? (a - b) / n : 0}') kB a session"
+done
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+for page in $pages; do
+  if [[ -n ${ratios[$page]:-} ]]; then
+    echo "$page: stand-alone post-backs against nginx, per round: ${ratios[$page]}% (median $(median <<<"${ratios[$page]}") %)"
+  fi
+  if [[ -n ${apache_ratios[$page]:-} ]]; then
+    echo "$page: Apache against the stand-alone host, per round: ${apache_ratios[$page]}% (median $(median <<<"${apache_ratios[$page]}") %)"
+  fi
+done

@@ -6,6 +6,8 @@
 // The default load is short; a full run by hand:
 //   MARDELLE_LOAD_SESSIONS=1000 MARDELLE_LOAD_POSTBACKS=50 build/release/tests/load/load_tests
 // MARDELLE_LOAD_THREADS sets the client threads, MARDELLE_LOAD_SECONDS the time limit.
+// The data-entry form's load (FormSessions) has counts of its own:
+// MARDELLE_FORM_SESSIONS and MARDELLE_FORM_POSTBACKS.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <malloc.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <cctype>
 #include <random>
 #include <set>
 #include <string>
@@ -93,6 +96,9 @@ struct ExampleSite {
   ExampleSite() {
     fs::remove_all(dir);
     std::string cmd = std::string("'") + MARDELLE_MAKE_EXAMPLE + "' '" + dir.string() + "' --port 0 >/dev/null";
+    ok = std::system(cmd.c_str()) == 0;
+    if (!ok) return;
+    cmd = std::string("'") + MARDELLE_MAKE_FORM_PAGES + "' '" + dir.string() + "'";
     ok = std::system(cmd.c_str()) == 0;
     if (!ok) return;
     std::ofstream(dir / "system" / "MardServer.ini", std::ios::app) << "BoundIP=127.0.0.1\n";
@@ -469,6 +475,177 @@ TEST(SessionLoad, SessionsStayApartAndNothingIsLost) {
   EXPECT_EQ(sqlite3_column_int(q, 0), 0);
   sqlite3_finalize(q);
   sqlite3_close(db);
+  host.Stop();
+  controller.OnDestroy();
+}
+
+// One browser on the 100-edit form: every post sends the whole form with a
+// few edits changed to texts only this session ever sends, and every answer
+// must show exactly the values this session has left in all 100 edits.
+struct FormSession {
+  static constexpr int kEdits = 100;
+  std::string mark;
+  std::unique_ptr<httplib::Client> client;
+  std::string id, token;
+  long seq = 0;
+  size_t posts = 0;
+  std::vector<std::string> values;  // what each edit should show
+  std::mt19937_64 rng;
+
+  FormSession(int port, uint64_t seed) : rng(seed) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(rng()));
+    mark = std::string(kMarkPrefix) + hex;
+    for (int i = 1; i <= kEdits; ++i) {
+      char v[16];
+      std::snprintf(v, sizeof v, "Value %03d", i);
+      values.emplace_back(v);
+    }
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(10, 0);
+    client->set_read_timeout(60, 0);
+    client->set_write_timeout(60, 0);
+  }
+
+  static std::string Encode(const std::string& v) {
+    std::string out;
+    for (char c : v) {
+      if (c == ' ') out += '+';
+      else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') out += c;
+      else {
+        char h[4];
+        std::snprintf(h, sizeof h, "%%%02X", static_cast<unsigned char>(c));
+        out += h;
+      }
+    }
+    return out;
+  }
+
+  std::string Run() {
+    std::string body;
+    if (!id.empty()) {
+      // Three edits get this session's texts, markup characters among them.
+      for (int n = 0; n < 3; ++n)
+        values[rng() % kEdits] = mark + "<&\"" + std::to_string(posts) + "_" + std::to_string(n);
+      body = "__token=" + token + "&__seq=" + std::to_string(seq) + "&__event=Save&__eventarg=&__focus=";
+      for (int i = 0; i < kEdits; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "F%03d", i + 1);
+        body += std::string("&") + name + "=" + Encode(values[i]);
+      }
+      body += "&Country=2&Agree=on";
+      ++posts;
+    }
+    httplib::Result r = id.empty() ? client->Get("/")
+                                   : client->Post(("/EXEC/" + id).c_str(), body, "application/x-www-form-urlencoded");
+    if (!r) return "no answer: " + httplib::to_string(r.error());
+    if (r->status != 200) return "HTTP " + std::to_string(r->status);
+    const std::string& b = r->body;
+    std::string action = Between(b, "action=\"", "\"");
+    std::string tok = Between(b, "name=\"__token\" value=\"", "\"");
+    std::string sq = Between(b, "name=\"__seq\" value=\"", "\"");
+    if (id.empty()) {
+      if (action.rfind("/EXEC/", 0) != 0) return "no session address: " + action;
+      id = action.substr(6);
+      token = tok;
+    }
+    if (action != "/EXEC/" + id) return "another session's address " + action;
+    if (tok != token) return "another token " + tok;
+    if (sq != std::to_string(seq + 1)) return "page number " + sq + " after " + std::to_string(seq);
+    seq = std::stol(sq);
+    // The edits come in order: each is looked for after the one before.
+    for (size_t i = 0, at = 0; i < kEdits; ++i) {
+      char idAttr[16];
+      std::snprintf(idAttr, sizeof idAttr, "id=\"F%03zu\"", i + 1);
+      size_t from = b.find(idAttr, at), to = from == std::string::npos ? from : b.find('>', from);
+      if (to == std::string::npos) return std::string("no edit ") + idAttr;
+      const std::string tag = b.substr(from, to - from);
+      if (tag.find("value=\"" + HtmlEscaped(values[i]) + "\" name=") == std::string::npos)
+        return tag + " shows not " + values[i];
+      at = to;
+    }
+    for (size_t p = b.find(kMarkPrefix); p != std::string::npos; p = b.find(kMarkPrefix, p + 1))
+      if (b.compare(p, mark.size(), mark) != 0) return "another session's value " + b.substr(p, mark.size());
+    return {};
+  }
+
+  static std::string HtmlEscaped(const std::string& v) {
+    std::string out;
+    for (char c : v) {
+      switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  }
+};
+
+TEST(SessionLoad, FormSessionsEachKeepTheirOwnValues) {
+  const size_t sessions = EnvCount("MARDELLE_FORM_SESSIONS", 1000);
+  const size_t postbacks = EnvCount("MARDELLE_FORM_POSTBACKS", 50);
+  const size_t threads = std::min(sessions, EnvCount("MARDELLE_LOAD_THREADS", 8));
+  std::signal(SIGPIPE, SIG_IGN);
+  ExampleSite site;
+  ASSERT_TRUE(site.ok);
+  std::ofstream(site.dir / "pages" / "DefaultPage.ini", std::ios::binary) << "Form100.pag\r\n";
+  RunningInServer = true;
+  TIWServerController controller;
+  controller.OnCreate();
+  WebServer server(controller, CreateSessionPageForm);
+  StandaloneHost host(server);
+  host.Start();
+  std::random_device seedSource;
+  std::mt19937_64 rng((uint64_t(seedSource()) << 32) | seedSource());
+  std::vector<std::unique_ptr<FormSession>> all;
+  for (size_t i = 0; i < sessions; ++i) all.push_back(std::make_unique<FormSession>(host.Port(), rng()));
+
+  Failures failures;
+  const auto started = Clock::now();
+  {
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t)
+      pool.emplace_back([&, t] {
+        std::vector<FormSession*> mine;
+        for (size_t i = t; i < sessions; i += threads) mine.push_back(all[i].get());
+        std::vector<bool> stopped(mine.size(), false);
+        // A few requests of one session at a time, then the next: every
+        // session's posts travel over many connections, among the others'.
+        for (bool busy = true; busy;) {
+          busy = false;
+          for (size_t i = 0; i < mine.size(); ++i) {
+            FormSession& s = *mine[i];
+            if (stopped[i] || s.posts >= postbacks) continue;
+            busy = true;
+            for (int n = 0; n < 3 && s.posts < postbacks; ++n) {
+              std::string error = s.Run();
+              if (!error.empty()) {
+                failures.Add("session " + s.id + ": " + error);
+                stopped[i] = true;
+                break;
+              }
+            }
+            s.client->stop();
+          }
+        }
+      });
+    for (auto& th : pool) th.join();
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  for (const auto& f : failures.first) ADD_FAILURE() << f;
+  EXPECT_EQ(failures.count.load(), 0u);
+  EXPECT_EQ(server.SessionCount(), sessions);
+  size_t answered = 0;
+  for (const auto& s : all) answered += s->posts;
+  EXPECT_EQ(answered, sessions * postbacks);
+  std::printf("form load: %zu sessions x %zu postbacks on %zu threads: %.1f s, %.0f postbacks/s\n", sessions,
+              postbacks, threads, seconds, double(sessions * postbacks) / seconds);
   host.Stop();
   controller.OnDestroy();
 }
