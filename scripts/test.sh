@@ -76,6 +76,13 @@ bash tests/designer/preview/preview_e2e.sh build/debug
 passed=$((passed + 1))
 details+=("preview end-to-end passed;")
 
+step="database editors end-to-end"
+# The connection string, fields and grid columns set in the inspector's
+# dialogs; Chromium shows the grid they make.
+bash tests/inspector/dialogs/editors_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("database editors end-to-end passed;")
+
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.
 cmake --preset asan

@@ -15,25 +15,26 @@ FieldsDialog::FieldsDialog(TMainWebForm* page, DataSet& dataSet, DialogServices&
     : QDialog(parent), page_(page), editor_(dataSet), services_(services) {
   setWindowTitle("Fields");
   resize(431, 325);
+  // Icons with hints: eight captions would not fit the dialog's width.
   auto* bar = new QToolBar(this);
-  auto add = [&](const char* hint, void (FieldsDialog::*slot)()) {
-    QAction* a = bar->addAction(hint);
+  auto add = [&](const char* hint, QStyle::StandardPixmap icon, void (FieldsDialog::*slot)()) {
+    QAction* a = bar->addAction(style()->standardIcon(icon), hint);
     a->setToolTip(hint);
     a->setObjectName(hint);
     connect(a, &QAction::triggered, this, slot);
   };
-  add("Add Field", &FieldsDialog::AddField);
-  add("Delete Field", &FieldsDialog::DeleteField);
+  add("Add Field", QStyle::SP_FileDialogNewFolder, &FieldsDialog::AddField);
+  add("Delete Field", QStyle::SP_TrashIcon, &FieldsDialog::DeleteField);
   bar->addSeparator();
-  add("Create New Lookup Field", &FieldsDialog::NewLookupField);
-  add("Edit Lookup Field", &FieldsDialog::EditLookupField);
+  add("Create New Lookup Field", QStyle::SP_FileLinkIcon, &FieldsDialog::NewLookupField);
+  add("Edit Lookup Field", QStyle::SP_FileDialogDetailedView, &FieldsDialog::EditLookupField);
   bar->addSeparator();
-  add("Move Up", &FieldsDialog::MoveUp);
-  add("Move Down", &FieldsDialog::MoveDown);
+  add("Move Up", QStyle::SP_ArrowUp, &FieldsDialog::MoveUp);
+  add("Move Down", QStyle::SP_ArrowDown, &FieldsDialog::MoveDown);
   bar->addSeparator();
-  add("Data Preview", &FieldsDialog::DataPreview);
+  add("Data Preview", QStyle::SP_FileDialogContentsView, &FieldsDialog::DataPreview);
   bar->addSeparator();
-  QAction* close = bar->addAction("Close");
+  QAction* close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close");
   close->setToolTip("Close");
   close->setObjectName("Close");
   connect(close, &QAction::triggered, this, &QDialog::accept);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +14,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 
 #include "inspector/dialogs/add_field_dialog.h"
 #include "inspector/dialogs/connection_string_dialog.h"
@@ -126,6 +129,28 @@ TEST_F(DatabaseDialogs, FieldsDialogAddsChosenFieldsAndMovesThem) {
   EXPECT_EQ(Column(d.List(), 0), (QStringList{"price", "title"}));
   EXPECT_TRUE(d.List()->topLevelItem(0)->isSelected());
   EXPECT_TRUE(d.Changed());
+}
+
+// At the size a dialog opens in, none of its tool buttons hides behind the
+// tool bar's overflow menu.
+TEST_F(DatabaseDialogs, ToolBarsShowEveryButtonAtTheDialogsOwnSize) {
+  auto* grid = new WebDBGrid(&page);
+  grid->SetName("Grid");
+  FieldsDialog fields(&page, *books, services);
+  GridColumnsDialog columns(&page, *grid, services);
+  for (QDialog* d : std::initializer_list<QDialog*>{&fields, &columns}) {
+    d->show();
+    QApplication::processEvents();
+    auto* bar = d->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      QWidget* button = bar->widgetForAction(a);
+      EXPECT_TRUE(button && button->isVisible()) << d->windowTitle().toStdString() << ": " << a->toolTip().toStdString();
+      EXPECT_FALSE(a->toolTip().isEmpty());
+    }
+    d->hide();
+  }
 }
 
 TEST(AddFieldDialogTest, AnswersTheSelectedLinesInListOrder) {
