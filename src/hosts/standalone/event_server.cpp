@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -238,6 +239,9 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
   if (tls) {
     SSL_CTX_up_ref(tls);
     l->tls = tls;
+    // TLS writes go through write(), which raises SIGPIPE when a client has
+    // gone; in the designer or a test that would end the whole process.
+    std::signal(SIGPIPE, SIG_IGN);
   }
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLONESHOT;
