@@ -90,6 +90,9 @@ DataWizardDialog::DataWizardDialog(const std::vector<std::string>& tableNames, F
   back_->setObjectName("back");
   next_->setObjectName("next");
   next_->setDefault(true);
+  // Enter always means "Next >" (or "Finish"), wherever the focus is.
+  back_->setAutoDefault(false);
+  cancel->setAutoDefault(false);
   connect(back_, &QPushButton::clicked, this, &DataWizardDialog::Back);
   connect(next_, &QPushButton::clicked, this, &DataWizardDialog::Next);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,6 +111,7 @@ DataWizardDialog::DataWizardDialog(const std::vector<std::string>& tableNames, F
   table_->setCurrentIndex(-1);
   table_->setEditText(QString());
   ShowPage(kSelectTable);
+  table_->setFocus();
 }
 
 QWidget* DataWizardDialog::TablePage() {

@@ -69,6 +69,7 @@ LoginWizardDialog::LoginWizardDialog(const std::vector<std::string>& tableNames,
   auto* finish = new QPushButton("Finish");
   auto* cancel = new QPushButton("Cancel");
   finish->setDefault(true);
+  cancel->setAutoDefault(false);
   connect(finish, &QPushButton::clicked, this, &LoginWizardDialog::Finish);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -78,6 +79,7 @@ LoginWizardDialog::LoginWizardDialog(const std::vector<std::string>& tableNames,
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
+  table_->setFocus();
 }
 
 QComboBox* LoginWizardDialog::FieldBox(const char* name) {
