@@ -171,6 +171,14 @@ TEST_F(DataWizard, NamesThatNeedQuotingGiveAStatementThatRuns) {
   EXPECT_EQ(query->SQLText(), "select * from \"order \"\"lines\"\"\"\r\n");
   ASSERT_TRUE(query->Active());
   EXPECT_EQ(query->FieldByName("Unit Price")->AsString(), "2.5");
+
+  c.query = false;
+  ASSERT_EQ(GenerateDataPage(page_, *connection_, c).error, "");
+  auto* table = Object<WebTable>("Table1");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->TableName(), "order \"lines\"");
+  EXPECT_TRUE(table->Active());
+  EXPECT_EQ(table->RecordCount(), 1);
 }
 
 TEST_F(DataWizard, AFailurePartWayKeepsWhatWasMadeSelectedAndReportsIt) {

@@ -3,6 +3,7 @@
 
 #include "data/query.h"
 #include "designer/editing/page_objects.h"
+#include "designer/wizards/data_wizard.h"
 #include "designer/wizards/login_wizard.h"
 #include "model/objects/text_input_objects.h"
 #include "pg_server.h"
@@ -127,6 +128,18 @@ TEST_F(LoginWizard, QueryWithNamesThatNeedQuotingRunsOnPostgreSql) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second->SQLText(), "select * from \"App Users\" where \"user\"=:Edit3 and id=:Edit4\r\n");
   EXPECT_EQ(Matches(*second, "x", "7"), 1);
+
+  // The data wizard's query over the same table.
+  DataWizardChoices data;
+  data.tableName = "app users";
+  data.query = true;
+  data.fields = data.editableFields = data.gridFields = {"Login", "user", "Pass word"};
+  ASSERT_EQ(GenerateDataPage(page_, *connection_, data).error, "");
+  auto* third = Object<WebQuery>("Query3");
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->SQLText(), "select * from \"App Users\"\r\n");
+  EXPECT_EQ(third->RecordCount(), 1);
+  EXPECT_EQ(third->Fields().Count(), 3);
   Exec("DROP TABLE \"App Users\"");
 }
 
