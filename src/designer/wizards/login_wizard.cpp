@@ -1,7 +1,9 @@
 #include "designer/wizards/login_wizard.h"
 
 #include <exception>
+#include <vector>
 
+#include "core/component.h"
 #include "core/text_lines.h"
 #include "data/field_types.h"
 #include "data/variant.h"
@@ -21,10 +23,28 @@ std::string CheckLoginChoices(const LoginWizardChoices& c) {
   return "";
 }
 
+namespace {
+
+// The column as the table spells it: a name typed in another letter case
+// would miss a mixed-case column once quoted, or a quoted one unquoted.
+std::string RealColumn(const std::vector<std::string>& columns, const std::string& typed) {
+  std::string name(Trim(typed));
+  for (const std::string& c : columns)
+    if (c == name) return c;
+  for (const std::string& c : columns)
+    if (SameTextNoCase(c, name)) return c;
+  return name;
+}
+
+}  // namespace
+
 SurfaceEffects GenerateLoginPage(TMainWebForm& page, WebDBConnection& connection, const LoginWizardChoices& c) {
   SurfaceEffects effects;
   try {
     WizardTable table = ResolveWizardTable(connection, std::string(Trim(c.tableName)));
+    std::vector<std::string> columns = connection.GetFieldNames(table.name);
+    std::string loginColumn = SqlColumnName(connection, RealColumn(columns, c.loginNameField));
+    std::string passwordColumn = SqlColumnName(connection, RealColumn(columns, c.passwordField));
     auto* nameLabel = CreateWizardObject<WebLabel>(page, "WebLabel", 100, 50);
     nameLabel->Caption = "Login Name";
     nameLabel->Width = 80;
@@ -40,10 +60,8 @@ SurfaceEffects GenerateLoginPage(TMainWebForm& page, WebDBConnection& connection
     auto* query = CreateWizardObject<WebQuery>(page, "WebQuery", 0, 0);
     query->SetConnection(&connection);
     // The typed values only ever reach the database as parameters.
-    query->SetSQLText("select * from " + table.sqlName + " where " +
-                      SqlColumnName(connection, std::string(Trim(c.loginNameField))) + "=:" + nameEdit->Name() +
-                      " and " + SqlColumnName(connection, std::string(Trim(c.passwordField))) + "=:" +
-                      passwordEdit->Name());
+    query->SetSQLText("select * from " + table.sqlName + " where " + loginColumn + "=:" + nameEdit->Name() +
+                      " and " + passwordColumn + "=:" + passwordEdit->Name());
     Parameters& params = query->Parameters();
     params.Clear();
     for (const WebEdit* edit : {nameEdit, passwordEdit})

@@ -122,7 +122,7 @@ TEST_F(LoginWizard, QueryWithNamesThatNeedQuotingRunsOnPostgreSql) {
   EXPECT_EQ(Matches(*query, "Ann", "secret"), 0);
 
   c.loginNameField = "user";
-  c.passwordField = "id";
+  c.passwordField = "ID";  // as the table spells it
   ASSERT_EQ(GenerateLoginPage(page_, *connection_, c).error, "");
   auto* second = Object<WebQuery>("Query2");
   ASSERT_TRUE(second);
