@@ -108,6 +108,8 @@ struct ButtonCase {
   std::vector<std::pair<std::string, int32_t>> row1, row2;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.what; }
+
 class DataWizardButtons : public DataWizard, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(DataWizardButtons, TakeTheirPlacesFromTheLeft) {

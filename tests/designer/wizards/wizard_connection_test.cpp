@@ -19,6 +19,8 @@ struct ChoiceCase {
   std::vector<int32_t> tagsAfter;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
+
 class ChooseConnection : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ChooseConnection, TakesOnlyOneSelectedConnection) {
