@@ -59,6 +59,8 @@ LoginWizardDialog::LoginWizardDialog(const std::vector<std::string>& tableNames,
     }
   });
 
+  // Room for long table and field names.
+  for (QComboBox* box : {table_, loginName_, password_, loginId_, permission_, loginPage_}) box->setMinimumWidth(220);
   auto* form = new QFormLayout;
   form->addRow("Table Name:", table_);
   form->addRow("Login Name Field:", loginName_);
