@@ -12,7 +12,7 @@ if [[ ! -d $build ]]; then
 fi
 build=$(cd "$build" && pwd)
 
-for bin in src/runtime/mardelle-server examples/mardelle-make-example; do
+for bin in src/hosts/mardelle-server examples/mardelle-make-example; do
   if [[ ! -x $build/$bin ]]; then
     echo "e2e: $build/$bin is missing: build the project first" >&2
     exit 1
@@ -21,8 +21,8 @@ done
 # The module hosts' tests are skipped without their files, and fail with CI set.
 outcome=skipped
 if [[ -n ${CI:-} ]]; then outcome=failing; fi
-for file in "$build/src/modules/MardDSO.so" /usr/sbin/apache2 \
-    "$build/src/modules/MardIIS.so" "$build/src/web/mardelle-extension-host"; do
+for file in "$build/src/hosts/MardDSO.so" /usr/sbin/apache2 \
+    "$build/src/hosts/MardIIS.so" "$build/src/hosts/mardelle-extension-host"; do
   if [[ ! -e $file ]]; then
     echo "e2e: $file is missing: the tests of its host will be $outcome" >&2
   fi

@@ -6,8 +6,8 @@
 // Input: one flag byte, then records split at NUL bytes. The first record is
 // a request of its own: "METHOD\nPATH\nQUERY\nCONTENT-TYPE\nCOOKIE\nBODY".
 // Every later record is one step of the session: a flag byte, then the body
-// (for a resource step: the control name). The stand-alone host's check for
-// a whole request also reads the input after the flag byte as raw bytes.
+// (for a resource step: the control name). The stand-alone host's request reader
+// also reads the input after the flag byte as raw bytes.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +22,7 @@
 
 #include "core/atomic_file.h"
 #include "data/query.h"
+#include "hosts/standalone/request_reader.h"
 #include "model/main_web_form.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
@@ -32,7 +33,6 @@
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/application.h"
-#include "web/hosts/request_arrival.h"
 #include "web/multipart.h"
 #include "web/web_server.h"
 
@@ -238,8 +238,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), '\0');
   if (records.size() > 9) records.resize(9);
 
-  // The stand-alone host looks at raw bytes before any parser does.
-  RequestArrival(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), 4096, flags & 16);
+  // The stand-alone host reads requests out of raw bytes.
+  {
+    std::string_view raw(reinterpret_cast<const char*>(data) + 1, size - 1);
+    RequestReader reader(flags & 16 ? 16 : 4096);
+    for (int i = 0; i < 8; ++i) {
+      RequestReader::State state = reader.Read(raw);
+      if (state == RequestReader::State::Ready) {
+        size_t consumed = 0;
+        reader.Take(raw, consumed);
+        if (consumed == 0 || consumed > raw.size()) __builtin_trap();
+        raw.remove_prefix(consumed);
+      } else if (state != RequestReader::State::Continue) {
+        break;
+      }
+    }
+  }
 
   const bool byCookie = flags & 1;
   WebServer& server = byCookie ? *site.cookieServer : *site.urlServer;
@@ -271,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string token = Between(first.body, "name=\"__token\" value=\"", '"');
   std::string seq = Between(first.body, "name=\"__seq\" value=\"", '"');
   const std::string action = Between(first.body, "action=\"", '"');
-  const std::string cookie = Between(Header(first, "Set-Cookie"), "MardSession=", ';');
+  const std::string cookieName = server.SessionCookieName(0);
+  const std::string cookie = Between(Header(first, "Set-Cookie"), cookieName + "=", ';');
   const std::string id = byCookie ? cookie : action.substr(action.rfind('/') + 1);
   if (first.status != 200 || token.empty() || seq.empty() || id.empty()) Fail("no session page");
 
@@ -283,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.clientAddress = "127.0.0.1";
     r.method = (step & 8) ? "GET" : "POST";
     r.path = action;
-    if (byCookie) r.cookieHeader = "MardSession=" + cookie;
+    if (byCookie) r.cookieHeader = cookieName + "=" + cookie;
     if (step & 16) {
       r.method = "GET";
       r.path = action + "/res/" + body;

@@ -35,4 +35,4 @@ build/release/examples/mardelle-make-example "$example" --port "$port" "${fresh[
 
 echo "serve-example: serving $example/pages (Ctrl+C stops the server)"
 export MARDELLE_SYSTEM_DIR=$example/system
-exec build/release/src/runtime/mardelle-server
+exec build/release/src/hosts/mardelle-server

@@ -89,13 +89,13 @@ start() {
 
 # Each start_* sets $port (not run in a subshell, so $pids keeps the process).
 start_standalone() {
-  MARDELLE_SYSTEM_DIR=$tmp/$1/system start "$tmp/$1.log" "$build/src/runtime/mardelle-server"
+  MARDELLE_SYSTEM_DIR=$tmp/$1/system start "$tmp/$1.log" "$build/src/hosts/mardelle-server"
   port=$(wait_listening "$tmp/$1.log")
 }
 
 start_extension() {
   MARDELLE_SYSTEM_DIR=$tmp/$1/system start "$tmp/$1.log" \
-    "$build/src/web/mardelle-extension-host" "$build/src/modules/MardIIS.so" 0
+    "$build/src/hosts/mardelle-extension-host" "$build/src/hosts/MardIIS.so" 0
   port=$(wait_listening "$tmp/$1.log")
 }
 
@@ -109,7 +109,7 @@ ServerRoot $dir
 Listen 127.0.0.1:$port
 LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
 LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
-LoadModule IWDSOProject_module $build/src/modules/MardDSO.so
+LoadModule IWDSOProject_module $build/src/hosts/MardDSO.so
 ServerName localhost
 PidFile $dir/httpd.pid
 ErrorLog $dir/error.log

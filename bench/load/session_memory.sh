@@ -30,7 +30,7 @@ trap 'exit 130' INT TERM
 
 "$build/examples/mardelle-make-example" "$tmp/site" --port 0 >/dev/null
 echo "BoundIP=127.0.0.1" >>"$tmp/site/system/MardServer.ini"
-MARDELLE_SYSTEM_DIR=$tmp/site/system "$build/src/runtime/mardelle-server" >"$tmp/server.log" 2>&1 </dev/null &
+MARDELLE_SYSTEM_DIR=$tmp/site/system "$build/src/hosts/mardelle-server" >"$tmp/server.log" 2>&1 </dev/null &
 pid=$!
 port=
 for _ in $(seq 150); do

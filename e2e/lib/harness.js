@@ -112,14 +112,14 @@ function hostFiles(host) {
   const build = buildDir();
   const built = (relative, fix = 'build the project first') => [path.join(build, relative), fix];
   const files = {
-    standalone: [built('src/runtime/mardelle-server')],
+    standalone: [built('src/hosts/mardelle-server')],
     apache: [
       [APACHE, 'install apache2 (scripts/install-deps.sh)'],
       [path.join(APACHE_MODULES, 'mod_mpm_event.so'), 'install apache2'],
       [path.join(APACHE_MODULES, 'mod_authz_core.so'), 'install apache2'],
-      built('src/modules/MardDSO.so', 'install apache2-dev and build the project again'),
+      built('src/hosts/MardDSO.so', 'install apache2-dev and build the project again'),
     ],
-    extension: [built('src/web/mardelle-extension-host'), built('src/modules/MardIIS.so')],
+    extension: [built('src/hosts/mardelle-extension-host'), built('src/hosts/MardIIS.so')],
   }[host];
   if (!files) throw new Error(`unknown host "${host}" (one of ${HOSTS.join(', ')})`);
   return files;
@@ -186,7 +186,7 @@ function apacheConfig(dir, port) {
     `Listen 127.0.0.1:${port}`,
     `LoadModule mpm_event_module ${APACHE_MODULES}/mod_mpm_event.so`,
     `LoadModule authz_core_module ${APACHE_MODULES}/mod_authz_core.so`,
-    `LoadModule IWDSOProject_module ${path.join(buildDir(), 'src/modules/MardDSO.so')}`,
+    `LoadModule IWDSOProject_module ${path.join(buildDir(), 'src/hosts/MardDSO.so')}`,
     'ServerName localhost',
     `PidFile ${path.join(dir, 'httpd.pid')}`,
     `ErrorLog ${path.join(dir, 'error.log')}`,
@@ -204,10 +204,10 @@ function apacheConfig(dir, port) {
 // The command line of a host serving the site in dir; port is where Apache
 // listens, the others pick their own and say so.
 async function hostCommand(host, dir) {
-  if (host === 'standalone') return { file: binary('src/runtime/mardelle-server'), args: [] };
+  if (host === 'standalone') return { file: binary('src/hosts/mardelle-server'), args: [] };
   if (host === 'extension') {
-    const program = copyProgram(binary('src/web/mardelle-extension-host'), dir);
-    return { file: program, args: [binary('src/modules/MardIIS.so'), '0'] };
+    const program = copyProgram(binary('src/hosts/mardelle-extension-host'), dir);
+    return { file: program, args: [binary('src/hosts/MardIIS.so'), '0'] };
   }
   const port = await freePort();
   const program = copyProgram(APACHE, dir);

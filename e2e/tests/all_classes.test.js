@@ -22,7 +22,9 @@ const IDS = [
 
 // The page's timer would post the page while a test types into it: the
 // timers are taken out of the page's data before its script arms them, and
-// kept in window.__heldTimers.
+// kept in window.__heldTimers. Answers to posts are written into the same
+// window, which keeps no load listener of the page before, so they lose
+// their timers as they are written.
 function holdTimers() {
   window.addEventListener('load', () => {
     const data = document.getElementById('MardData');
@@ -32,6 +34,10 @@ function holdTimers() {
     delete d.timers;
     data.textContent = JSON.stringify(d);
   });
+  const write = Document.prototype.write;
+  Document.prototype.write = function (...parts) {
+    return write.apply(this, parts.map((html) => String(html).replace(/,"timers":\[[^\]]*\]/, '')));
+  };
 }
 
 // Opens AllClasses in a fresh browser; dialogs are collected, not blocking.

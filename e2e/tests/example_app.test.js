@@ -83,6 +83,21 @@ for (const host of HOSTS) {
     assert.notEqual(await current.evaluate((tr) => tr.style.backgroundColor), '');
   });
 
+  test(`${host}: a login gives the session a new address and the old one ends`, options, async (t) => {
+    const { page, server } = await open(t, { host });
+    const before = new URL(await page.getAttribute('form', 'action'), server.url).href;
+    await signIn(page, 'reader', 'reader');
+    assert.equal(await page.title(), 'Books');
+    const after = new URL(await page.getAttribute('form', 'action'), server.url).href;
+    assert.notEqual(after, before);
+
+    const other = await page.context().newPage();
+    await other.goto(before, { timeout: 15000 });
+    assert.match(await other.content(), /Session ended/);
+    await other.goto(after, { timeout: 15000 });
+    assert.equal(await other.title(), 'Books');
+  });
+
   test(`${host}: an administrator reaches the administration page`, options, async (t) => {
     const { page, alerts } = await open(t, { host });
     await signIn(page, 'admin', 'admin');

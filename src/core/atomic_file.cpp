@@ -1,12 +1,16 @@
 #include "core/atomic_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <stdexcept>
-#include <string>
 #include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace mardelle {
 
@@ -18,12 +22,39 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-  throw std::runtime_error("Cannot " + what + " \"" + path + "\": " + std::strerror(err));
+  throw std::system_error(err, std::generic_category(), "Cannot " + what + " \"" + path + "\"");
 }
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr size_t kTemporaryRandom = 6;  // the characters mkstemp puts in place of XXXXXX
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() <= kTemporaryMark.size() + kTemporaryRandom) return false;
+  size_t mark = name.size() - kTemporaryRandom - kTemporaryMark.size();
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  for (char c : name.substr(name.size() - kTemporaryRandom))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 }  // namespace
 
+void RemoveStaleTemporaryFiles(const std::string& folder, std::chrono::seconds olderThan) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const time_t before = ::time(nullptr) - static_cast<time_t>(olderThan.count());
+  while (dirent* e = ::readdir(dir)) {
+    if (!IsTemporaryName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime <= before)
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  std::string tmpl = path + ".tmpXXXXXX";
+  std::string tmpl = path + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');
   int fd = mkstemp(tmpl.data());
   if (fd < 0) Fail("create a temporary file for", path, errno);
   const char* p = bytes.data();

@@ -29,6 +29,25 @@ bool IsPlainFileName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+std::string FileNameOf(const std::string& path) {
+  size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string WithoutFolders(const std::string& message) {
+  std::string out;
+  size_t at = 0;
+  for (size_t open; (open = message.find("\"/", at)) != std::string::npos;) {
+    size_t close = message.find('"', open + 1);
+    if (close == std::string::npos) break;
+    out.append(message, at, open + 1 - at);
+    out += FileNameOf(message.substr(open + 1, close - open - 1));
+    at = close;
+  }
+  out.append(message, at);
+  return out;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

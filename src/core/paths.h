@@ -19,5 +19,11 @@ bool DirectoryExists(const std::string& path);
 // case: the file of exactly that name when there is one, else the first of
 // its case variants in byte order; none when there is no such file.
 std::optional<std::string> FindFileNoCase(const std::string& dir, const std::string& name);
+// The last part of a path ("/a/b.db" and "C:\\a\\b.db" give "b.db"): what a
+// message to a browser may name of a server's file.
+std::string FileNameOf(const std::string& path);
+// A message with every double-quoted absolute path ("/run/db/.s.PGSQL.5432")
+// cut to its last part (".s.PGSQL.5432").
+std::string WithoutFolders(const std::string& message);
 
 }  // namespace mardelle

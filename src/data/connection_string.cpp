@@ -61,13 +61,14 @@ std::string ConnectionSpec::Get(std::initializer_list<const char*> keys) const {
   return "";
 }
 
-std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text) {
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text, bool keepKeyCase) {
   std::vector<std::pair<std::string, std::string>> out;
   size_t i = 0, n = text.size();
   while (i < n) {
     size_t eq = i;
     while (eq < n && text[eq] != '=' && text[eq] != ';') ++eq;
-    std::string key = Lower(std::string(Trim(text.substr(i, eq - i))));
+    std::string key(Trim(text.substr(i, eq - i)));
+    if (!keepKeyCase) key = Lower(key);
     std::string value;
     i = eq;
     if (i < n && text[i] == '=') {
@@ -97,15 +98,36 @@ std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std
     }
     if (i < n && text[i] == ';') ++i;
     if (key.empty()) continue;
-    out.erase(std::remove_if(out.begin(), out.end(), [&](auto& p) { return p.first == key; }), out.end());
+    out.erase(std::remove_if(out.begin(), out.end(), [&](auto& p) { return Lower(p.first) == Lower(key); }),
+              out.end());
     out.emplace_back(key, value);
+  }
+  return out;
+}
+
+std::string QuoteConnectionValue(const std::string& value) {
+  bool quote = !value.empty() && (value.find_first_of(";=\"'") != std::string::npos || value != Trim(value));
+  if (!quote) return value;
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string FormatConnectionString(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string out;
+  for (auto& [k, v] : pairs) {
+    if (!out.empty()) out += ';';
+    out += k + "=" + QuoteConnectionValue(v);
   }
   return out;
 }
 
 std::string ReadDataLinkFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError("The data link file \"" + path + "\" cannot be read.");
+  if (!in) throw DataError("The data link file \"" + FileNameOf(path) + "\" cannot be read.");
   std::stringstream ss;
   ss << in.rdbuf();
   std::string bytes = ss.str(), text;
@@ -121,7 +143,7 @@ std::string ReadDataLinkFile(const std::string& path) {
     if (line.empty() || line[0] == ';' || line[0] == '[') continue;
     if (line.find('=') != std::string::npos) return line;
   }
-  throw DataError("The data link file \"" + path + "\" holds no connection string.");
+  throw DataError("The data link file \"" + FileNameOf(path) + "\" holds no connection string.");
 }
 
 ConnectionSpec ResolveConnectionString(const std::string& text) {
@@ -129,9 +151,7 @@ ConnectionSpec ResolveConnectionString(const std::string& text) {
   for (auto& [k, v] : values) {
     if (k != "file name") continue;
     // Data links come only from the data link folder, whatever path is given.
-    std::string name = v;
-    size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string name = FileNameOf(v);
     if (!IsPlainFileName(name)) throw DataError("The data link file name \"" + v + "\" is not valid.");
     std::string path = JoinPath(JoinPath(SystemDirectory(), "datalinks"), name);
     if (!FileExists(path)) throw DataError("The data link file \"" + name + "\" was not found.");

@@ -18,7 +18,16 @@ struct ConnectionSpec {
 
 // Key=value pairs separated by ";"; a value may be quoted with " or ' (the
 // quote doubled inside); keys are trimmed and lower-cased, later keys win.
-std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text);
+// With keepKeyCase the keys keep their spelling (still trimmed; a later key
+// replaces an earlier one of the same name in any letter case).
+std::vector<std::pair<std::string, std::string>> ParseConnectionString(const std::string& text,
+                                                                       bool keepKeyCase = false);
+
+// A value as the parser reads it back: quoted with " (inner " doubled) when
+// it holds ";", "=", a quote or blanks at either end.
+std::string QuoteConnectionValue(const std::string& value);
+// "key=value" pairs joined by ";", each value through QuoteConnectionValue.
+std::string FormatConnectionString(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // Resolves a "File Name=" data link (a file in SystemDirectory()/datalinks)
 // and checks the provider; throws DataError with a message for the user.

@@ -7,7 +7,9 @@
 namespace mardelle {
 
 void ReportDataIOError(const TIWAppForm* form, const std::string& detail) {
-  if (RunningInServer) {
+  // A session's page tells its own browser, also in the designer's preview
+  // server, whose sessions run on threads that must not open windows.
+  if (RunningInServer || (form && form->Session())) {
     // The browser is told no more than before; the file and offset are the server's to know.
     ServerLog(detail.empty() ? std::string("Data IO Error") : "Data IO Error: " + detail);
     if (form) form->ShowMessage("Data IO Error");

@@ -245,6 +245,8 @@ void LoginAction(TMainWebForm& form, WebButton& button) {
     if (setId) user->UserId = id;
     if (setLevel) user->UserLevel = level;
   }
+  // A session id that was known before the login is worth nothing after it.
+  if (TIWApplication* session = CurrentSession()) session->RenewId();
   if (!button.LinkPage.empty()) GotoLinkPage(form, button);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/convert.h"
 #include "core/paths.h"
@@ -15,6 +16,21 @@
 #include "web/application.h"
 
 namespace mardelle {
+
+namespace {
+
+// Saves and uploads cut short by a killed process leave their temporaries
+// beside the files they were to replace: the settings folder and the pages
+// folder (where uploads go by default) are cleared of them at start.
+void RemoveStaleWrites() {
+  RemoveStaleTemporaryFiles(SystemDirectory());
+  if (auto lines = ReadFileLines(SettingsFilePath())) {
+    std::string pagesDir = LookupSetting(*lines, "PagesDir");
+    if (!pagesDir.empty()) RemoveStaleTemporaryFiles(pagesDir);
+  }
+}
+
+}  // namespace
 
 TIWServerController::TIWServerController() {
   AppName = "Mardelle";
@@ -45,6 +61,7 @@ void TIWServerController::IWServerControllerBaseCreate() {
             "; default page: " + (start.defaultPage.empty() ? "none" : start.defaultPage));
   for (const auto& w : settings.warnings) ServerLog("warning: " + w);
   for (const auto& w : start.warnings) ServerLog("warning: " + w);
+  RemoveStaleWrites();
   if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SetServerState(Port);
 }
 

@@ -1,19 +1,24 @@
 #include "runtime/upload_store.h"
 
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <system_error>
 
 #include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/paths.h"
+#include "core/text_lines.h"
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
 
 namespace mardelle {
 
 std::string UploadBaseName(const std::string& browserName) {
-  size_t cut = browserName.find_last_of("/\\");
-  std::string base = cut == std::string::npos ? browserName : browserName.substr(cut + 1);
-  return IsPlainFileName(base) ? base : std::string();
+  std::string base = FileNameOf(browserName);
+  // A name of blanks only, or one that is "." or ".." but for its blanks, names nothing.
+  return IsPlainFileName(std::string(Trim(base))) ? base : std::string();
 }
 
 namespace {
@@ -35,6 +40,16 @@ bool IsPageFileName(const std::string& name) {
          (name.size() >= 4 && SameTextNoCase(name.substr(name.size() - 4), ".pag"));
 }
 
+// An upload folder other than the pages folder is known only once a page
+// saves into it: its first upload clears it of the temporaries of uploads
+// that a killed server left.
+void ClearStaleUploadsOnce(const std::string& folder) {
+  static std::mutex lock;
+  static std::set<std::string> cleared;
+  std::lock_guard g(lock);
+  if (cleared.size() < 1000 && cleared.insert(folder).second) RemoveStaleTemporaryFiles(folder);
+}
+
 }  // namespace
 
 void SaveUploadedFile(TMainWebForm& form, WebFile& file, const std::string& folder) {
@@ -54,7 +69,13 @@ void SaveUploadedFile(TMainWebForm& form, WebFile& file, const std::string& fold
     form.ShowMessage("\"" + name + "\" may not be uploaded into the pages folder");
     return;
   }
-  WriteFileAtomic(JoinPath(folder, name), file.UploadedContent());
+  ClearStaleUploadsOnce(folder);
+  try {
+    WriteFileAtomic(JoinPath(folder, name), file.UploadedContent());
+  } catch (const std::system_error& e) {
+    // The visitor learns why, not where the server keeps its files.
+    throw std::runtime_error("Cannot save the uploaded file \"" + name + "\": " + e.code().message());
+  }
 }
 
 }  // namespace mardelle

@@ -1,6 +1,7 @@
 #pragma once
 // A browser session: its form, its data object, its queued alerts and the
 // state that checks each post against the page that was last rendered.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 namespace mardelle {
 
 class TIWAppForm;
+class WebServer;
 
 // Per-session data a host program attaches (freed with the session).
 class SessionData {
@@ -29,6 +31,10 @@ class TIWApplication {
 
   const std::string& Id() const { return id_; }
   const std::string& ClientAddress() const { return clientAddress_; }
+
+  // Asks for a new id once the current request is handled (a login): the
+  // old id, which others may have seen or set, ends with it.
+  void RenewId() { renewId_ = true; }
 
   SessionData* Data() const { return data_.get(); }
   void SetData(std::unique_ptr<SessionData> d) { data_ = std::move(d); }
@@ -54,8 +60,12 @@ class TIWApplication {
   std::string ActiveControl;  // the control that had the focus when the page was posted
   std::chrono::steady_clock::time_point LastAccess = std::chrono::steady_clock::now();
   bool Terminated = false;
+  // A request came after the one that started the session.
+  std::atomic<bool> Returned{false};
 
  private:
+  friend class WebServer;  // changes the id together with its session list
+  bool renewId_ = false;
   std::string id_;
   std::string clientAddress_;
   std::unique_ptr<SessionData> data_;

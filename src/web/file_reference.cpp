@@ -4,9 +4,9 @@
 
 namespace mardelle {
 
-std::string TIWFileReference::Location() const {
+std::string TIWFileReference::Location(const std::string& prefix) const {
   if (!URL.empty()) return URL;
-  if (!Filename.empty()) return "/files/" + UrlComponent(Filename);
+  if (!Filename.empty()) return prefix + "/files/" + UrlComponent(Filename);
   return {};
 }
 

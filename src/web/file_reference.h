@@ -18,8 +18,10 @@ struct TIWFileReference {
     URL = url;
     if (!url.empty()) Filename.clear();
   }
-  // The address to render: URL when set, else "/files/" and the file name; "" for none.
-  std::string Location() const;
+  // The address to render: URL as it stands when set, else prefix (the
+  // address the application is served under, "" at the root), "/files/" and
+  // the file name; "" for none.
+  std::string Location(const std::string& prefix) const;
 };
 
 }  // namespace mardelle

@@ -33,13 +33,13 @@ std::string JsArray(const std::vector<std::string>& items) {
   return s + "]";
 }
 
-void BodyStyle(HtmlWriter& out, const TIWAppForm& form) {
+void BodyStyle(HtmlWriter& out, const TIWAppForm& form, const std::string& prefix) {
   std::string style = "margin:0;";
   std::string bg = ColorToCss(form.BackgroundColor);
   if (!bg.empty()) style += "background-color:" + bg + ";";
   std::string fg = ColorToCss(form.TextColor);
   if (!fg.empty()) style += "color:" + fg + ";";
-  std::string image = form.Background.Location();
+  std::string image = form.Background.Location(prefix);
   if (!image.empty()) {
     // The address goes in a CSS string: quotes and backslashes are escaped, line ends dropped.
     std::string quoted;
@@ -76,6 +76,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   // Room for the controls of most pages, rather than growing a dozen times.
   ctx.out.Str().reserve(16 * 1024);
   ctx.resourceUrl = options.postUrl + "/res/";
+  ctx.prefix = options.prefix;
   const TabPositions tabOrder(form.TabList());
   ctx.tabOrder = &tabOrder;
   std::vector<const TIWControl*> controls = form.OwnControls();
@@ -96,7 +97,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   out.Raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>");
   out.Text(form.Title);
   out.Raw("</title>\n");
-  std::string sheet = form.StyleSheet.Location();
+  std::string sheet = form.StyleSheet.Location(options.prefix);
   if (!sheet.empty()) {
     out.Raw("<link rel=\"stylesheet\"");
     out.Attr("href", sheet);
@@ -108,7 +109,9 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Raw(line);
     out.Raw("\n");
   }
-  out.Raw("<script src=\"/mardelle.js\"></script>\n");
+  out.Raw("<script src=\"");
+  out.Raw(HtmlAttr(options.prefix));
+  out.Raw("/mardelle.js\"></script>\n");
   if (!form.JavaScript.empty()) {
     out.Raw("<script>\n");
     for (const auto& line : form.JavaScript) {
@@ -118,7 +121,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Raw("</script>\n");
   }
   out.Raw("</head>\n<body");
-  BodyStyle(out, form);
+  BodyStyle(out, form, options.prefix);
   out.Raw(">\n");
   if (!options.errorBannerText.empty()) {
     out.Raw("<div id=\"MardError\" class=\"mard-error\" style=\"position:relative;z-index:2147483647;"

@@ -10,6 +10,7 @@ class TIWAppForm;
 class TIWApplication;
 
 struct RenderOptions {
+  std::string prefix;                  // the address the application is served under ("" or "/app")
   std::string postUrl;                 // where the form posts when the page names no action
   std::vector<std::string> alerts;     // shown as alerts once the page has loaded
   std::string errorWindowText;         // an error shown in a new window
@@ -22,7 +23,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
 std::string RenderMessagePage(const std::string& title, const std::string& text,
                               const std::string& linkUrl, const std::string& linkText);
 
-// The small script every page loads from /mardelle.js.
+// The small script every page loads from <prefix>/mardelle.js.
 const std::string& ClientScript();
 
 }  // namespace mardelle

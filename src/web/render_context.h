@@ -30,6 +30,8 @@ struct RenderContext {
   bool multipart = false;
   // Where this session's controls serve their resources: "<session url>/res/".
   std::string resourceUrl;
+  // The address the application is served under: "" at the root, "/app" below it.
+  std::string prefix;
   // When the whole page is drawn: each control's place in the tab order, and
   // the page's own controls in the order they are drawn.
   const TabPositions* tabOrder = nullptr;

@@ -21,12 +21,17 @@ struct UploadedFile {
 
 struct WebRequest {
   std::string method;  // "GET", "POST", ...
-  std::string path;    // without the query
+  std::string path;    // without the query, and without the prefix
+  // The address the application is served under when a web server serves it
+  // below its root ("/app" for a <Location /app>); "" at the root. Every
+  // address the answer names starts with it.
+  std::string prefix;
   std::string query;   // after "?", undecoded
   std::string contentType;
   std::string body;
   std::string cookieHeader;
   std::string clientAddress;
+  int port = 0;  // the server's port the request came to; 0: not known
   bool secure = false;
   // A multipart/form-data post, parsed by the host: its plain fields and files.
   FormValues multipartFields;

@@ -1,6 +1,7 @@
 #include "web/web_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "core/component.h"
@@ -67,7 +68,50 @@ std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request)
   SessionBinding bind(session.get());
   controller_.OnNewSession(*session);
   sessions_.emplace(session->Id(), session);
+  unreturned_.push_back(session->Id());
   return session;
+}
+
+bool WebServer::EndOldestUnreturned() {
+  // A few sessions may be busy; the next oldest goes instead.
+  for (int tries = 0; tries < 64; ++tries) {
+    std::shared_ptr<TIWApplication> oldest;
+    {
+      std::lock_guard g(listLock_);
+      while (!oldest && !unreturned_.empty()) {
+        auto it = sessions_.find(unreturned_.front());
+        unreturned_.pop_front();
+        if (it != sessions_.end() && !it->second->Returned) oldest = it->second;
+      }
+    }
+    if (!oldest) return false;
+    std::unique_lock lock(oldest->RequestLock(), std::try_to_lock);
+    if (lock.owns_lock() && !oldest->Terminated && !oldest->Returned) {
+      EndSession(oldest);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WebServer::RenewId(TIWApplication& session) {
+  session.renewId_ = false;
+  std::lock_guard g(listLock_);
+  auto it = sessions_.find(session.id_);
+  if (it == sessions_.end()) return;
+  std::shared_ptr<TIWApplication> self = std::move(it->second);
+  sessions_.erase(it);
+  session.id_ = NewRandomId();
+  session.Token = NewRandomId();
+  sessions_.emplace(session.id_, std::move(self));
+}
+
+std::string WebServer::SessionCookieName(int port) const {
+  std::string name = "MardSession_";
+  for (char c : controller_.AppName.substr(0, 64))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  if (port > 0) name += "_" + std::to_string(port);
+  return name;
 }
 
 void WebServer::EndSession(const std::shared_ptr<TIWApplication>& session) {
@@ -92,12 +136,21 @@ void WebServer::ExpireIdle(std::chrono::steady_clock::time_point now) {
     std::lock_guard g(listLock_);
     for (auto& [id, s] : sessions_) all.push_back(s);
   }
-  auto timeout = std::chrono::minutes(std::max<int32_t>(1, controller_.SessionTimeout));
+  const std::chrono::steady_clock::duration timeout = std::chrono::minutes(std::max<int32_t>(1, controller_.SessionTimeout));
+  const std::chrono::steady_clock::duration grace = std::min(timeout, std::chrono::steady_clock::duration(UnreturnedGrace));
   for (auto& s : all) {
     std::unique_lock lock(s->RequestLock(), std::try_to_lock);
     if (!lock.owns_lock() || s->Terminated) continue;
-    if (now - s->LastAccess >= timeout) EndSession(s);
+    if (now - s->LastAccess >= (s->Returned ? timeout : grace)) EndSession(s);
   }
+  // The list of new sessions keeps only those that may still be ended first.
+  std::lock_guard g(listLock_);
+  std::deque<std::string> kept;
+  for (std::string& id : unreturned_) {
+    auto it = sessions_.find(id);
+    if (it != sessions_.end() && !it->second->Returned) kept.push_back(std::move(id));
+  }
+  unreturned_.swap(kept);
 }
 
 void WebServer::EndAllSessions() {
@@ -134,19 +187,20 @@ void WebServer::StopTimeoutThread() {
   if (timeoutThread_.joinable()) timeoutThread_.join();
 }
 
-std::string WebServer::SessionUrl(const TIWApplication& session) const {
+std::string WebServer::SessionUrl(const TIWApplication& session, const std::string& prefix) const {
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie)
-    return "/" + controller_.ExecCmd;
-  return "/" + controller_.ExecCmd + "/" + session.Id();
+    return prefix + "/" + controller_.ExecCmd;
+  return prefix + "/" + controller_.ExecCmd + "/" + session.Id();
 }
 
-WebResponse WebServer::TimeoutResponse() const {
+WebResponse WebServer::TimeoutResponse(const std::string& prefix) const {
   WebResponse r;
   if (!controller_.TimeoutURL.empty()) {
+    // The configured address is taken as it stands.
     r.Redirect(controller_.TimeoutURL);
     return r;
   }
-  r.body = RenderMessagePage("Session ended", "Your session has timed out or is no longer valid.", "/",
+  r.body = RenderMessagePage("Session ended", "Your session has timed out or is no longer valid.", prefix + "/",
                              "Start again");
   r.headers.emplace_back("Cache-Control", "no-store");
   return r;
@@ -162,8 +216,8 @@ WebResponse MessageResponse(int status, const std::string& title, const std::str
   return r;
 }
 
-WebResponse NotFound() {
-  return MessageResponse(404, "Not found", "There is nothing at this address.", "/", "Start page");
+WebResponse NotFound(const std::string& prefix) {
+  return MessageResponse(404, "Not found", "There is nothing at this address.", prefix + "/", "Start page");
 }
 
 // More fields than any page has: a post is refused before it is taken apart.
@@ -219,9 +273,9 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   }
   if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
     std::string name = path.substr(7);
-    if (!IsPlainFileName(name)) return NotFound();
+    if (!IsPlainFileName(name)) return NotFound(request.prefix);
     auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
-    if (!bytes) return NotFound();
+    if (!bytes) return NotFound(request.prefix);
     WebResponse r;
     r.contentType = ContentTypeFor(name);
     r.body = std::move(*bytes);
@@ -240,7 +294,7 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     isResource = StartsWithNoCase(path, execPath + "/res/");
     if (isResource) resource = path.substr(execPath.size() + 5);
     isSessionPath = isResource || SameTextNoCase(path, execPath);
-    if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, kSessionCookie);
+    if (isSessionPath || isStart) id = CookieValue(request.cookieHeader, SessionCookieName(request.port));
   } else if (StartsWithNoCase(path, execPath + "/")) {
     isSessionPath = true;
     id = path.substr(execPath.size() + 1);
@@ -250,18 +304,18 @@ WebResponse WebServer::Respond(const WebRequest& request) {
       id.resize(res);
     }
   }
-  if (!isStart && !isSessionPath) return NotFound();
+  if (!isStart && !isSessionPath) return NotFound(request.prefix);
 
   std::shared_ptr<TIWApplication> session = id.empty() ? nullptr : Find(id);
   if (session && controller_.RestrictIPs && session->ClientAddress() != request.clientAddress) {
     WebResponse r;
     r.status = 403;
-    r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", "/",
+    r.body = RenderMessagePage("Access denied", "This session cannot be used from your address.", request.prefix + "/",
                                "Start a new session");
     return r;
   }
   if (isResource) {
-    if (!session || request.method == "POST") return NotFound();
+    if (!session || request.method == "POST") return NotFound(request.prefix);
     std::unique_lock lock(session->RequestLock());
     SessionBinding bind(session.get());
     TIWAppForm* form = session->MainForm();
@@ -274,12 +328,12 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     } catch (const std::exception&) {
       // A resource that cannot be read is not there.
     }
-    return NotFound();
+    return NotFound(request.prefix);
   }
   bool isNew = false;
   if (!session) {
-    if (!isStart || request.method == "POST") return TimeoutResponse();
-    if (SessionCount() >= MaxSessions) {
+    if (!isStart || request.method == "POST") return TimeoutResponse(request.prefix);
+    if (SessionCount() >= MaxSessions && !EndOldestUnreturned()) {
       WebResponse r = MessageResponse(503, "Server busy", "The server holds as many sessions as it can. Please try again later.");
       r.headers.emplace_back("Retry-After", "60");
       return r;
@@ -292,9 +346,10 @@ WebResponse WebServer::Respond(const WebRequest& request) {
 
 WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request, bool isNew) {
   std::unique_lock lock(session.RequestLock());
-  if (session.Terminated) return TimeoutResponse();
+  if (session.Terminated) return TimeoutResponse(request.prefix);
   SessionBinding bind(&session);
   session.LastAccess = std::chrono::steady_clock::now();
+  if (!isNew) session.Returned = true;
 
   std::string error;
   auto guarded = [&error](auto&& step) {
@@ -344,18 +399,20 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
       guarded([&] { session.RunDeferred(); });
     }
   }
+  if (session.renewId_) RenewId(session);
 
   WebResponse response;
   response.headers.emplace_back("Cache-Control", "no-store");
   response.headers.emplace_back("X-Content-Type-Options", "nosniff");
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie) {
-    std::string cookie = std::string(kSessionCookie) + "=" + session.Id() + "; Path=/; HttpOnly; SameSite=Lax";
+    std::string cookie = SessionCookieName(request.port) + "=" + session.Id() + "; Path=" + request.prefix + "/; HttpOnly; SameSite=Lax";
     if (request.secure) cookie += "; Secure";
     response.headers.emplace_back("Set-Cookie", cookie);
   }
 
   RenderOptions options;
-  options.postUrl = SessionUrl(session);
+  options.prefix = request.prefix;
+  options.postUrl = SessionUrl(session, request.prefix);
   if (!error.empty()) {
     switch (controller_.ExceptionDisplayMode) {
       case TExceptionDisplayMode::smAlert: session.ShowMessage(error); break;
@@ -376,7 +433,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (TIWAppForm* form = session.MainForm())
     response.body = RenderPage(*form, session, options);
   else
-    response.body = RenderMessagePage("Error", "This session has no page.", "/", "Start again");
+    response.body = RenderMessagePage("Error", "This session has no page.", request.prefix + "/", "Start again");
   return response;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,8 +38,10 @@ class WebServer {
   size_t SessionCount() const;
   // A live session by id, or none.
   std::shared_ptr<TIWApplication> FindSession(const std::string& id) const { return Find(id); }
-  // Ends every session idle since before now - SessionTimeout; sessions that
-  // are serving a request are left for the next round.
+  // Ends every session idle since before now - SessionTimeout, and every
+  // session that never came back after its first page since before
+  // now - UnreturnedGrace; sessions that are serving a request are left for
+  // the next round.
   void ExpireIdle(std::chrono::steady_clock::time_point now);
   // A thread that calls ExpireIdle every interval until the server stops.
   void StartTimeoutThread(std::chrono::milliseconds interval = std::chrono::seconds(5));
@@ -49,24 +52,34 @@ class WebServer {
   std::string FilesDir;
   // Largest request body accepted; hosts refuse bigger ones.
   size_t MaxRequestBytes = 16 * 1024 * 1024;
-  // New sessions beyond this many are refused with 503 until some end.
+  // At this many sessions, a new one first ends the oldest session that never
+  // came back after its first page; when there is none, it is refused with 503.
   size_t MaxSessions = 50000;
-  // The cookie that carries the session id when tracking by cookie.
-  static constexpr const char* kSessionCookie = "MardSession";
+  // How long a session that never came back after its first page is kept
+  // (at most SessionTimeout): a visitor clicks within it, a flood of new
+  // sessions does not hold the server's memory for the whole timeout.
+  std::chrono::seconds UnreturnedGrace{120};
+  // The cookie that carries the session id when tracking by cookie: it names
+  // the application and the port, so that two applications on one machine
+  // keep apart.
+  std::string SessionCookieName(int port) const;
 
  private:
   WebResponse Respond(const WebRequest& request);
   std::shared_ptr<TIWApplication> NewSession(const WebRequest& request);
+  bool EndOldestUnreturned();
+  void RenewId(TIWApplication& session);
   std::shared_ptr<TIWApplication> Find(const std::string& id) const;
   void EndSession(const std::shared_ptr<TIWApplication>& session);
   WebResponse Serve(TIWApplication& session, const WebRequest& request, bool isNew);
-  WebResponse TimeoutResponse() const;
-  std::string SessionUrl(const TIWApplication& session) const;
+  WebResponse TimeoutResponse(const std::string& prefix) const;
+  std::string SessionUrl(const TIWApplication& session, const std::string& prefix) const;
 
   TIWServerControllerBase& controller_;
   FormFactory formFactory_;
   mutable std::mutex listLock_;
   std::unordered_map<std::string, std::shared_ptr<TIWApplication>> sessions_;
+  std::deque<std::string> unreturned_;  // ids of new sessions, oldest first
 
   std::thread timeoutThread_;
   std::mutex timeoutLock_;

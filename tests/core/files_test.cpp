@@ -98,6 +98,14 @@ TEST(PathsTest, JoinPathUsesOneSeparator) {
   EXPECT_EQ(JoinPath("", "a"), "a");
 }
 
+TEST(PathsTest, MessagesNameFilesWithoutTheirFolders) {
+  EXPECT_EQ(FileNameOf("/srv/site/db/shop.db"), "shop.db");
+  EXPECT_EQ(FileNameOf("C:\\Data\\shop.db"), "shop.db");
+  EXPECT_EQ(WithoutFolders("connection to server on socket \"/run/pg/.s.PGSQL.5432\" failed: \"x\""),
+            "connection to server on socket \".s.PGSQL.5432\" failed: \"x\"");
+  EXPECT_EQ(WithoutFolders("an \"/unclosed quote"), "an \"/unclosed quote");
+}
+
 TEST(PathsTest, IsPlainFileName) {
   for (const char* ok : {"a", "page.mpg", "...", ".hidden", "a b"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
   for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", "/a", "a\\b", "..\\x", std::string("a\0b", 3)})
@@ -127,6 +135,40 @@ TEST(AtomicFileTest, FailureThrowsAndLeavesOldFileAndNoTempFile) {
   fs::create_directory(JoinPath(target, "inner"));
   EXPECT_THROW(WriteFileAtomic(target, "x"), std::runtime_error);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
+}
+
+// Only the temporaries of cut-off writes go, and only once they are stale.
+TEST(AtomicFileTest, StaleTemporariesOfCutOffWritesAreRemoved) {
+  TempDir dir;
+  struct Entry {
+    const char* name;
+    bool old;
+    bool folder;
+    bool removed;
+  } entries[] = {
+      {"Home.pag.tmpAb12Cd", true, false, true},
+      {"DefaultPage.ini.tmpzzzzzz", true, false, true},
+      {"Home.pag.tmpYoung1", false, false, false},  // a write in progress
+      {"Home.pag", true, false, false},
+      {"notes.tmp", true, false, false},
+      {"report.tmp1234567", true, false, false},
+      {"report.tmp12-456", true, false, false},
+      {".tmpABCDEF", true, false, false},
+      {"kept.tmpFOLDER", true, true, false},
+  };
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const Entry& e : entries) {
+    fs::path p = fs::path(dir.path()) / e.name;
+    if (e.folder)
+      fs::create_directory(p);
+    else
+      WriteFileAtomic(p.string(), "x");
+    if (e.old) fs::last_write_time(p, stale);
+  }
+  RemoveStaleTemporaryFiles(dir.path());
+  for (const Entry& e : entries)
+    EXPECT_EQ(fs::exists(fs::path(dir.path()) / e.name), !e.removed) << e.name;
+  RemoveStaleTemporaryFiles(JoinPath(dir.path(), "missing"));  // nothing to read: nothing happens
 }
 
 TEST(SettingsFileTest, ReadFileLinesOfMissingFileIsNothing) {

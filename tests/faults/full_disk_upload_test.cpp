@@ -83,6 +83,7 @@ TEST_F(FullDiskUploadTest, TheOldFileStaysAndTheNextUploadWorks) {
   std::printf("alert: %s\n", browser.Data().c_str());
   EXPECT_NE(browser.Data().find("No space left on device"), std::string::npos) << browser.Data();
   EXPECT_NE(browser.Data().find("cover.bin"), std::string::npos) << browser.Data();
+  EXPECT_EQ(browser.Data().find(uploads.string()), std::string::npos) << "a server path in " << browser.Data();
 
   EXPECT_TRUE(ReadAll(uploads / "cover.bin") == old);
   std::vector<std::string> names;

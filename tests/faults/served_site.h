@@ -16,7 +16,7 @@
 #include "model/run_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/web_server.h"
 
 namespace mardelle::faults {

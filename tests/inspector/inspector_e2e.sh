@@ -45,6 +45,9 @@ designer=$1 shot=$2 log=$3 text=$4 width=$5
 pid=$!
 window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
 [[ -n $window ]] || { echo "inspector-e2e: no window appeared" >&2; kill "$pid"; exit 1; }
+# The designer first asks whether to start its preview server: no.
+prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
+xdotool windowfocus --sync "$prompt" key Escape
 sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+o

@@ -2,7 +2,7 @@
 // slow or idle holds no worker, pipelined and split requests are answered in
 // order, interim answers leave before the body is read, and idle connections
 // end after the keep-alive timeout.
-#include "web/hosts/event_server.h"
+#include "hosts/standalone/event_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -95,43 +95,32 @@ std::string Get(const std::string& path) { return "GET " + path + " HTTP/1.1\r\n
 class EventServerTest : public ::testing::Test {
  protected:
   // One worker, so any client that held it would stop every other one.
-  void Start(size_t workers, time_t keepAliveSeconds = 5) {
-    server = std::make_unique<EventServer>(workers);
-    server->set_keep_alive_max_count(100);
-    server->set_keep_alive_timeout(keepAliveSeconds);
-    server->Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content("hello " + req.remote_addr, "text/plain");
+  void Start(size_t workers, int keepAliveSeconds = 5) {
+    EventServer::Options options;
+    options.workers = workers;
+    options.keepAliveSeconds = keepAliveSeconds;
+    options.maxBody = 2 * 1024 * 1024;
+    server = std::make_unique<EventServer>(options, [](HttpRequest& req, bool, HttpResponse& res) {
+      res.headers.emplace_back("Content-Type", "text/plain");
+      if (req.path == "/hello") {
+        res.body = "hello " + req.clientAddress;
+      } else if (req.path == "/big") {
+        res.body.assign(300 * 1024, 'b');
+        res.body.back() = 'e';
+      } else if (req.path == "/echo") {
+        res.body = "got " + std::to_string(req.body.size()) + ":" + req.body.substr(0, 8);
+      } else {
+        res.status = 404;
+      }
     });
-    server->Get("/big", [](const httplib::Request&, httplib::Response& res) {
-      std::string big(300 * 1024, 'b');
-      big.back() = 'e';
-      res.set_content(big, "text/plain");
-    });
-    server->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content("got " + std::to_string(req.body.size()) + ":" + req.body.substr(0, 8), "text/plain");
-    });
-    // The library listens with a queue of 5; many connects at once would wait for SYN retries.
-    int listening = -1;
-    server->set_socket_options([&listening](socket_t s) {
-      httplib::default_socket_options(s);
-      listening = s;
-    });
-    port = server->bind_to_any_port("127.0.0.1");
+    port = server->Listen("127.0.0.1", 0);
     ASSERT_GT(port, 0);
-    listen(listening, SOMAXCONN);
-    listener = std::thread([this] { server->listen_after_bind(); });
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server->Start();
   }
 
-  void TearDown() override {
-    if (!server) return;
-    server->stop();
-    listener.join();
-    server->Shutdown();
-  }
+  void TearDown() override { server.reset(); }
 
   std::unique_ptr<EventServer> server;
-  std::thread listener;
   int port = 0;
 };
 
@@ -166,7 +155,7 @@ TEST_F(EventServerTest, PipelinedAndLargeRequestsAreAnsweredInOrder) {
   std::string large(1024 * 1024, 'x');
   large.replace(0, 8, "LARGEBOD");
   s.Send(Get("/hello") + Post("/echo", "first") + Get("/big") + Post("/echo", large) + Post("/echo", "last"));
-  std::string in = s.ReadAnswers(5);
+  std::string in = s.ReadAnswers(5, 10000);
   size_t a = in.find("hello 127.0.0.1"), b = in.find("got 5:first"), c = in.find(std::string(1000, 'b')),
          d = in.find("got 1048576:LARGEBOD"), e = in.find("got 4:last");
   ASSERT_NE(e, std::string::npos) << in.substr(0, 300);
@@ -208,13 +197,82 @@ TEST_F(EventServerTest, IdleConnectionsEndAfterTheKeepAliveTimeoutAndOnShutdown)
   Socket waiting(port), halfway(port);
   halfway.Send("GET /hello HTTP/1.1\r\n");
   auto start = Clock::now();
-  server->stop();
-  listener.join();
-  server->Shutdown();
+  server->Stop();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(waiting.ClosedWithin(500));
   EXPECT_TRUE(halfway.ClosedWithin(500));
   server.reset();
+}
+
+// Requests whose body the client holds back: none of them may keep the one
+// worker waiting, and the body is read when it comes.
+TEST_F(EventServerTest, ClientsThatHoldBackTheirBodyHoldNoWorker) {
+  Start(1);
+  const std::string heads[] = {
+      "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
+      "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
+      "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\nExpect: 100-continue\r\n\r\n",
+  };
+  std::vector<std::unique_ptr<Socket>> silent;
+  for (int i = 0; i < 8; ++i)
+    for (const std::string& head : heads) {
+      silent.push_back(std::make_unique<Socket>(port));
+      silent.back()->Send(head);
+    }
+  Socket quick(port);
+  quick.Send(Get("/hello"));
+  EXPECT_NE(quick.ReadAnswers(1, 2000).find("200 OK"), std::string::npos);
+
+  // A chunked body comes whole and decoded, trailer and all, and the
+  // request after it on the same connection is the next one.
+  silent[0]->Send("4\r\nabcd\r\n3;x=1\r\nefg\r\n0\r\nTrailer: t\r\n\r\n" + Get("/hello"));
+  std::string in = silent[0]->ReadAnswers(2);
+  EXPECT_NE(in.find("got 7:abcdefg"), std::string::npos) << in;
+  EXPECT_NE(in.find("hello 127.0.0.1"), std::string::npos) << in;
+}
+
+// A length that cannot be read is answered at once and the connection ends:
+// what follows it is never taken for a request.
+TEST_F(EventServerTest, UnreadableLengthsAreRefusedAtOnceAndTheConnectionEnds) {
+  Start(1);
+  struct Case {
+    const char* what;
+    std::string head;
+    const char* status;
+  };
+  const std::string post = "POST /echo HTTP/1.1\r\nHost: x\r\n";
+  const Case cases[] = {
+      {"over the limit", post + "Content-Length: 3000000\r\n\r\n", "413"},
+      {"over the limit in chunks", post + "Transfer-Encoding: chunked\r\n\r\n300000\r\n", "413"},
+      {"negative", post + "Content-Length: -1\r\n\r\n", "400"},
+      {"no number", post + "Content-Length: 12abc\r\n\r\n", "400"},
+      {"two lengths", post + "Content-Length: 5\r\nContent-Length: 6\r\n\r\n", "400"},
+      {"length and chunks", post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", "400"},
+      {"an unknown coding", post + "Transfer-Encoding: gzip\r\n\r\n", "501"},
+      {"a bad chunk size", post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", "400"},
+      {"a folded header", "GET /hello HTTP/1.1\r\nHost: x\r\n folded\r\n\r\n", "400"},
+      {"no version", "GET /hello\r\nHost: x\r\n\r\n", "400"},
+  };
+  for (const Case& c : cases) {
+    Socket s(port);
+    s.Send(c.head + Get("/hello"));
+    std::string in = s.ReadUntil([](const std::string&) { return false; }, 3000);
+    EXPECT_EQ(in.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << c.what << ": " << in;
+    EXPECT_EQ(in.find("hello"), std::string::npos) << c.what;
+    EXPECT_NE(in.find("Connection: close"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(EventServerTest, AClientThatDoesNotTakeItsAnswersHoldsNoWorker) {
+  Start(1);
+  Socket greedy(port);
+  std::string many;
+  for (int i = 0; i < 64; ++i) many += Get("/big");  // some 19 MB of answers, never read
+  greedy.Send(many);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Socket quick(port);
+  quick.Send(Get("/hello"));
+  EXPECT_NE(quick.ReadAnswers(1, 2000).find("200 OK"), std::string::npos);
 }
 
 }  // namespace

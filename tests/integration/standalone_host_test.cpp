@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
@@ -20,7 +21,7 @@
 #include "runtime/session_page_form.h"
 #include "web/application.h"
 #include "web/control.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/html.h"
 #include "web/web_server.h"
 #include "http_fixture.h"
@@ -38,11 +39,13 @@ class ProbeControl : public TIWControl {
   std::string Value;
   int Clicks = 0;
   std::string ThrowOnClick;
+  bool RenewOnClick = false;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
   bool HasEvent() const override { return true; }
   void FireEvent(const std::string&) override {
     ++Clicks;
+    if (RenewOnClick) CurrentSession()->RenewId();
     if (!ThrowOnClick.empty()) throw std::runtime_error(ThrowOnClick);
   }
 };
@@ -177,6 +180,22 @@ class StandaloneHostTest : public ::testing::Test {
     client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
   }
 
+  // A self-signed certificate, and an HTTPS port beside the HTTP one.
+  void StartWithHttps() {
+    crt = (dir / "MardServer.crt").string();
+    key = (dir / "MardServer.key").string();
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                       " -out " + crt + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
+                                          std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
+    controller = std::make_unique<CountingController>();
+    controller->OnCreate();
+    server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
+    host = std::make_unique<StandaloneHost>(*server);
+    host->Start(crt, key);
+  }
+
   // The probe of a session, looked at between its requests.
   ProbeControl* Probe(const std::string& sessionId) {
     auto s = server->FindSession(sessionId);
@@ -192,6 +211,7 @@ class StandaloneHostTest : public ::testing::Test {
   std::unique_ptr<WebServer> server;
   std::unique_ptr<StandaloneHost> host;
   std::unique_ptr<httplib::Client> client;
+  std::string crt, key;
 };
 
 TEST_F(StandaloneHostTest, EachBrowserGetsItsOwnSessionOnTheDefaultPage) {
@@ -226,10 +246,13 @@ TEST_F(StandaloneHostTest, UrlTrackingKeepsTheSessionInTheAddress) {
 }
 
 TEST_F(StandaloneHostTest, CookieTrackingSetsASafeCookie) {
-  Start("SessionTrackingMethod=cookie\r\n");
+  Start("SessionTrackingMethod=cookie\r\nAppName=Shop one\r\n");
   auto first = client->Get("/");
   ASSERT_TRUE(first);
   std::string cookie = first->get_header_value("Set-Cookie");
+  // Named after the application and the port, so that two applications on
+  // one machine do not take each other's cookie.
+  EXPECT_EQ(cookie.rfind("MardSession_Shop_one_" + std::to_string(host->Port()) + "=", 0), 0u) << cookie;
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Lax"), std::string::npos);
   std::string pair = cookie.substr(0, cookie.find(';'));
@@ -349,17 +372,7 @@ TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
 }
 
 TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
-  std::string crt = (dir / "MardServer.crt").string(), key = (dir / "MardServer.key").string();
-  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
-                     " -out " + crt + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(make.c_str()), 0);
-  WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
-                                        std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
-  controller = std::make_unique<CountingController>();
-  controller->OnCreate();
-  server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
-  host = std::make_unique<StandaloneHost>(*server);
-  host->Start(crt, key);
+  StartWithHttps();
   ASSERT_GT(host->SslPort(), 0);
   httplib::SSLClient tls("127.0.0.1", host->SslPort());
   tls.enable_server_certificate_verification(false);
@@ -380,6 +393,100 @@ TEST_F(StandaloneHostTest, SslPortServesTheSamePagesOverHttps) {
   }
 }
 
+TEST_F(StandaloneHostTest, IdleHttpsConnectionsKeepNoClientOut) {
+  StartWithHttps();
+  ASSERT_GT(host->SslPort(), 0);
+  // Connections that never begin their handshake, and more than a thread
+  // each would have had.
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(host->SslPort()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    idle.push_back(fd);
+  }
+  httplib::SSLClient tls("127.0.0.1", host->SslPort());
+  tls.enable_server_certificate_verification(false);
+  tls.set_connection_timeout(3);
+  tls.set_read_timeout(3);
+  auto r = tls.Get("/");
+  for (int fd : idle) close(fd);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+// What a raw connection gets for `bytes` until the server closes it or a
+// second passes.
+std::string Exchange(int port, const std::string& bytes) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string in;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    timeval wait{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char buf[4096];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, 0)) > 0) in.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return in;
+}
+
+// A request hidden in the body of a refused one is never served.
+TEST_F(StandaloneHostTest, ARefusedPostsBodyIsNeverTakenForARequest) {
+  Start();
+  const std::string hidden = "GET /mardelle.js HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string posts[] = {
+      "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data\r\nContent-Length: " +
+          std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+      "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(100 * 1024) + "\r\n\r\n" + hidden,
+  };
+  for (const std::string& post : posts) {
+    std::string in = Exchange(host->Port(), post);
+    EXPECT_TRUE(in.rfind("HTTP/1.1 400 ", 0) == 0 || in.rfind("HTTP/1.1 413 ", 0) == 0) << in.substr(0, 100);
+    EXPECT_EQ(in.find("javascript"), std::string::npos) << "the hidden request was served";
+  }
+}
+
+// A web server that serves the application below its root passes the prefix
+// with the request: every address the system writes carries it, and the page
+// author's own markup stays as written.
+TEST_F(StandaloneHostTest, APrefixReachesEveryAddressOfOursAndNoneOfTheAuthors) {
+  {
+    TMainWebForm form;
+    form.Title = "Prefixed";
+    form.ExtraHeader = {"<link rel=\"icon\" href=\"/own/icon.png\">"};
+    form.StyleSheet.Filename = "site.css";
+    ASSERT_TRUE(form.SavePageFile((pages / "Prefixed.pag").string()));
+  }
+  UseDefaultPage("Prefixed.pag");
+  Start("SessionTrackingMethod=Cookie\r\n");
+  WebRequest get;
+  get.method = "GET";
+  get.path = "/";
+  get.prefix = "/app";
+  get.clientAddress = "127.0.0.1";
+  WebResponse r = server->Handle(get);
+  EXPECT_NE(r.body.find("src=\"/app/mardelle.js\""), std::string::npos) << r.body;
+  EXPECT_NE(r.body.find("action=\"/app/EXEC\""), std::string::npos);
+  EXPECT_NE(r.body.find("href=\"/app/files/site.css\""), std::string::npos);
+  EXPECT_NE(r.body.find("href=\"/own/icon.png\""), std::string::npos);
+  ASSERT_EQ(r.headers.back().first, "Set-Cookie");
+  EXPECT_NE(r.headers.back().second.find("; Path=/app/;"), std::string::npos) << r.headers.back().second;
+
+  WebRequest lost = get;
+  lost.method = "POST";
+  lost.path = "/EXEC";
+  EXPECT_NE(server->Handle(lost).body.find("href=\"/app/\""), std::string::npos);
+}
+
 TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);
@@ -396,7 +503,7 @@ TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   EXPECT_EQ(res->status, 413);
 
   // A client that waits for "100 Continue" sends its body only after the
-  // headers were routed: the library reads that body, not the host.
+  // interim answer.
   std::string other(10000, 'y');
   EXPECT_EQ(PostExpectingContinue(host->Port(), r.action, "__token=" + r.token + "&__seq=" + after.seq +
                                                               "&Probe1=" + other),
@@ -417,10 +524,62 @@ TEST_F(StandaloneHostTest, HeadRequestsChangeNothing) {
   EXPECT_EQ(Probe(IdOf(r.action))->Value, "kept");
 }
 
+TEST_F(StandaloneHostTest, AFloodOfNewSessionsLocksNoVisitorOut) {
+  Start();
+  server->MaxSessions = 50;
+  // A visitor who came back after the first page.
+  Rendered visitor(client->Get("/")->body);
+  ASSERT_EQ(client->Get(visitor.action.c_str())->status, 200);
+  for (int i = 0; i < 120; ++i) ASSERT_EQ(client->Get("/")->status, 200) << "new session " << i;
+  EXPECT_LE(server->SessionCount(), 50u);
+  EXPECT_TRUE(server->FindSession(IdOf(visitor.action)));
+  // Sessions that never came back end after a short grace time, the visitor's stays.
+  server->ExpireIdle(std::chrono::steady_clock::now() + server->UnreturnedGrace + std::chrono::seconds(1));
+  EXPECT_EQ(server->SessionCount(), 1u);
+  EXPECT_TRUE(server->FindSession(IdOf(visitor.action)));
+}
+
+// What a login does: the session's old address and token end with it.
+TEST_F(StandaloneHostTest, ASessionCanTakeANewIdAndTheOldOneEnds) {
+  for (const char* tracking : {"URL", "Cookie"}) {
+    Start(std::string("SessionTrackingMethod=") + tracking + "\r\n");
+    const bool byCookie = std::string(tracking) == "Cookie";
+    auto first = client->Get("/");
+    Rendered r(first->body);
+    std::string cookie = first->get_header_value("Set-Cookie");
+    cookie = cookie.substr(0, cookie.find(';'));
+    std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    ASSERT_TRUE(Probe(oldId)) << tracking;
+    Probe(oldId)->RenewOnClick = true;
+    auto post = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1",
+                     {{"Cookie", cookie}});
+    ASSERT_TRUE(post);
+    Rendered after(post->body);
+    std::string newCookie = post->get_header_value("Set-Cookie");
+    newCookie = newCookie.substr(0, newCookie.find(';'));
+    std::string newId = byCookie ? newCookie.substr(newCookie.find('=') + 1) : IdOf(after.action);
+    EXPECT_NE(newId, oldId) << tracking;
+    EXPECT_NE(after.token, r.token) << tracking;
+    EXPECT_FALSE(server->FindSession(oldId)) << tracking;
+    ASSERT_TRUE(Probe(newId)) << tracking;
+    EXPECT_EQ(Probe(newId)->Clicks, 1) << tracking;
+    // The old address (or cookie) leads nowhere; the new one goes on.
+    auto old = byCookie ? client->Get("/EXEC", {{"Cookie", cookie}}) : client->Get(r.action.c_str());
+    EXPECT_NE(old->body.find("Session ended"), std::string::npos) << tracking;
+    Post(after.action, "__token=" + after.token + "&__seq=" + after.seq + "&Probe1=on",
+                     {{"Cookie", newCookie}});
+    EXPECT_EQ(Probe(newId)->Value, "on") << tracking;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
 TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) {
   Start();
   server->MaxSessions = 1;
-  EXPECT_EQ(client->Get("/")->status, 200);
+  Rendered r(client->Get("/")->body);
+  EXPECT_EQ(client->Get(r.action.c_str())->status, 200);  // it came back: it is not ended first
   auto refused = client->Get("/");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);

@@ -30,7 +30,7 @@
 #include "model/run_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/web_server.h"
 
 namespace fs = std::filesystem;
@@ -248,6 +248,13 @@ struct LoadSession {
       id = action.substr(6);
       token = tok;
       if (token.size() != 32) return "no token";
+    }
+    if (step == Step::SignIn) {
+      // A login gives the session a new id and token.
+      if (action == "/EXEC/" + id || tok == token) return "the same id after a login";
+      if (action.size() != 6 + 32 || action.rfind("/EXEC/", 0) != 0) return "no session address: " + action;
+      id = action.substr(6);
+      token = tok;
     }
     if (action != "/EXEC/" + id) return "another session's address " + action;
     if (tok != token) return "another token " + tok;

@@ -159,6 +159,7 @@ class DataIOReport : public ::testing::Test {
  protected:
   TIWApplication session{"s1", "127.0.0.1"};
   TIWAppForm form{&session};
+  TIWAppForm designerPage;  // the designer's own page has no session
 };
 
 TEST_F(DataIOReport, GoesToTheSessionInAServer) {
@@ -172,17 +173,20 @@ TEST_F(DataIOReport, GoesToTheDesignerMessageBoxWithAHost) {
   RunModeScope mode(false, &host);
   std::vector<std::pair<std::string, std::string>> boxes;
   SetDesignerMessageBox([&](const std::string& t, const std::string& c) { boxes.emplace_back(t, c); });
+  ReportDataIOError(&designerPage);
+  // A page of the designer's preview server tells its own browser: its
+  // session runs on a server thread, which must not open a window.
   ReportDataIOError(&form);
   SetDesignerMessageBox(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].first, "Data IO Error");
   EXPECT_EQ(boxes[0].second, "Error");
-  EXPECT_TRUE(session.TakeMessages().empty());
+  EXPECT_EQ(session.TakeMessages(), std::vector<std::string>{"Data IO Error"});
 }
 
 TEST_F(DataIOReport, NothingWithNeither) {
   RunModeScope mode(false, nullptr);
-  ReportDataIOError(&form);
+  ReportDataIOError(&designerPage);
   EXPECT_TRUE(session.TakeMessages().empty());
 }
 

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "modules/module_entry.h"
+#include "hosts/module_entry.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
 #include "web/application.h"
 #include "web/server_controller_base.h"
 #include "web/control.h"
 #ifdef PROBE_APACHE
-#include "web/hosts/apache_host.h"
+#include "hosts/apache/apache_host.h"
 #else
-#include "web/hosts/extension_layer.h"
+#include "hosts/extension/extension_layer.h"
 #endif
 
 namespace mardelle {

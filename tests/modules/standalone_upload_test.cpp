@@ -10,7 +10,7 @@
 #include "web/app_form.h"
 #include "web/application.h"
 #include "web/control.h"
-#include "web/hosts/standalone_host.h"
+#include "hosts/standalone/standalone_host.h"
 #include "web/web_server.h"
 
 using namespace mardelle;

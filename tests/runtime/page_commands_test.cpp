@@ -461,6 +461,9 @@ TEST_F(PageCommandsTest, UploadsLandInTheirFolderUnderTheirBaseName) {
       {"folder", "notes.txt", dir / "up" / "notes.txt"},
       {"", "..", {}},
       {"", "C:\\", {}},
+      // Nothing is left of these once their blanks are trimmed.
+      {"", "   ", {}},
+      {"", "C:\\up\\ .. ", {}},
       // Nothing in the pages folder that a session would read as a page.
       {"", "Home.pag", {}},
       {"", "notes.PAG", {}},

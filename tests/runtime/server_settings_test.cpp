@@ -106,6 +106,28 @@ TEST(ServerSettings, FileLinesSplitAtAnyLineEnd) {
   EXPECT_TRUE(c.RestrictIPs);
 }
 
+// A save or an upload killed half way left its temporary beside the file;
+// the next start removes it.
+TEST(ServerSettings, StartRemovesTheTemporariesOfKilledWrites) {
+  namespace fs = std::filesystem;
+  auto dir = fs::temp_directory_path() / ("mard-stale-" + std::to_string(getpid()));
+  fs::create_directories(dir / "pages");
+  std::ofstream(dir / "MardServer.ini", std::ios::binary) << "PagesDir=" << (dir / "pages").string() << "\r\n";
+  const fs::path stale[] = {dir / "MardServer.ini.tmpA1b2C3", dir / "pages" / "Home.pag.tmpQwErTy",
+                            dir / "pages" / "cover.bin.tmp000000"};
+  const fs::path kept[] = {dir / "pages" / "Home.pag.tmpfresh1", dir / "pages" / "Home.pag"};
+  for (const auto& p : stale) std::ofstream(p) << "cut off";
+  for (const auto& p : kept) std::ofstream(p) << "kept";
+  for (const auto& p : stale) fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
+  TIWServerController c;
+  c.OnCreate();
+  unsetenv("MARDELLE_SYSTEM_DIR");
+  for (const auto& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  fs::remove_all(dir);
+}
+
 TEST(UserSessionData, NewSessionsStartLoggedOutAndAreFoundFromTheirThread) {
   TIWServerController c;
   TIWApplication app("id", "127.0.0.1");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/paths.h"
 #include "data/data_error.h"
 #include "data/field_types.h"
 
@@ -157,10 +158,11 @@ PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
   vals.push_back(nullptr);
   conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-    std::string msg = conn_ ? OneLine(PQerrorMessage(conn_)) : "out of memory";
+    // The message may reach a browser: a socket folder is not named in it.
+    std::string msg = conn_ ? WithoutFolders(OneLine(PQerrorMessage(conn_))) : "out of memory";
     PQfinish(conn_);
     conn_ = nullptr;
-    std::string where = host.empty() ? "" : " at " + host + (port.empty() ? "" : ":" + port);
+    std::string where = host.empty() || host[0] == '/' ? "" : " at " + host + (port.empty() ? "" : ":" + port);
     throw DataError("Cannot connect to the database server" + where + ": " + msg);
   }
   PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);

@@ -29,13 +29,13 @@ SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
   std::string path = spec.Get({"data source", "database", "file"});
   if (path.empty()) throw DataError("The connection string names no database file (Data Source).");
   // A mistyped path must not silently create an empty database.
-  if (!FileExists(path)) throw DataError("The database file \"" + path + "\" does not exist.");
+  if (!FileExists(path)) throw DataError("The database file \"" + FileNameOf(path) + "\" does not exist.");
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw DataError("Cannot open the database file \"" + path + "\": " + msg);
+    throw DataError("Cannot open the database file \"" + FileNameOf(path) + "\": " + msg);
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_progress_handler(db_, 20000, &SqliteConnection::Progress, this);

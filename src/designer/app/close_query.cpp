@@ -2,7 +2,7 @@
 
 #include "designer/app/page_commands.h"
 #include "designer/app/preview_server_control.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 
 namespace mardelle::designer {
 

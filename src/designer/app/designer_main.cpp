@@ -1,8 +1,10 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
+#include <QTimer>
 
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
+#include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
 #include "designer/app/url_opener.h"
 #include "runtime/host_mode.h"
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
   // The object inspector beside the window, freed with it.
   auto* inspector = new InspectorLink(window, prompts);
   inspector->Attach(window.Editing());
+  PreviewWiring preview(window, prompts, urls);
   window.show();
+  // After the first show has opened the default page.
+  QTimer::singleShot(0, &preview, [&preview] { preview.OfferStart(); });
   return QApplication::exec();
 }

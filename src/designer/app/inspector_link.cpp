@@ -2,17 +2,19 @@
 
 #include "designer/app/main_window.h"
 #include "designer/app/surface_editing.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "designer/editing/selection.h"
 #include "model/main_web_form.h"
 
 namespace mardelle::designer {
 
 InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
-    : QObject(&window), window_(window), prompts_(prompts) {
-  // The rows' own dialogs (columns, fields, SQL, connection string) come later.
-  form_ = new TPropertyForm(&window.Page(), *this, editors_, nullptr, window.AppDir(), &window);
+    : QObject(&window), window_(window), prompts_(prompts), dialogs_(&window.Page(), services_) {
+  form_ = new TPropertyForm(&window.Page(), *this, editors_, &dialogs_, window.AppDir(), &window);
   editors_.SetParent(form_);
+  dialogs_.SetParent(form_);
+  // The columns dialog edits fonts with the inspector's own font editor.
+  services_.SetFontEditor([this](QWidget*, TIWFont& font) { return editors_.EditWebFont(&font); });
   window.SetCommandHandler(Command::ObjectInspector, [this] {
     form_->show();
     form_->raise();

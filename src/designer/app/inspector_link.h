@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <string>
 
+#include "inspector/dialogs/dialog_services.h"
+#include "inspector/dialogs/qt_property_dialogs.h"
 #include "inspector/property_editors.h"
 #include "inspector/property_form.h"
 
@@ -44,6 +46,8 @@ class InspectorLink : public QObject, private InspectorDesigner {
   UserPrompts& prompts_;
   SurfaceEditing* editing_ = nullptr;
   QtPropertyEditors editors_;
+  QtDialogServices services_;
+  QtPropertyDialogs dialogs_;
   // A window of the main window's, freed with this link.
   QPointer<TPropertyForm> form_;
 };

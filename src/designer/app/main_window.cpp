@@ -37,7 +37,7 @@
 #include "designer/app/wizard_wiring.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"

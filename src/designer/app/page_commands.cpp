@@ -8,7 +8,7 @@
 #include "core/paths.h"
 #include "core/settings_file.h"
 #include "designer/app/page_files.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "model/main_web_form.h"
 
 namespace mardelle::designer {

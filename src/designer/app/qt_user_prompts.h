@@ -1,6 +1,6 @@
 #pragma once
 // The prompts as real message boxes and the "New Page" dialog.
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 
 #include "designer/app/main_window.h"
 #include "designer/app/surface_editing.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "designer/wizards/data_wizard_dialog.h"
 #include "designer/wizards/login_wizard_dialog.h"
 #include "designer/wizards/wizard_chooser_dialog.h"

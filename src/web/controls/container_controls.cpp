@@ -230,7 +230,7 @@ void TIWTreeView::Render(RenderContext& ctx) const {
                       (VertScrollBarVisible ? "auto" : "hidden") + ";";
   OpenElement(ctx, *this, "div", style);
   ctx.out.Raw("><ul style=\"list-style:none;margin:0;padding:0\">");
-  const std::string image = SafeUrl(TreeViewImages.DocumentImage.Location());
+  const std::string image = SafeUrl(TreeViewImages.DocumentImage.Location(ctx.prefix));
   for (const auto& item : items_) {
     ctx.out.Raw("<li>");
     if (!image.empty()) {

@@ -14,6 +14,24 @@ TIWDBGridColumn& TIWDBGridColumns::Add() {
   return *columns_.back();
 }
 
+void TIWDBGridColumns::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  columns_.erase(columns_.begin() + index);
+}
+
+void TIWDBGridColumns::Move(int from, int to) {
+  if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
+  auto column = std::move(columns_[from]);
+  columns_.erase(columns_.begin() + from);
+  columns_.insert(columns_.begin() + to, std::move(column));
+}
+
+int TIWDBGridColumns::IndexOf(const TIWDBGridColumn& column) const {
+  for (int i = 0; i < Count(); ++i)
+    if (columns_[i].get() == &column) return i;
+  return -1;
+}
+
 void TIWDBGrid::ColumnClick(int index, const std::string& value) {
   if (index < 0 || index >= Columns.Count()) return;
   TIWDBGridColumn& column = Columns[index];
@@ -389,7 +407,7 @@ void TIWDBNavigator::Render(RenderContext& ctx) const {
     const bool enabled = Enabled && ButtonCanAct(state, b.button);
     // An address that is not a web address is dropped: the button keeps its caption.
     const TIWFileReference& ref = CustomImages.*(enabled ? b.enabledImage : b.disabledImage);
-    const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location());
+    const std::string image = ref.Filename.empty() && ref.URL.empty() ? std::string() : SafeUrl(ref.Location(ctx.prefix));
     // id="<name>-<button>" style title="<button>" value="<caption>"
     out.Raw(image.empty() ? "<input type=\"button\" id=\"" : "<button type=\"button\" id=\"");
     out.Raw(idPrefix);

@@ -79,6 +79,11 @@ class TIWDBGridColumns {
   TIWDBGridColumn& operator[](int index) const { return *columns_.at(index); }
   TIWDBGridColumn& Add();
   void Clear() { columns_.clear(); }
+  // Frees the column at index; nothing for an index outside the list.
+  void Delete(int index);
+  // Moves the column at from to index to, the others shifting by one.
+  void Move(int from, int to);
+  int IndexOf(const TIWDBGridColumn& column) const;
 
  private:
   TIWDBGrid& grid_;

@@ -41,7 +41,7 @@ void TIWHRule::Render(RenderContext& ctx) const {
 
 void TIWImageFile::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "img", UseBorder ? "border:1px solid;" : "border:0;", UseSize);
-  std::string src = SafeUrl(ImageFile.Location());
+  std::string src = SafeUrl(ImageFile.Location(ctx.prefix));
   if (!src.empty()) ctx.out.Attr("src", src);
   ctx.out.Attr("alt", AltText);
   ClickAttributes(ctx, *this, Confirmation, DoSubmitValidation);
@@ -60,7 +60,7 @@ void TIWFlash::Render(RenderContext& ctx) const {
   static const char* const kScale[] = {"", "showall", "noborder", "exactfit"};
   OpenElement(ctx, *this, "object");
   ctx.out.Attr("type", "application/x-shockwave-flash");
-  std::string movie = SafeUrl(FlashFile.Location());
+  std::string movie = SafeUrl(FlashFile.Location(ctx.prefix));
   if (!movie.empty()) ctx.out.Attr("data", movie);
   if (*NameOf(kAlign, FlashAlign)) ctx.out.Attr("align", NameOf(kAlign, FlashAlign));
   ctx.out.Raw(">");

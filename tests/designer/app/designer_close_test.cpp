@@ -7,7 +7,7 @@
 #include "designer/app/page_commands.h"
 #include "designer/app/page_folder.h"
 #include "designer/app/preview_server_control.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "designer/app/url_opener.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"

@@ -10,7 +10,7 @@
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "inspector/cell_editor.h"

@@ -5,7 +5,7 @@
 #include "designer/app/page_commands.h"
 #include "designer/app/page_files.h"
 #include "designer/app/page_folder.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "model/main_web_form.h"
 #include "model/run_mode.h"
 

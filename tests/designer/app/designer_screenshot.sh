@@ -36,6 +36,9 @@ designer=$1 shot=$2 log=$3
 pid=$!
 window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
 [[ -n $window ]] || { echo "designer-e2e: no window appeared" >&2; kill "$pid"; exit 1; }
+# The designer first asks whether to start its preview server: no.
+prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
+xdotool windowfocus --sync "$prompt" key Escape
 # The first show opens the default page after the window is mapped.
 sleep 3
 import -window root "$shot"

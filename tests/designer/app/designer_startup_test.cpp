@@ -17,7 +17,7 @@
 #include "designer/app/main_window.h"
 #include "designer/app/new_page_dialog.h"
 #include "designer/app/page_folder.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
 #include "designer/app/url_opener.h"

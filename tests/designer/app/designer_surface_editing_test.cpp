@@ -9,7 +9,7 @@
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
 #include "designer/app/rubber_band_overlay.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "model/main_web_form.h"

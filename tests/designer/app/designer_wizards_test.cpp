@@ -7,7 +7,7 @@
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
-#include "designer/app/scripted_prompts.h"
+#include "designer/scripted_prompts.h"
 #include "designer/app/url_opener.h"
 #include "designer/app/wizard_wiring.h"
 #include "designer/editing/editing_page.h"

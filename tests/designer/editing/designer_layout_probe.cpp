@@ -14,7 +14,7 @@
 #include "designer/app/main_window.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "model/page_records.h"
 #include "runtime/host_mode.h"
 

@@ -43,6 +43,9 @@ fail() {
 }
 window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
 [[ -n $window ]] || fail "no window appeared"
+# The designer first asks whether to start its preview server: no.
+prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
+xdotool windowfocus --sync "$prompt" key Escape
 sleep 3  # the first show opens the default page after the window is mapped
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT

@@ -12,7 +12,7 @@
 
 #include "designer/app/main_window.h"
 #include "designer/app/url_opener.h"
-#include "designer/app/user_prompts.h"
+#include "designer/user_prompts.h"
 #include "runtime/host_mode.h"
 
 namespace {

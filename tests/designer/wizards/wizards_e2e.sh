@@ -54,13 +54,11 @@ fail() {
 }
 window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
 [[ -n $window ]] || fail "no window appeared"
+# The designer first asks whether to start its preview server: no.
+prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
+[[ -n $prompt ]] || fail "the preview server's question did not appear"
+xdotool windowfocus --sync "$prompt" key Escape
 sleep 3
-# A question whether to start the preview server is declined.
-asked=$(timeout 2 xdotool search --name '^Mardelle - Start server$' 2>/dev/null | head -n 1 || true)
-if [[ -n $asked ]]; then
-  xdotool windowfocus --sync "$asked" key Escape
-  sleep 1
-fi
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 read -r _ bx by < <(QT_QPA_PLATFORM=offscreen "$probe" "$WIDTH" "$HEIGHT")

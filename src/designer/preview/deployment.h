@@ -1,0 +1,31 @@
+#pragma once
+// Copies what a web server needs into the deployment folder: every file of
+// the designer's "files" folder, and each server module not there yet.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mardelle {
+
+namespace designer {
+class UserPrompts;
+}
+
+// The server modules this platform builds, in the order they are deployed.
+const std::vector<std::string>& DeployedModuleNames();
+
+struct DeploymentSource {
+  std::string appDir;          // holds "files" and the module files
+  std::string deploymentPath;  // the settings' DeploymentPath
+};
+
+// Runs the deployment, telling the user every outcome; true when it finished.
+// offerSave asks whether to save a modified page first ("Save Changes to
+// file?") and answers false when the deployment is to stop.
+bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, designer::UserPrompts& prompts);
+
+// The regular, non-hidden files of a folder, sorted by name; false when the
+// folder cannot be listed.
+bool ListDeployableFiles(const std::string& folder, std::vector<std::string>& names);
+
+}  // namespace mardelle

@@ -1,0 +1,66 @@
+#include "designer/preview/preview_commands.h"
+
+#include "core/component.h"
+#include "designer/url_opener.h"
+#include "designer/user_prompts.h"
+
+namespace mardelle {
+
+using designer::PromptAnswer;
+using designer::PromptButtons;
+using designer::PromptIcon;
+
+namespace {
+PromptAnswer AskYesNoCancel(designer::UserPrompts& prompts, const char* text) {
+  return prompts.Ask(text, "Confirm", PromptButtons::YesNoCancel, PromptIcon::Question);
+}
+
+bool StartsNoCase(const std::string& s, const std::string& prefix) {
+  return s.size() > prefix.size() && SameTextNoCase(s.substr(0, prefix.size()), prefix);
+}
+}  // namespace
+
+bool IsLaunchableUrl(const std::string& url) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= ' ') return false;
+  return StartsNoCase(url, "http://") || StartsNoCase(url, "https://");
+}
+
+void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
+  if (serverUrl.empty()) {
+    prompts.Tell("The Server is Stopped, Start the Server First, and Try Again", "Server Information",
+                 PromptIcon::Information);
+    return;
+  }
+  if (!pages.HasSelectedPage()) return;
+  if (!pages.SelectedIsDefault()) {
+    PromptAnswer answer = AskYesNoCancel(prompts, "Set Current Page Default?");
+    if (answer == PromptAnswer::Cancel) return;
+    if (answer == PromptAnswer::Yes && !pages.MakeSelectedDefault()) return;
+  }
+  if (pages.Modified()) {
+    PromptAnswer answer = AskYesNoCancel(prompts, "Save Changes to File?");
+    if (answer == PromptAnswer::Cancel) return;
+    // The browser opens whatever the save's outcome: it shows the saved page.
+    if (answer == PromptAnswer::Yes) pages.Save();
+  }
+  opener.OpenAddress(serverUrl);
+}
+
+void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
+  if (!pages.HasSelectedPage()) return;
+  if (!IsLaunchableUrl(launchUrl)) {
+    prompts.Tell("Invalid launch URL, see server settings for more information", "Preview",
+                 PromptIcon::Information);
+    return;
+  }
+  if (!pages.SelectedIsDefault()) {
+    PromptAnswer answer = AskYesNoCancel(prompts, "Set current page default?");
+    if (answer == PromptAnswer::Cancel) return;
+    if (answer == PromptAnswer::Yes && !pages.MakeSelectedDefault()) return;
+  }
+  if (!pages.OfferSave()) return;
+  opener.OpenAddress(launchUrl);
+}
+
+}  // namespace mardelle

@@ -1,0 +1,120 @@
+#include "designer/preview/preview_server.h"
+
+#include <exception>
+
+#include "designer/preview/server_status.h"
+#include "hosts/hosted_runtime.h"
+#include "hosts/standalone/standalone_host.h"
+#include "runtime/host_mode.h"
+#include "runtime/server_controller.h"
+#include "runtime/session_page_form.h"
+
+namespace mardelle {
+
+namespace {
+
+// Sessions are counted as they come and go. The controller's own report of
+// its configured port is not passed on: the window shows the port only once
+// it is really bound.
+class StatusEvents : public DesignerServerEvents {
+ public:
+  explicit StatusEvents(ServerStatus& status) : status_(status) {}
+  void SetServerState(int32_t) override {}
+  void SessionStarted() override { status_.SessionStarted(); }
+  void SessionClosed() override { status_.SessionClosed(); }
+
+ private:
+  ServerStatus& status_;
+};
+
+}  // namespace
+
+std::string LocalServerUrl(const std::string& boundAddress, int32_t port) {
+  std::string host = boundAddress.empty() || boundAddress == "0.0.0.0" ? "localhost" : boundAddress;
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return "http://" + host + ":" + std::to_string(port);
+}
+
+struct PreviewServer::Running {
+  explicit Running(ServerStatus& status) : events(status) {}
+  StatusEvents events;
+  std::unique_ptr<HostedRuntime> runtime;
+  std::unique_ptr<StandaloneHost> host;
+};
+
+PreviewServer::PreviewServer(ServerStatus& status, std::string filesDir)
+    : status_(status), filesDir_(std::move(filesDir)) {}
+
+PreviewServer::~PreviewServer() { Stop(); }
+
+bool PreviewServer::Started() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return starting_;
+}
+
+void PreviewServer::Start(Callbacks callbacks) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (starting_) return;
+  // A start that failed has finished its thread already.
+  if (starter_.joinable()) starter_.join();
+  starting_ = true;
+  starter_ = std::thread([this, callbacks = std::move(callbacks)] { Run(callbacks); });
+}
+
+void PreviewServer::Run(Callbacks callbacks) {
+  auto running = std::make_unique<Running>(status_);
+  ServerHostMode = 0;
+  DesignerEvents = &running->events;
+  int32_t port = -1;
+  std::string url, failure;
+  try {
+    running->runtime = std::make_unique<HostedRuntime>(
+        [] { return std::make_unique<TIWServerController>(); }, CreateSessionPageForm);
+    running->runtime->Server().FilesDir = filesDir_;
+    running->host = std::make_unique<StandaloneHost>(running->runtime->Server());
+    running->host->Start();
+    port = running->host->Port();
+    url = LocalServerUrl(running->host->Address(), port);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) {
+    running->host.reset();
+    running->runtime.reset();
+    DesignerEvents = nullptr;
+    AppendStartError(failure);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      starting_ = false;
+    }
+    if (callbacks.failed) callbacks.failed(failure);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    running_ = std::move(running);
+  }
+  if (callbacks.started) callbacks.started(port, url);
+}
+
+void PreviewServer::Stop() {
+  std::thread starter;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    starter = std::move(starter_);
+  }
+  if (starter.joinable()) starter.join();
+  std::unique_ptr<Running> running;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    running = std::move(running_);
+    starting_ = false;
+  }
+  if (!running) return;
+  running->host->Stop();
+  running->host.reset();
+  running->runtime.reset();  // ends every session, so the count returns to 0
+  DesignerEvents = nullptr;
+}
+
+}  // namespace mardelle

@@ -1,0 +1,192 @@
+#include "hosts/apache/apache_host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <exception>
+
+#include <ap_mpm.h>
+#include <apr_strings.h>
+#include <http_config.h>
+#include <http_core.h>
+#include <http_log.h>
+#include <http_protocol.h>
+#include <http_request.h>
+#include <httpd.h>
+
+#include "web/multipart.h"
+
+extern "C" module AP_MODULE_DECLARE_DATA IWDSOProject_module;
+
+#ifdef APLOG_USE_MODULE
+APLOG_USE_MODULE(IWDSOProject);
+#endif
+
+namespace mardelle {
+
+namespace {
+
+struct ModuleState {
+  FormFactory formFactory;
+  ControllerFactory controllerFactory;
+  std::string handlerName;
+  std::unique_ptr<HostedRuntime> runtime;  // in a child process that started
+  std::string startError;                  // why it did not
+};
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+// The prefix the handler is served under: the path of the <Location> that
+// sets it, as the core's section configuration records it.
+std::string LocationPrefix(const request_rec* r) {
+  auto* core = static_cast<const core_dir_config*>(ap_get_core_module_config(r->per_dir_config));
+  if (!core || !core->d || core->r || core->d_is_fnmatch || core->d[0] != '/') return {};
+  std::string p = core->d;
+  while (!p.empty() && p.back() == '/') p.pop_back();
+  return p;
+}
+
+void StartRuntime(server_rec* s) {
+  ModuleState& st = State();
+  try {
+    int threaded = AP_MPMQ_NOT_SUPPORTED, maxDaemons = 0;
+    ap_mpm_query(AP_MPMQ_IS_THREADED, &threaded);
+    ap_mpm_query(AP_MPMQ_MAX_DAEMONS, &maxDaemons);
+    std::string problem = MpmProblem(threaded != AP_MPMQ_NOT_SUPPORTED, maxDaemons);
+    if (!problem.empty()) throw std::runtime_error(problem);
+    if (!st.controllerFactory || !st.formFactory) throw std::runtime_error("The module has no page form");
+    st.runtime = std::make_unique<HostedRuntime>(st.controllerFactory, st.formFactory);
+    return;
+  } catch (const std::exception& e) {
+    st.startError = e.what();
+  } catch (...) {
+    st.startError = "Unknown error";
+  }
+  AppendStartError(st.startError);
+  ap_log_error(APLOG_MARK, APLOG_ERR, 0, s, "Mardelle could not start: %s", st.startError.c_str());
+}
+
+apr_status_t StopRuntime(void*) {
+  State().runtime.reset();
+  return APR_SUCCESS;
+}
+
+void ChildInit(apr_pool_t* pchild, server_rec* s) {
+  StartRuntime(s);
+  // The child's pool goes before the child exits and before the module is
+  // unloaded: the runtime's threads are joined there.
+  apr_pool_cleanup_register(pchild, nullptr, StopRuntime, apr_pool_cleanup_null);
+}
+
+const char* Header(const request_rec* r, const char* name) {
+  const char* v = apr_table_get(r->headers_in, name);
+  return v ? v : "";
+}
+
+int Handler(request_rec* r) {
+  ModuleState& st = State();
+  if (!r->handler || st.handlerName != r->handler) return DECLINED;
+  if (!st.runtime) {
+    ap_log_rerror(APLOG_MARK, APLOG_ERR, 0, r, "Mardelle is not running: %s", st.startError.c_str());
+    return HTTP_INTERNAL_SERVER_ERROR;
+  }
+  WebServer& web = st.runtime->Server();
+
+  // A handler set in a <Directory> section has a folder, not an address, as
+  // its section path: such a request is served from the root.
+  std::string prefix = LocationPrefix(r);
+  const std::string uri = r->uri ? r->uri : "/";
+  bool inside = false;
+  WebRequest req;
+  req.path = StripPrefix(uri, prefix, inside);
+  if (!inside) {
+    prefix.clear();
+    req.path = uri;
+  }
+  req.prefix = prefix;
+  req.method = r->method;
+  req.query = r->args ? r->args : "";
+  req.contentType = Header(r, "Content-Type");
+  req.cookieHeader = Header(r, "Cookie");
+  req.clientAddress = r->useragent_ip ? r->useragent_ip : "";
+  req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
+  req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
+
+  if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;
+  if (ap_should_client_block(r)) {
+    if (r->remaining > static_cast<apr_off_t>(web.MaxRequestBytes)) return HTTP_REQUEST_ENTITY_TOO_LARGE;
+    char buf[64 * 1024];
+    long n;
+    while ((n = ap_get_client_block(r, buf, sizeof buf)) > 0) {
+      if (req.body.size() + static_cast<size_t>(n) > web.MaxRequestBytes) return HTTP_REQUEST_ENTITY_TOO_LARGE;
+      req.body.append(buf, static_cast<size_t>(n));
+    }
+    if (n < 0) return HTTP_BAD_REQUEST;
+  }
+  try {
+    ParseMultipartRequest(req, {web.MaxRequestBytes, 1000});
+  } catch (const MultipartError& e) {
+    ap_log_rerror(APLOG_MARK, APLOG_INFO, 0, r, "Refused a multipart body: %s", e.what());
+    return HTTP_BAD_REQUEST;
+  }
+
+  WebResponse out = web.Handle(req);
+  r->status = out.status;
+  ap_set_content_type(r, apr_pstrdup(r->pool, out.contentType.c_str()));
+  for (const auto& [name, value] : out.headers)
+    apr_table_add(r->headers_out, name.c_str(), value.c_str());
+  ap_set_content_length(r, static_cast<apr_off_t>(out.body.size()));
+  if (!r->header_only) ap_rwrite(out.body.data(), static_cast<int>(out.body.size()), r);
+  return OK;
+}
+
+void RegisterHooks(apr_pool_t*) {
+  ap_hook_child_init(ChildInit, nullptr, nullptr, APR_HOOK_MIDDLE);
+  ap_hook_handler(Handler, nullptr, nullptr, APR_HOOK_MIDDLE);
+}
+
+}  // namespace
+
+std::string ApacheHandlerName(const std::string& moduleFile) {
+  std::string base = moduleFile.substr(moduleFile.rfind('/') + 1);
+  if (size_t dot = base.find('.'); dot != std::string::npos) base.resize(dot);
+  std::transform(base.begin(), base.end(), base.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return base + "-handler";
+}
+
+std::string MpmProblem(bool threaded, int maxDaemons) {
+  if (threaded && maxDaemons == 1) return {};
+  return "Mardelle keeps its sessions in one process: run Apache with a threaded MPM (event or worker) "
+         "and one child process (ServerLimit 1, MaxRequestWorkers no more than ThreadsPerChild)";
+}
+
+void StartApacheModule(FormFactory formFactory, ControllerFactory controllerFactory) {
+  ModuleState& st = State();
+  st.formFactory = std::move(formFactory);
+  st.controllerFactory = std::move(controllerFactory);
+  Dl_info info{};
+  if (dladdr(&IWDSOProject_module, &info) && info.dli_fname) st.handlerName = ApacheHandlerName(info.dli_fname);
+}
+
+}  // namespace mardelle
+
+// Declared extern "C" above; "::module" because clang reads a leading
+// "module" as a C++20 module declaration.
+::module AP_MODULE_DECLARE_DATA IWDSOProject_module = {
+    STANDARD20_MODULE_STUFF,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    mardelle::RegisterHooks,
+#ifdef AP_MODULE_FLAG_NONE
+    AP_MODULE_FLAG_NONE,
+#endif
+};

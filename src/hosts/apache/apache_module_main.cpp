@@ -1,0 +1,17 @@
+// MardDSO: the page runtime as an Apache httpd 2.4 module.
+#include "hosts/apache/apache_host.h"
+#include "hosts/module_entry.h"
+#include "runtime/session_page_form.h"
+#include "web/app_form.h"
+
+namespace mardelle {
+
+void ApacheModuleMain() {
+  SetModuleRunMode(2);
+  StartApacheModule(CreateSessionPageForm, ModuleControllerFactory());
+}
+
+}  // namespace mardelle
+
+// Runs when Apache loads the module (again after every restart).
+__attribute__((constructor)) static void LoadModule() { mardelle::ApacheModuleMain(); }

@@ -1,0 +1,146 @@
+#include "hosts/extension/extension_layer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+
+#include "web/multipart.h"
+
+namespace mardelle {
+
+namespace {
+
+struct ExtensionState {
+  std::mutex lock;  // start and stop only; requests run between them
+  FormFactory formFactory;
+  ControllerFactory controllerFactory;
+  std::unique_ptr<HostedRuntime> runtime;
+  std::string startError;
+};
+
+ExtensionState& State() {
+  static ExtensionState state;
+  return state;
+}
+
+std::string ServerVariable(ExtensionControlBlock* ecb, const char* name) {
+  std::string buf(256, '\0');
+  ExtWord size = static_cast<ExtWord>(buf.size());
+  if (!ecb->GetServerVariable(ecb->ConnID, const_cast<char*>(name), buf.data(), &size)) {
+    if (size <= buf.size()) return {};
+    buf.assign(size, '\0');
+    if (!ecb->GetServerVariable(ecb->ConnID, const_cast<char*>(name), buf.data(), &size)) return {};
+  }
+  buf.resize(strnlen(buf.data(), std::min<size_t>(size, buf.size())));
+  return buf;
+}
+
+ExtWord Send(ExtensionControlBlock* ecb, const WebResponse& out, bool headOnly) {
+  std::string status = std::to_string(out.status) + " " + ReasonPhrase(out.status);
+  std::string headers = "Content-Type: " + out.contentType + "\r\n";
+  for (const auto& [name, value] : out.headers) headers += name + ": " + value + "\r\n";
+  headers += "Content-Length: " + std::to_string(out.body.size()) + "\r\n\r\n";
+  ExtensionSendHeaderInfo info{status.c_str(), headers.c_str(), static_cast<ExtWord>(status.size()),
+                               static_cast<ExtWord>(headers.size()), 1};
+  ecb->dwHttpStatusCode = static_cast<ExtWord>(out.status);
+  if (!ecb->ServerSupportFunction(ecb->ConnID, kExtReqSendResponseHeaderEx, &info, nullptr, nullptr))
+    return kExtStatusError;
+  size_t sent = 0;
+  while (!headOnly && sent < out.body.size()) {
+    ExtWord n = static_cast<ExtWord>(std::min<size_t>(out.body.size() - sent, 1u << 20));
+    if (!ecb->WriteClient(ecb->ConnID, const_cast<char*>(out.body.data() + sent), &n, kExtIoSync) || n == 0)
+      return kExtStatusError;
+    sent += n;
+  }
+  return kExtStatusSuccessAndKeepConn;
+}
+
+WebResponse Plain(int status, const std::string& text) {
+  WebResponse r;
+  r.status = status;
+  r.contentType = "text/plain; charset=utf-8";
+  r.body = text;
+  return r;
+}
+
+}  // namespace
+
+void StartExtension(FormFactory formFactory, ControllerFactory controllerFactory) {
+  ExtensionState& st = State();
+  std::lock_guard g(st.lock);
+  st.formFactory = std::move(formFactory);
+  st.controllerFactory = std::move(controllerFactory);
+}
+
+}  // namespace mardelle
+
+using namespace mardelle;
+
+extern "C" ExtBool GetExtensionVersion(ExtensionVersionInfo* version) {
+  ExtensionState& st = State();
+  std::lock_guard g(st.lock);
+  if (version) {
+    version->dwExtensionVersion = (kExtVersionMajor << 16) | kExtVersionMinor;
+    std::snprintf(version->lpszExtensionDesc, kExtMaxDescription, "%s", "Mardelle pages");
+  }
+  if (st.runtime) return 1;
+  try {
+    if (!st.controllerFactory || !st.formFactory) throw std::runtime_error("The extension has no page form");
+    st.runtime = std::make_unique<HostedRuntime>(st.controllerFactory, st.formFactory);
+    st.startError.clear();
+    return 1;
+  } catch (const std::exception& e) {
+    st.startError = e.what();
+  } catch (...) {
+    st.startError = "Unknown error";
+  }
+  AppendStartError(st.startError);
+  std::cerr << "Mardelle could not start: " << st.startError << std::endl;
+  return 0;
+}
+
+extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
+  ExtensionState& st = State();
+  const bool headOnly = ecb->lpszMethod && std::strcmp(ecb->lpszMethod, "HEAD") == 0;
+  if (!st.runtime)
+    return Send(ecb, Plain(500, "Mardelle is not running: " + st.startError), headOnly);
+  WebServer& web = st.runtime->Server();
+
+  WebRequest req;
+  req.prefix = ServerVariable(ecb, "SCRIPT_NAME");
+  req.method = ecb->lpszMethod ? ecb->lpszMethod : "GET";
+  req.path = ecb->lpszPathInfo && *ecb->lpszPathInfo ? ecb->lpszPathInfo : "/";
+  req.query = ecb->lpszQueryString ? ecb->lpszQueryString : "";
+  req.contentType = ecb->lpszContentType ? ecb->lpszContentType : "";
+  req.cookieHeader = ServerVariable(ecb, "HTTP_COOKIE");
+  req.clientAddress = ServerVariable(ecb, "REMOTE_ADDR");
+  req.port = std::atoi(ServerVariable(ecb, "SERVER_PORT").c_str());
+  req.secure = ServerVariable(ecb, "HTTPS") == "on";
+
+  if (ecb->cbTotalBytes > web.MaxRequestBytes) {
+    WebResponse r = Plain(413, "The request is larger than this server accepts.");
+    return Send(ecb, r, headOnly);
+  }
+  req.body.assign(reinterpret_cast<const char*>(ecb->lpbData), std::min(ecb->cbAvailable, ecb->cbTotalBytes));
+  while (req.body.size() < ecb->cbTotalBytes) {
+    char buf[64 * 1024];
+    ExtWord n = static_cast<ExtWord>(std::min<size_t>(sizeof buf, ecb->cbTotalBytes - req.body.size()));
+    if (!ecb->ReadClient(ecb->ConnID, buf, &n) || n == 0) return Send(ecb, Plain(400, "Truncated request"), headOnly);
+    req.body.append(buf, n);
+  }
+  try {
+    ParseMultipartRequest(req, {web.MaxRequestBytes, 1000});
+  } catch (const MultipartError& e) {
+    return Send(ecb, Plain(400, e.what()), headOnly);
+  }
+  WebResponse out = web.Handle(req);
+  return Send(ecb, out, headOnly);
+}
+
+extern "C" ExtBool TerminateExtension(ExtWord flags) {
+  ExtensionState& st = State();
+  std::lock_guard g(st.lock);
+  st.runtime.reset();
+  return 1;
+}

@@ -1,0 +1,492 @@
+#include "hosts/standalone/event_server.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "web/listen_socket.h"
+#include "web/request.h"
+
+namespace mardelle {
+
+namespace {
+
+// Bytes taken from a socket at a time.
+constexpr size_t kChunk = 16 * 1024;
+// An idle connection keeps no larger input buffer than this.
+constexpr size_t kKeptInput = 64 * 1024;
+// Pipelined requests are answered only while less than this waits to be
+// sent: a client that asks much and reads nothing makes no large queue.
+constexpr size_t kQueuedOutput = 4 * 1024 * 1024;
+// A body shorter than this leaves in one piece with its headers.
+constexpr size_t kJoinedBody = 16 * 1024;
+// Connections taken from a listener before others get a turn.
+constexpr int kAcceptsAtOnce = 64;
+constexpr int kSweepMs = 1000;
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void AddressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int& port) {
+  char host[NI_MAXHOST];
+  if (getnameinfo(reinterpret_cast<const sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) ==
+      0)
+    ip = host;
+  if (addr.ss_family == AF_INET)
+    port = ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
+  else if (addr.ss_family == AF_INET6)
+    port = ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
+}
+
+// Listeners sit in the epoll set with their lowest bit set; connections and
+// the wake-up event (0) without.
+uint64_t ListenerTag(void* l) { return reinterpret_cast<uint64_t>(l) | 1; }
+
+}  // namespace
+
+struct EventServer::Connection {
+  int fd;
+  SSL* ssl = nullptr;
+  bool handshaken = true;
+  std::string remoteIp;
+  int remotePort = 0, localPort = 0;
+  std::string in;          // received, from the start of the request being read
+  size_t counted = 0;      // of it, in the waiting connections' budget
+  RequestReader reader;
+  std::vector<std::string> out;  // answers not yet sent, in order
+  size_t outAt = 0;              // sent bytes of out.front()
+  bool closing = false;          // close once the output has left
+  size_t served = 0;
+  int64_t lastActive;
+  int64_t requestStart = 0;  // when the unfinished request (or TLS handshake) began
+  std::atomic<bool> busy{true};
+  std::atomic<int64_t> deadline{0};  // while it waits: when the sweep closes it
+
+  Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()) {}
+};
+
+namespace {
+
+// Reads what has arrived: bytes read, 0 when the client closed, -1 when
+// nothing is there yet, -2 on an error.
+ssize_t Receive(EventServer::Connection& c) {
+  thread_local std::vector<char> chunk(kChunk);
+  if (c.ssl) {
+    ERR_clear_error();
+    int n = SSL_read(c.ssl, chunk.data(), static_cast<int>(chunk.size()));
+    if (n > 0) {
+      c.in.append(chunk.data(), static_cast<size_t>(n));
+      return n;
+    }
+    int e = SSL_get_error(c.ssl, n);
+    if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) return -1;
+    return e == SSL_ERROR_ZERO_RETURN ? 0 : -2;
+  }
+  ssize_t n;
+  do n = ::recv(c.fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  while (n < 0 && errno == EINTR);
+  if (n > 0) c.in.append(chunk.data(), static_cast<size_t>(n));
+  if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+  return n;
+}
+
+// Sends as much of the output as the socket takes now; false on an error.
+bool Flush(EventServer::Connection& c) {
+  size_t sent = 0;
+  while (!c.out.empty()) {
+    if (c.ssl) {
+      const std::string& piece = c.out.front();
+      ERR_clear_error();
+      int n = SSL_write(c.ssl, piece.data() + c.outAt, static_cast<int>(std::min<size_t>(piece.size() - c.outAt, 1 << 30)));
+      if (n <= 0) {
+        int e = SSL_get_error(c.ssl, n);
+        if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ) break;
+        return false;
+      }
+      c.outAt += static_cast<size_t>(n);
+      sent += static_cast<size_t>(n);
+    } else {
+      iovec iov[16];
+      size_t count = std::min<size_t>(c.out.size(), 16);
+      for (size_t i = 0; i < count; ++i) {
+        size_t skip = i == 0 ? c.outAt : 0;
+        iov[i].iov_base = c.out[i].data() + skip;
+        iov[i].iov_len = c.out[i].size() - skip;
+      }
+      msghdr msg{};
+      msg.msg_iov = iov;
+      msg.msg_iovlen = count;
+      ssize_t n = ::sendmsg(c.fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        return false;
+      }
+      c.outAt += static_cast<size_t>(n);
+      sent += static_cast<size_t>(n);
+    }
+    // Drop the pieces that have left whole.
+    size_t done = 0;
+    while (done < c.out.size() && c.outAt >= c.out[done].size()) c.outAt -= c.out[done++].size();
+    c.out.erase(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(done));
+  }
+  if (sent > 0) c.lastActive = NowMs();
+  return true;
+}
+
+void Queue(EventServer::Connection& c, HttpResponse& res, bool close) {
+  std::string head = "HTTP/1.1 " + std::to_string(res.status) + " " + ReasonPhrase(res.status) + "\r\n";
+  for (auto& [name, value] : res.headers) head += name + ": " + value + "\r\n";
+  head += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+  if (close) head += "Connection: close\r\n";
+  head += "\r\n";
+  if (res.body.size() < kJoinedBody) {
+    head += res.body;
+    c.out.push_back(std::move(head));
+  } else {
+    c.out.push_back(std::move(head));
+    c.out.push_back(std::move(res.body));
+  }
+}
+
+// Lets the next event of a connection wake a worker; from here on another
+// worker may have the connection.
+bool Rearm(int epoll, int fd, uint32_t events, uint64_t data) {
+  epoll_event ev{};
+  ev.events = events | EPOLLONESHOT;
+  ev.data.u64 = data;
+#if defined(__SANITIZE_THREAD__)
+  // The thread sanitizer sees a hand-over through epoll in an ADD, not in a MOD.
+  epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
+  return epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+#else
+  return epoll_ctl(epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
+#endif
+}
+
+}  // namespace
+
+EventServer::EventServer(Options options, Handler handler) : options_(options), handler_(std::move(handler)) {
+  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  epoll_event ev{};
+  ev.events = EPOLLIN;  // level-triggered: once written, every worker sees it
+  ev.data.u64 = 0;
+  if (epoll_ < 0 || wake_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev) != 0) {
+    if (epoll_ >= 0) ::close(epoll_);
+    if (wake_ >= 0) ::close(wake_);
+    throw std::runtime_error(std::string("Cannot wait for connections: ") + std::strerror(errno));
+  }
+}
+
+EventServer::~EventServer() {
+  Stop();
+  for (auto& l : listeners_) {
+    if (l->fd >= 0) ::close(l->fd);
+    if (l->tls) SSL_CTX_free(l->tls);
+  }
+  ::close(epoll_);
+  ::close(wake_);
+}
+
+int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found) != 0) return -1;
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    ExclusiveListenOptions(fd);
+    // A burst of new browsers fits in the system's whole queue.
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      int saved = errno;
+      ::close(fd);
+      fd = -1;
+      errno = saved;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) return -1;
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  std::string ip;
+  int bound = -1;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) AddressOf(addr, len, ip, bound);
+  auto l = std::make_unique<Listener>();
+  l->fd = fd;
+  if (tls) {
+    SSL_CTX_up_ref(tls);
+    l->tls = tls;
+  }
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.u64 = ListenerTag(l.get());
+  if (bound <= 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    ::close(fd);
+    if (l->tls) SSL_CTX_free(l->tls);
+    return -1;
+  }
+  listeners_.push_back(std::move(l));
+  return bound;
+}
+
+void EventServer::Start() {
+  for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void EventServer::Stop() {
+  if (stopping_.exchange(true)) return;
+  uint64_t one = 1;
+  (void)!::write(wake_, &one, sizeof one);
+  for (auto& l : listeners_) ::shutdown(l->fd, SHUT_RDWR);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [p, c] : connections_) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  for (auto& w : workers_) w.join();
+  workers_.clear();
+  for (auto& [p, c] : connections_) {
+    if (c->ssl) SSL_free(c->ssl);
+    ::close(c->fd);
+  }
+  connections_.clear();
+}
+
+void EventServer::Work() {
+  while (!stopping_) {
+    epoll_event ev{};
+    int n = epoll_wait(epoll_, &ev, 1, kSweepMs);
+    if (n == 1 && ev.data.u64 != 0) {
+      if (ev.data.u64 & 1) {
+        auto* l = reinterpret_cast<Listener*>(ev.data.u64 & ~uint64_t{1});
+        Accept(*l);
+        if (!l->paused) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l));
+      } else {
+        Serve(*static_cast<Connection*>(ev.data.ptr));
+      }
+    }
+    Sweep();
+  }
+}
+
+void EventServer::Accept(Listener& l) {
+  for (int i = 0; i < kAcceptsAtOnce && !stopping_; ++i) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    int fd = ::accept4(l.fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of descriptors or memory: listening again waits for the sweep,
+      // rather than waking a worker at once for the same failure.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) l.paused = true;
+      return;
+    }
+    int yes = 1;
+    // An answer's last partial segment would otherwise wait for the client's delayed ACK.
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto owned = std::make_unique<Connection>(fd, options_.maxBody);
+    Connection* c = owned.get();
+    AddressOf(addr, len, c->remoteIp, c->remotePort);
+    sockaddr_storage local{};
+    socklen_t localLen = sizeof local;
+    std::string localIp;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) == 0)
+      AddressOf(local, localLen, localIp, c->localPort);
+    if (l.tls) {
+      c->ssl = SSL_new(l.tls);
+      if (!c->ssl || SSL_set_fd(c->ssl, fd) != 1) {
+        if (c->ssl) SSL_free(c->ssl);
+        ::close(fd);
+        continue;
+      }
+      SSL_set_mode(c->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+      SSL_set_accept_state(c->ssl);
+      c->handshaken = false;
+      c->requestStart = NowMs();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) {
+        if (c->ssl) SSL_free(c->ssl);
+        ::close(fd);
+        return;
+      }
+      connections_.emplace(c, std::move(owned));
+    }
+    c->deadline = Deadline(*c);
+    c->busy.store(false, std::memory_order_release);
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.ptr = c;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      c->busy = true;
+      Close(*c);
+    }
+  }
+}
+
+void EventServer::Serve(Connection& c) {
+  // Reads the release of the thread that had the connection before: epoll
+  // orders the two, but only the atomic shows it to the sanitizer.
+  c.busy.exchange(true, std::memory_order_acq_rel);
+  auto rest = [this, &c](uint32_t events) {
+    const int fd = c.fd;
+    c.deadline = Deadline(c);
+    c.busy.store(false, std::memory_order_release);
+    if (!Rearm(epoll_, fd, events, reinterpret_cast<uint64_t>(&c))) {
+      c.busy = true;
+      Close(c);
+    }
+  };
+  if (stopping_) return Close(c);
+  if (!c.handshaken) {
+    ERR_clear_error();
+    int r = SSL_accept(c.ssl);
+    if (r != 1) {
+      int e = SSL_get_error(c.ssl, r);
+      if (e == SSL_ERROR_WANT_READ) return rest(EPOLLIN);
+      if (e == SSL_ERROR_WANT_WRITE) return rest(EPOLLOUT);
+      return Close(c);
+    }
+    c.handshaken = true;
+    c.requestStart = 0;
+    c.lastActive = NowMs();
+  }
+  // Output that had to wait goes first; nothing more is read until it has left.
+  if (!Flush(c)) return Close(c);
+  if (!c.out.empty()) return rest(EPOLLOUT);
+  if (c.closing) return Close(c);
+  for (;;) {
+    ssize_t n = Receive(c);
+    if (n == -2) return Close(c);
+    if (n > 0) {
+      c.lastActive = NowMs();
+      if (c.requestStart == 0) c.requestStart = c.lastActive;
+    }
+    if (!Answer(c)) return Close(c);
+    Account(c);
+    if (!c.closing && !c.in.empty() && waiting_ > options_.waitingBudget) {
+      // Unfinished requests hold as much memory as the server gives them all.
+      Refuse(c, 503);
+      Account(c);
+    }
+    if (!Flush(c)) return Close(c);
+    if (!c.out.empty()) return rest(EPOLLOUT);
+    if (c.closing || n == 0) return Close(c);
+    if (n == -1) break;
+  }
+  if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
+  rest(EPOLLIN);
+}
+
+bool EventServer::Answer(Connection& c) {
+  auto queued = [&c] {
+    size_t bytes = 0;
+    for (const std::string& piece : c.out) bytes += piece.size();
+    return bytes - c.outAt;
+  };
+  size_t at = 0;
+  while (!c.closing && queued() < kQueuedOutput) {
+    std::string_view data = std::string_view(c.in).substr(at);
+    RequestReader::State state = c.reader.Read(data);
+    if (state == RequestReader::State::Partial) break;
+    if (state == RequestReader::State::Continue) {
+      c.out.emplace_back(kContinue);
+      continue;
+    }
+    if (state == RequestReader::State::Refused) {
+      c.in.erase(0, at);
+      Refuse(c, c.reader.Status());
+      return true;
+    }
+    size_t consumed = 0;
+    HttpRequest req = c.reader.Take(data, consumed);
+    at += consumed;
+    req.clientAddress = c.remoteIp;
+    req.clientPort = c.remotePort;
+    req.localPort = c.localPort;
+    HttpResponse res;
+    try {
+      handler_(req, c.ssl != nullptr, res);
+    } catch (...) {
+      // The request cycle answers its own errors; this is the host failing
+      // (out of memory): the connection ends, the worker goes on.
+      return false;
+    }
+    bool last = ++c.served >= options_.keepAliveMax || !req.keepAlive;
+    Queue(c, res, last);
+    c.closing = last;
+  }
+  if (at > 0) {
+    c.in.erase(0, at);
+    c.requestStart = c.in.empty() ? 0 : NowMs();
+  }
+  return true;
+}
+
+void EventServer::Refuse(Connection& c, int status) {
+  // Whatever follows a refused request cannot be told from its body: the
+  // connection ends after the answer.
+  HttpResponse res;
+  res.status = status;
+  res.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+  res.body = std::string(ReasonPhrase(status)) + "\n";
+  Queue(c, res, true);
+  c.closing = true;
+  c.in.clear();
+}
+
+void EventServer::Account(Connection& c) {
+  waiting_ += static_cast<int64_t>(c.in.size()) - static_cast<int64_t>(c.counted);
+  c.counted = c.in.size();
+}
+
+void EventServer::Close(Connection& c) {
+  waiting_ -= static_cast<int64_t>(c.counted);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (c.ssl) SSL_free(c.ssl);
+  ::shutdown(c.fd, SHUT_RDWR);
+  ::close(c.fd);
+  connections_.erase(&c);
+}
+
+int64_t EventServer::Deadline(const Connection& c) const {
+  const int64_t request = int64_t{options_.requestSeconds} * 1000;
+  if (!c.out.empty()) return c.lastActive + request;  // the client takes no more of its answer
+  if (c.requestStart != 0) return c.requestStart + request;  // a request (or handshake) that never ends
+  return c.lastActive + int64_t{options_.keepAliveSeconds} * 1000;
+}
+
+void EventServer::Sweep() {
+  int64_t now = NowMs(), due = nextSweep_;
+  if (now < due || !nextSweep_.compare_exchange_strong(due, now + kSweepMs)) return;
+  for (auto& l : listeners_)
+    if (l->paused.exchange(false)) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l.get()));
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The worker that next takes a connection finds it closed and frees it.
+  for (auto& [p, c] : connections_)
+    if (!c->busy && now > c->deadline) ::shutdown(c->fd, SHUT_RDWR);
+}
+
+}  // namespace mardelle

@@ -1,0 +1,89 @@
+#pragma once
+// An HTTP/1.1 server in which no worker ever waits on a client: connections
+// wait in one epoll set, a worker reads what has arrived without blocking and
+// hands over only whole requests (bodies gathered, chunked ones decoded,
+// "100 Continue" answered), and an answer the client does not take at once
+// waits with its connection for the socket to drain. HTTPS connections are
+// handled the same way, their TLS records read and written without blocking.
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "hosts/standalone/request_reader.h"
+
+namespace mardelle {
+
+struct HttpResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;  // Content-Length is added
+  std::string body;
+};
+
+class EventServer {
+ public:
+  // Called on a worker thread with a whole request. `secure`: it came over TLS.
+  using Handler = std::function<void(HttpRequest& request, bool secure, HttpResponse& response)>;
+
+  struct Options {
+    size_t workers = 8;                       // requests worked on at the same time
+    size_t maxBody = 16 * 1024 * 1024;        // larger bodies are refused with 413
+    int keepAliveSeconds = 5;                 // an idle connection is closed after this
+    int requestSeconds = 30;                  // to send a whole request, or to take an answer
+    size_t keepAliveMax = 100;                // answers on one connection
+    int64_t waitingBudget = 256 * 1024 * 1024;  // bytes of unfinished requests of all connections
+  };
+
+  EventServer(Options options, Handler handler);
+  ~EventServer();  // stops
+  EventServer(const EventServer&) = delete;
+  EventServer& operator=(const EventServer&) = delete;
+
+  // Listens on address and port (0: a free one) and returns the port; with
+  // tls the connections speak HTTPS (the server keeps a reference to it).
+  // Throws std::runtime_error naming what failed. Call before Start.
+  int Listen(const std::string& address, int port, SSL_CTX* tls = nullptr);
+  void Start();
+  // Closes every connection and ends the workers.
+  void Stop();
+
+  struct Connection;
+
+ private:
+  struct Listener {
+    int fd = -1;
+    SSL_CTX* tls = nullptr;
+    std::atomic<bool> paused{false};  // out of descriptors: the sweep listens again
+  };
+
+  void Work();
+  void Accept(Listener& l);
+  void Serve(Connection& c);
+  bool Answer(Connection& c);  // works on the requests that are whole; false: close
+  void Refuse(Connection& c, int status);
+  void Account(Connection& c);
+  int64_t Deadline(const Connection& c) const;
+  void Close(Connection& c);
+  void Sweep();
+
+  Options options_;
+  Handler handler_;
+  int epoll_ = -1, wake_ = -1;
+  std::vector<std::unique_ptr<Listener>> listeners_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;  // guards connections_ and every close
+  std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int64_t> nextSweep_{0};
+  std::atomic<int64_t> waiting_{0};
+};
+
+}  // namespace mardelle

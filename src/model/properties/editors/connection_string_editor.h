@@ -1,0 +1,51 @@
+#pragma once
+// The connection string editor without a window: a data link file of the
+// data link folder or a literal string, and a builder that reads any string
+// into its fields and writes the data layer's format back.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mardelle {
+
+// SystemDirectory()/datalinks, where "FILE NAME=" data link files live.
+std::string DataLinkFolder();
+// The names of the "*.udl" files in that folder, sorted.
+std::vector<std::string> DataLinkFileNames();
+
+// What the dialog shows.
+struct ConnectionSource {
+  bool useDataLinkFile = true;
+  std::string dataLinkFile;      // a file name of the folder, or a whole path
+  std::string connectionString;  // the literal string
+};
+
+// The dialog's start from the initial text: "FILE NAME=" (exactly, at the
+// start) names a data link file, shown by name alone when it lies in the
+// data link folder; anything else is a connection string. Paths are kept
+// whole, whatever their length.
+ConnectionSource LoadConnectionSource(const std::string& initial);
+// The text OK gives: the literal string, "" for an empty file, or
+// "FILE NAME=" with the path (a bare name completed with the folder).
+std::string ConnectionSourceResult(const ConnectionSource& source);
+
+// The fields of the builder: the provider, its own settings, and every other
+// key of the string in order, spelled as given.
+struct ConnectionFields {
+  std::string provider;
+  // SQLite: the database file.
+  std::string dataSource;
+  // PostgreSQL.
+  std::string host, port, database, userId, password;
+  std::vector<std::pair<std::string, std::string>> advanced;
+};
+
+// The providers the data layer opens, as the builder offers them.
+const std::vector<std::string>& BuilderProviders();
+ConnectionFields ParseConnectionFields(const std::string& text);
+// Throws DataError for an advanced key that is empty or holds ";" or "=".
+std::string BuildConnectionString(const ConnectionFields& fields);
+// Connects once: "" when it works, else the data layer's message.
+std::string TestConnection(const std::string& connectionString);
+
+}  // namespace mardelle

@@ -1,0 +1,147 @@
+// The connection string editor's logic: data link files of the data link
+// folder, and a builder that reads any string back without loss.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "data/connection_string.h"
+#include "data/data_error.h"
+#include "model/properties/editors/connection_string_editor.h"
+
+using namespace mardelle;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConnectionEditor : public ::testing::Test {
+ protected:
+  fs::path sys = fs::temp_directory_path() / ("mard-conn-" + std::to_string(getpid()));
+  std::string folder;
+  void SetUp() override {
+    fs::remove_all(sys);
+    fs::create_directories(sys / "datalinks");
+    setenv("MARDELLE_SYSTEM_DIR", sys.c_str(), 1);
+    folder = (sys / "datalinks").string();
+  }
+  void TearDown() override {
+    unsetenv("MARDELLE_SYSTEM_DIR");
+    fs::remove_all(sys);
+  }
+};
+
+TEST_F(ConnectionEditor, DataLinkFilesOfTheFolderAreShownByName) {
+  ASSERT_EQ(DataLinkFolder(), folder);
+  std::ofstream(folder + "/shop.udl") << "Provider=SQLite;Data Source=/tmp/x.db\n";
+  std::ofstream(folder + "/Old.UDL") << "x";
+  std::ofstream(folder + "/notes.txt") << "x";
+  fs::create_directories(folder + "/dir.udl");
+  EXPECT_EQ(DataLinkFileNames(), (std::vector<std::string>{"Old.UDL", "shop.udl"}));
+
+  std::string initial = "FILE NAME=" + folder + "/shop.udl";
+  ConnectionSource s = LoadConnectionSource(initial);
+  EXPECT_TRUE(s.useDataLinkFile);
+  EXPECT_EQ(s.dataLinkFile, "shop.udl");
+  EXPECT_EQ(ConnectionSourceResult(s), initial);
+}
+
+TEST_F(ConnectionEditor, InitialTextsAndTheirResults) {
+  const std::string longPath = "/srv/" + std::string(400, 'd') + "/links/far.udl";
+  struct Case {
+    std::string initial;
+    bool useFile;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"FILE NAME=/elsewhere/a.udl", true, "/elsewhere/a.udl"},
+      {"FILE NAME=" + longPath, true, longPath},  // never cut
+      {"file name=a.udl", false, "file name=a.udl"},
+      {"Provider=SQLite;Data Source=/tmp/a.db", false, "Provider=SQLite;Data Source=/tmp/a.db"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    ConnectionSource s = LoadConnectionSource(c.initial);
+    EXPECT_EQ(s.useDataLinkFile, c.useFile) << c.initial;
+    EXPECT_EQ(c.useFile ? s.dataLinkFile : s.connectionString, c.shown) << c.initial;
+    EXPECT_EQ(ConnectionSourceResult(s), c.initial);
+  }
+}
+
+TEST_F(ConnectionEditor, ABareFileNameIsCompletedWithTheFolderAndAnEmptyOneGivesNothing) {
+  ConnectionSource s;
+  s.dataLinkFile = "typed.udl";
+  EXPECT_EQ(ConnectionSourceResult(s), "FILE NAME=" + folder + "/typed.udl");
+  s.dataLinkFile = "";
+  EXPECT_EQ(ConnectionSourceResult(s), "");
+  s.useDataLinkFile = false;
+  s.connectionString = "Provider=SQLite;Data Source=a";
+  EXPECT_EQ(ConnectionSourceResult(s), "Provider=SQLite;Data Source=a");
+}
+
+TEST_F(ConnectionEditor, BuilderWritesTheDataLayersFormat) {
+  ConnectionFields f;
+  f.provider = "PostgreSQL";
+  f.host = "db.local";
+  f.port = "5433";
+  f.database = "shop";
+  f.userId = "ann";
+  f.password = "p;w=\"x\"";
+  f.advanced = {{"SSL Mode", "require"}};
+  std::string text = BuildConnectionString(f);
+  EXPECT_EQ(text,
+            "Provider=PostgreSQL;Host=db.local;Port=5433;Database=shop;User ID=ann;Password=\"p;w=\"\"x\"\"\";"
+            "SSL Mode=require");
+  ConnectionSpec spec = ResolveConnectionString(text);
+  EXPECT_EQ(spec.provider, "PostgreSQL");
+  EXPECT_EQ(spec.Get({"password"}), "p;w=\"x\"");
+  EXPECT_EQ(spec.Get({"ssl mode"}), "require");
+
+  f.advanced = {{"bad;key", "v"}};
+  EXPECT_THROW(BuildConnectionString(f), DataError);
+}
+
+TEST_F(ConnectionEditor, AnyStringIsReadBackWithoutLoss) {
+  const char* texts[] = {
+      "Provider=SQLite;Data Source=/tmp/a b/shop.db",
+      "Provider=SQLite;Data Source=\"/tmp/semi;colon=eq.db\";Journal=WAL",
+      "provider=postgresql;host=h;uid=ann;pwd='it''s';Application Name= padded ",
+      "Provider=Other;Data Source=server1;Catalog=x;Trusted=yes",
+      "Data Source=/tmp/a.db",
+      "File Name=shop.udl",
+      "Provider=PostgreSQL;Password=\" lead and trail \";Port=1",
+  };
+  for (const char* text : texts) {
+    ConnectionFields f = ParseConnectionFields(text);
+    std::string built = BuildConnectionString(f);
+    auto lower = [](std::vector<std::pair<std::string, std::string>> v) {
+      for (auto& [k, val] : v)
+        for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    EXPECT_EQ(lower(ParseConnectionString(built)), lower(ParseConnectionString(text))) << text << " -> " << built;
+    // Reading the written string again gives the same fields.
+    EXPECT_EQ(BuildConnectionString(ParseConnectionFields(built)), built) << text;
+  }
+  ConnectionFields f = ParseConnectionFields(texts[2]);
+  EXPECT_EQ(f.host, "h");
+  ASSERT_EQ(f.advanced.size(), 3u);
+  EXPECT_EQ(f.advanced[0].first, "uid");
+  EXPECT_EQ(f.advanced[2], (std::pair<std::string, std::string>{"Application Name", "padded"}));
+}
+
+TEST_F(ConnectionEditor, TestConnectionReportsTheDataLayersMessage) {
+  std::string db = (sys / "t.db").string();
+  std::ofstream(db).flush();
+  EXPECT_EQ(TestConnection("Provider=SQLite;Data Source=" + db), "");
+  EXPECT_NE(TestConnection("Provider=SQLite;Data Source=" + (sys / "missing.db").string()).find("does not exist"),
+            std::string::npos);
+  EXPECT_NE(TestConnection("Provider=Other").find("\"Other\""), std::string::npos);
+  std::ofstream(folder + "/t.udl") << "Provider=SQLite;Data Source=" << db << "\n";
+  EXPECT_EQ(TestConnection("FILE NAME=" + folder + "/t.udl"), "");
+}
+
+}  // namespace
