@@ -158,6 +158,17 @@ class DesignerWizardsTest : public QObject {
     QCOMPARE(desk.link->Form().ObjectList()->count(), 3);
   }
 
+  void aConnectionThatCannotOpenShowsTheErrorBeforeAnyDialog() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 1);
+    c->SetConnectionString("Provider=SQLite;Data Source=" + desk.system.File("missing.db"));
+    desk.window->Run(Command::LoginWizard);
+    QCOMPARE(desk.prompts.shown.size(), size_t(1));
+    QCOMPARE(desk.prompts.shown[0].caption, std::string("Error"));
+    QCOMPARE(desk.wizards->dialogs, 0);
+    QCOMPARE(desk.window->Page().ComponentCount(), 1);
+  }
+
   void loginWizardIsOfferedThePagesAndCancellingMakesNothing() {
     Desk desk;
     WebDBConnection* c = desk.Connection("DBConnection1", 1);
