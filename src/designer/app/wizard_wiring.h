@@ -11,7 +11,7 @@
 
 #include "designer/wizards/data_wizard.h"
 #include "designer/wizards/login_wizard.h"
-#include "designer/wizards/wizard_messages.h"
+#include "designer/wizards/wizard_callbacks.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "designer/wizards/data_wizard.h"
-#include "designer/wizards/wizard_messages.h"
+#include "designer/wizards/wizard_callbacks.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "designer/wizards/login_wizard.h"
-#include "designer/wizards/wizard_messages.h"
+#include "designer/wizards/wizard_callbacks.h"
 
 class QComboBox;
 

@@ -1,6 +1,6 @@
 #pragma once
-// How the wizard dialogs tell the user something: the window's message box,
-// or a test's script.
+// What the wizard dialogs ask of the window: telling the user something
+// (the window's message box, or a test's script) and a table's field names.
 #include <functional>
 #include <string>
 #include <vector>
