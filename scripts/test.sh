@@ -83,6 +83,12 @@ bash tests/inspector/dialogs/editors_e2e.sh build/debug
 passed=$((passed + 1))
 details+=("database editors end-to-end passed;")
 
+step="wizards end-to-end"
+# The wizards build a data page and a sign-on page; Chromium signs in and pages.
+bash tests/designer/wizards/wizards_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("wizards end-to-end passed;")
+
 step="sanitizer build"
 # The same tests once more with address and undefined-behaviour checks.
 cmake --preset asan

@@ -34,6 +34,7 @@
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
 #include "designer/app/surface_editing.h"
+#include "designer/app/wizard_wiring.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/url_opener.h"
 #include "designer/user_prompts.h"
@@ -121,6 +122,8 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   InstallHandlers();
   // The surface's mouse and keys, its popup menu and the Edit commands.
   editing_ = new SurfaceEditing(*this);
+  // The data and login wizards.
+  new WizardWiring(*this, prompts_);
   pages_->SetView(this);
   ResetSurface();
 }

@@ -1,0 +1,119 @@
+#include "designer/app/wizard_wiring.h"
+
+#include <stdexcept>
+
+#include "designer/app/main_window.h"
+#include "designer/app/surface_editing.h"
+#include "designer/user_prompts.h"
+#include "designer/wizards/data_wizard_dialog.h"
+#include "designer/wizards/login_wizard_dialog.h"
+#include "designer/wizards/wizard_chooser_dialog.h"
+#include "designer/wizards/wizard_connection.h"
+#include "model/objects/database_objects.h"
+
+namespace mardelle::designer {
+
+std::optional<WizardDialogs::Choice> QtWizardDialogs::ChooseWizard() {
+  WizardChooserDialog dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.DataWizardChosen() ? Choice::Data : Choice::Login;
+}
+
+std::optional<DataWizardChoices> QtWizardDialogs::DataWizard(const std::vector<std::string>& tables,
+                                                             FieldLister fieldsOf, WizardMessage message) {
+  DataWizardDialog dialog(tables, std::move(fieldsOf), std::move(message), parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choices();
+}
+
+std::optional<LoginWizardChoices> QtWizardDialogs::LoginWizard(const std::vector<std::string>& tables,
+                                                               FieldLister fieldsOf, const std::string& pageNames,
+                                                               WizardMessage message) {
+  LoginWizardDialog dialog(tables, std::move(fieldsOf), pageNames, std::move(message), parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choices();
+}
+
+WizardWiring::WizardWiring(MainWindow& window, UserPrompts& prompts, std::unique_ptr<WizardDialogs> dialogs)
+    : QObject(&window),
+      window_(window),
+      prompts_(prompts),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtWizardDialogs>(&window)) {
+  window.SetCommandHandler(Command::DataWizard, [this] { RunDataWizard(); });
+  window.SetCommandHandler(Command::LoginWizard, [this] { RunLoginWizard(); });
+  window.SetCommandHandler(Command::Wizard, [this] { RunChooser(); });
+}
+
+WizardMessage WizardWiring::Message() {
+  return [this](const std::string& text, const std::string& caption) {
+    prompts_.Tell(text, caption, caption == "Error" ? PromptIcon::Error : PromptIcon::Information);
+  };
+}
+
+WebDBConnection* WizardWiring::Connection() {
+  WebDBConnection* connection = ChooseWizardConnection(window_.Page());
+  if (!connection) {
+    prompts_.Tell(kSelectOneConnectionMsg, "Information", PromptIcon::Information);
+    window_.RepaintSurface();
+  }
+  return connection;
+}
+
+void WizardWiring::Apply(const SurfaceEffects& e) {
+  SurfaceEditing& editing = window_.Editing();
+  if (e.reloadObjectList && editing.reloadObjectList) editing.reloadObjectList();
+  if (e.showInInspector && editing.showObject) editing.showObject(e.inspectorObject);
+  window_.RepaintSurface();
+  if (!e.error.empty()) throw std::runtime_error(e.error);
+}
+
+void WizardWiring::RunDataWizard() {
+  WebDBConnection* connection = Connection();
+  if (!connection) return;
+  std::optional<DataWizardChoices> choices;
+  try {
+    // Listing the tables connects; a failure is shown over the cleared marks.
+    std::vector<std::string> tables = WizardTableNames(*connection);
+    choices = dialogs_->DataWizard(
+        tables, [connection](const std::string& t) { return WizardFieldNames(*connection, t); }, Message());
+  } catch (...) {
+    window_.RepaintSurface();
+    throw;
+  }
+  if (!choices) {
+    window_.RepaintSurface();
+    return;
+  }
+  Apply(GenerateDataPage(window_.Page(), *connection, *choices));
+}
+
+void WizardWiring::RunLoginWizard() {
+  WebDBConnection* connection = Connection();
+  if (!connection) return;
+  std::optional<LoginWizardChoices> choices;
+  try {
+    std::vector<std::string> tables = WizardTableNames(*connection);
+    choices = dialogs_->LoginWizard(
+        tables, [connection](const std::string& t) { return WizardFieldNames(*connection, t); },
+        window_.Pages().GetPageNames(), Message());
+  } catch (...) {
+    window_.RepaintSurface();
+    throw;
+  }
+  if (!choices) {
+    window_.RepaintSurface();
+    return;
+  }
+  Apply(GenerateLoginPage(window_.Page(), *connection, *choices));
+}
+
+void WizardWiring::RunChooser() {
+  std::optional<WizardDialogs::Choice> choice = dialogs_->ChooseWizard();
+  if (!choice) return;
+  if (*choice == WizardDialogs::Choice::Data)
+    RunDataWizard();
+  else
+    RunLoginWizard();
+}
+
+}  // namespace mardelle::designer

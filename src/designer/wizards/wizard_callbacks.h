@@ -1,0 +1,17 @@
+#pragma once
+// What the wizard dialogs ask of the window: telling the user something
+// (the window's message box, or a test's script) and a table's field names.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mardelle::designer {
+
+// A text and its caption ("Information" for a missing input, "Error" for a
+// database failure).
+using WizardMessage = std::function<void(const std::string& text, const std::string& caption)>;
+
+// The field names of a table; throws when the database cannot say.
+using FieldLister = std::function<std::vector<std::string>(const std::string& table)>;
+
+}  // namespace mardelle::designer

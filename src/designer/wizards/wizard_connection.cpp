@@ -1,0 +1,22 @@
+#include "designer/wizards/wizard_connection.h"
+
+#include "designer/editing/page_objects.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/page_records.h"
+
+namespace mardelle {
+
+WebDBConnection* ChooseWizardConnection(TMainWebForm& page) {
+  Component* found = nullptr;
+  for (Component* c : PageObjects(page)) {
+    if (IsSelected(*c)) {
+      if (found) return nullptr;
+      found = c;
+    }
+    SetMark(*c, kSelectedMark, false);
+  }
+  return AsPageObject<WebDBConnection>(found);
+}
+
+}  // namespace mardelle

@@ -1,0 +1,193 @@
+// The wizard commands of the main window: the connection they take, what
+// they create on the page and show in the inspector, and their messages.
+#include <QtTest>
+#include <memory>
+
+#include "data/query.h"
+#include "designer/app/inspector_link.h"
+#include "designer/app/main_window.h"
+#include "designer/app/page_folder.h"
+#include "designer/scripted_prompts.h"
+#include "designer/app/url_opener.h"
+#include "designer/app/wizard_wiring.h"
+#include "designer/editing/editing_page.h"
+#include "inspector/object_combo.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+
+using namespace mardelle;
+using namespace mardelle::designer;
+using namespace mardelle::designer::testing;
+
+namespace {
+
+class NoUrls : public UrlOpener {
+ public:
+  bool OpenAddress(const std::string&) override { return true; }
+  bool OpenLocalFile(const std::string&) override { return true; }
+};
+
+// Answers the wizard dialogs from a script and keeps what they were offered.
+class ScriptedWizards : public WizardDialogs {
+ public:
+  std::optional<Choice> choice;
+  std::optional<DataWizardChoices> data;
+  std::optional<LoginWizardChoices> login;
+  std::vector<std::string> tablesOffered;
+  std::string pagesOffered;
+  int dialogs = 0;
+
+  std::optional<Choice> ChooseWizard() override { return choice; }
+  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, FieldLister,
+                                              WizardMessage) override {
+    ++dialogs;
+    tablesOffered = tables;
+    return data;
+  }
+  std::optional<LoginWizardChoices> LoginWizard(const std::vector<std::string>& tables, FieldLister,
+                                                const std::string& pageNames, WizardMessage) override {
+    ++dialogs;
+    tablesOffered = tables;
+    pagesOffered = pageNames;
+    return login;
+  }
+};
+
+struct Desk {
+  PageFolder app;
+  PageFolder system;
+  ScriptedPrompts prompts;
+  NoUrls urls;
+  std::unique_ptr<MainWindow> window;
+  InspectorLink* link = nullptr;
+  ScriptedWizards* wizards = nullptr;
+
+  Desk() {
+    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
+    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
+    app.AddPage("Pages/Home.pag", "Home");
+    app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
+    window = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    link = new InspectorLink(*window, prompts);
+    link->Attach(window->Editing());
+    auto script = std::make_unique<ScriptedWizards>();
+    wizards = script.get();
+    new WizardWiring(*window, prompts, std::move(script));
+    window->FormShow();
+    window->Page().Modified = false;
+  }
+
+  WebDBConnection* Connection(const std::string& name, int32_t tag) {
+    auto* c = static_cast<WebDBConnection*>(mardelle::test::Place(window->Page(), mardelle::test::kConnection, name,
+                                                                  10, 10, 0, 0, tag));
+    system.Write(name + ".db", "");
+    c->SetConnectionString("Provider=SQLite;Data Source=" + system.File(name + ".db"));
+    return c;
+  }
+  void Exec(WebDBConnection* c, const std::string& sql) {
+    DbQuery q;
+    q.SetConnection(c);
+    q.SetSQLText(sql);
+    q.ExecSQL();
+  }
+};
+
+}  // namespace
+
+class DesignerWizardsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void notExactlyOneConnectionIsRefused() {
+    Desk desk;
+    WebDBConnection* first = desk.Connection("DBConnection1", 1);
+    WebDBConnection* second = desk.Connection("DBConnection2", 1 | 2);
+    desk.window->Run(Command::DataWizard);
+    QCOMPARE(desk.prompts.Texts(), std::vector<std::string>{"Select One DBConnection Component First"});
+    QCOMPARE(desk.prompts.shown[0].caption, std::string("Information"));
+    QCOMPARE(first->Tag(), 0);
+    QCOMPARE(second->Tag(), 3);
+    QCOMPARE(desk.wizards->dialogs, 0);
+
+    // A selected object that is no connection is refused the same way.
+    desk.prompts.shown.clear();
+    mardelle::test::Place(desk.window->Page(), mardelle::test::kLabel, "Label1", 5, 5, 10, 10, 1);
+    second->SetTag(0);
+    desk.window->Run(Command::LoginWizard);
+    QCOMPARE(desk.prompts.Count("Select One DBConnection Component First"), 1);
+    QCOMPARE(desk.wizards->dialogs, 0);
+    QVERIFY(!desk.window->Page().Modified);
+  }
+
+  void dataWizardFillsThePageAndTheInspector() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 1);
+    desk.Exec(c, "CREATE TABLE towns (id INTEGER PRIMARY KEY, name VARCHAR(30))");
+    DataWizardChoices choices;
+    choices.tableName = "towns";
+    choices.fields = choices.editableFields = choices.gridFields = {"id", "name"};
+    desk.wizards->data = choices;
+    desk.wizards->choice = WizardDialogs::Choice::Data;
+    desk.window->Run(Command::Wizard);
+    QVERIFY(desk.prompts.shown.empty());
+    QCOMPARE(desk.wizards->tablesOffered, std::vector<std::string>{"towns"});
+    QVERIFY(desk.window->Page().FindComponentExact("Table1"));
+    QVERIFY(desk.window->Page().FindComponentExact("DBGrid1"));
+    QCOMPARE(c->Tag(), 0);
+    QVERIFY(desk.window->Page().Modified);
+    // The page, the connection and every new object are listed.
+    QCOMPARE(desk.link->Form().ObjectList()->count(), desk.window->Page().ComponentCount() + 1);
+  }
+
+  void aFailureKeepsWhatWasMadeThenShowsTheError() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 1);
+    desk.Exec(c, "CREATE TABLE gone (a INTEGER)");
+    desk.Exec(c, "CREATE VIEW stale AS SELECT a FROM gone");
+    desk.Exec(c, "DROP TABLE gone");
+    DataWizardChoices choices;
+    choices.tableName = "stale";
+    choices.fields = {"a"};
+    desk.wizards->data = choices;
+    desk.window->Run(Command::DataWizard);
+    QCOMPARE(desk.prompts.shown.size(), size_t(1));
+    QCOMPARE(desk.prompts.shown[0].caption, std::string("Error"));
+    Component* table = desk.window->Page().FindComponentExact("Table1");
+    QVERIFY(table);
+    QCOMPARE(table->Tag() & 1, 1);
+    QVERIFY(desk.window->Page().Modified);
+    QCOMPARE(desk.link->Form().ObjectList()->count(), 3);
+  }
+
+  void aConnectionThatCannotOpenShowsTheErrorBeforeAnyDialog() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 1);
+    c->SetConnectionString("Provider=SQLite;Data Source=" + desk.system.File("missing.db"));
+    desk.window->Run(Command::LoginWizard);
+    QCOMPARE(desk.prompts.shown.size(), size_t(1));
+    QCOMPARE(desk.prompts.shown[0].caption, std::string("Error"));
+    QCOMPARE(desk.wizards->dialogs, 0);
+    QCOMPARE(desk.window->Page().ComponentCount(), 1);
+  }
+
+  void loginWizardIsOfferedThePagesAndCancellingMakesNothing() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 1);
+    desk.Exec(c, "CREATE TABLE users (login VARCHAR(20), pwd VARCHAR(20))");
+    desk.window->Run(Command::LoginWizard);
+    QCOMPARE(desk.wizards->dialogs, 1);
+    QCOMPARE(desk.wizards->pagesOffered, std::string("Home\r\n"));
+    QCOMPARE(desk.window->Page().ComponentCount(), 1);
+    QVERIFY(!desk.window->Page().Modified);
+
+    c->SetTag(1);
+    desk.wizards->login = LoginWizardChoices{"users", "login", "pwd", "", "", "Home"};
+    desk.window->Run(Command::LoginWizard);
+    QVERIFY(desk.prompts.shown.empty());
+    QVERIFY(desk.window->Page().FindComponentExact("Query1"));
+    QVERIFY(desk.window->Page().FindComponentExact("Button1"));
+    QVERIFY(desk.window->Page().Modified);
+  }
+};
+
+QTEST_MAIN(DesignerWizardsTest)
+#include "designer_wizards_test.moc"
