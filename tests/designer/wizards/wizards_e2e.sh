@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd)
 designer=$build/src/designer/app/mardelle-designer
-server=$build/src/runtime/mardelle-server
+server=$build/src/hosts/mardelle-server
 maker=$build/examples/mardelle-make-example
 tools=$build/tests/designer/wizards
 for tool in xvfb-run xdotool import node /usr/bin/chromium; do
