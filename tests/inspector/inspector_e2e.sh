@@ -46,7 +46,7 @@ e2e_main_window Escape
 sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+o
-inspector=$(timeout 10 xdotool search --sync --name '^Object Inspector$' | head -n 1) || true
+inspector=$(e2e_window_named 'Object Inspector' 10)
 [[ -n $inspector ]] || e2e_fail "the inspector did not appear"
 sleep 1
 # Beside the page's objects, which start at the surface's left.

@@ -51,7 +51,7 @@ xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 read -r _ bx by < <(QT_QPA_PLATFORM=offscreen "$probe" "$WIDTH" "$HEIGHT")
 xdotool mousemove $((X + bx)) $((Y + by)) click 1
-chooser=$(timeout 10 xdotool search --sync --name '^Wizard$' | head -n 1) || true
+chooser=$(e2e_window_named 'Wizard' 10)
 [[ -n $chooser ]] || e2e_fail "the chooser did not appear"
 xdotool windowfocus --sync "$chooser"
 sleep 0.5
@@ -61,7 +61,7 @@ if [[ $mode == login ]]; then
 fi
 xdotool key Return
 if [[ $mode == data ]]; then
-  dialog=$(timeout 10 xdotool search --sync --name '^Data Wizard$' | head -n 1) || true
+  dialog=$(e2e_window_named 'Data Wizard' 10)
   [[ -n $dialog ]] || e2e_fail "the data wizard did not appear"
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
@@ -71,7 +71,7 @@ if [[ $mode == data ]]; then
   xdotool key Return; sleep 0.5
   xdotool key Return; sleep 1
 else
-  dialog=$(timeout 10 xdotool search --sync --name '^Login Wizard$' | head -n 1) || true
+  dialog=$(e2e_window_named 'Login Wizard' 10)
   [[ -n $dialog ]] || e2e_fail "the login wizard did not appear"
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
