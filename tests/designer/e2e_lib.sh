@@ -32,6 +32,24 @@ e2e_wait_port() {
   return 1
 }
 
+# The stand-alone server (its program, the site's system folder, its log),
+# stopped when the script ends; waits until the port answers.
+e2e_start_server() {
+  MARDELLE_SYSTEM_DIR=$2 "$1" >"$3" 2>&1 &
+  e2e_server_pid=$!
+  trap 'kill "$e2e_server_pid" 2>/dev/null || true' EXIT
+  e2e_wait_port "$4" || true
+}
+
+# The page at the address as headless Chromium builds it, into the file;
+# Chromium's own output goes to the log. Further arguments go to Chromium.
+e2e_dump_dom() {
+  local url=$1 dom=$2 log=$3
+  shift 3
+  timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
+    --disable-component-update --no-first-run "$@" --dump-dom "$url" >"$dom" 2>"$log"
+}
+
 # --- inside the virtual display ---
 
 # Says why, keeps the screen, stops the designer ($pid) and ends the session.

@@ -29,10 +29,6 @@ shot=$build/inspector-screenshot.png
 text='Typed in the inspector'
 width=321
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display. The edit's rows, from the
 # top: Name, FriendlyName, Text, ... Width is twelve rows below Text.
 cat >"$work/session.sh" <<'INNER'
@@ -89,11 +85,8 @@ fi
 grep -q "$text" "$page" || { echo "inspector-e2e: the saved page lacks the typed text (see $shot)" >&2; exit 1; }
 
 # The saved page in the browser.
-MARDELLE_SYSTEM_DIR=$work/site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-e2e_wait_port "$port" || true
-timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-  --disable-component-update --no-first-run --dump-dom "http://127.0.0.1:$port/" >"$work/page.html" 2>"$work/chromium.log"
+e2e_start_server "$server" "$work/site/system" "$work/server.log" "$port"
+e2e_dump_dom "http://127.0.0.1:$port/" "$work/page.html" "$work/chromium.log"
 field=$(grep -o '<input[^>]*name="EDIT"[^>]*>' "$work/page.html" || grep -io '<input[^>]*"Edit"[^>]*>' "$work/page.html" || true)
 if [[ -z $field ]]; then
   echo "inspector-e2e: Chromium showed no edit (see $work/page.html)" >&2

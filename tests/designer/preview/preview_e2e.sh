@@ -122,9 +122,8 @@ opened() {
 # with the label placed in the designer.
 shows_page() {
   local url=$1 dom=$work/$2.html
-  timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-    --disable-component-update --no-first-run --user-data-dir="$work/chromium-$2" \
-    --dump-dom "$url" >"$dom" 2>"$work/chromium-$2.log" || e2e_fail "Chromium could not load $url"
+  e2e_dump_dom "$url" "$dom" "$work/chromium-$2.log" --user-data-dir="$work/chromium-$2" ||
+    e2e_fail "Chromium could not load $url"
   grep -q '<title>Orders</title>' "$dom" || e2e_fail "$url does not show the Orders page (see $out/$2.html)"
   grep -q 'Label1' "$dom" || e2e_fail "$url does not show the placed label (see $out/$2.html)"
 }

@@ -32,10 +32,6 @@ connection="Provider=SQLite;Data Source=$work/site/data/example.db"
 "$tools/wizard_start_page" "$pages/Books.pag" "Wizard books" "$connection"
 "$tools/wizard_start_page" "$pages/SignOn.pag" "Wizard sign-on" "$connection"
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display, once per wizard; the page
 # to work on is the default page the designer opens.
 cat >"$work/session.sh" <<'INNER'
@@ -107,8 +103,6 @@ for made in "Books.pag DBGrid1" "SignOn.pag Query1"; do
 done
 
 # The server starts every session on the sign-on page.
-MARDELLE_SYSTEM_DIR=$work/site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-e2e_wait_port "$port" || true
+e2e_start_server "$server" "$work/site/system" "$work/server.log" "$port"
 WIZARDS_SHOT=$build/wizards-browser.png timeout 120 node "$here/wizards_browser.mjs" "http://127.0.0.1:$port/" "$root/e2e"
 echo "wizards-e2e: passed; screenshots in $work and $build/wizards-browser.png"

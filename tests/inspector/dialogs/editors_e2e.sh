@@ -36,10 +36,6 @@ before=$(sha256sum "$page")
 inspector_size=(360 900)
 QT_QPA_PLATFORM=offscreen "$tools/editors_layout_probe" "$page" "${inspector_size[@]}" >"$work/layout.txt" 2>"$work/probe.log"
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
@@ -207,11 +203,8 @@ if [[ $(sha256sum "$page") == "$before" ]]; then
 fi
 
 # The saved page in the browser.
-MARDELLE_SYSTEM_DIR=$site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-e2e_wait_port "$port" || true
-timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-  --disable-component-update --no-first-run --dump-dom "http://127.0.0.1:$port/" >"$work/page.html" 2>"$work/chromium.log"
+e2e_start_server "$server" "$site/system" "$work/server.log" "$port"
+e2e_dump_dom "http://127.0.0.1:$port/" "$work/page.html" "$work/chromium.log"
 
 # The grid's titles and rows: the two columns over the example's books, each
 # book's title beside its author.
