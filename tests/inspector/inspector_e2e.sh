@@ -14,17 +14,14 @@ build=$(cd "${1:-$root/build/debug}" && pwd)
 designer=$build/src/designer/app/mardelle-designer
 server=$build/src/hosts/mardelle-server
 pages_maker=$build/tests/mardelle-make-test-pages
-for tool in xvfb-run xdotool import convert /usr/bin/chromium; do
-  command -v "$tool" >/dev/null || { echo "inspector-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$server" "$pages_maker"; do
-  [[ -x $bin ]] || { echo "inspector-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=inspector-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import convert /usr/bin/chromium
+e2e_need_bins "$designer" "$server" "$pages_maker"
 
 work=$build/inspector-e2e
-rm -rf "$work"
-mkdir -p "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+e2e_fresh_dir "$work"
+port=$(e2e_free_port)
 "$pages_maker" "$work/site" --port "$port" >/dev/null
 page=$work/site/pages/AllClasses.pag
 before=$(sha256sum "$page")
@@ -32,27 +29,21 @@ shot=$build/inspector-screenshot.png
 text='Typed in the inspector'
 width=321
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display. The edit's rows, from the
 # top: Name, FriendlyName, Text, ... Width is twelve rows below Text.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 shot=$2 log=$3 text=$4 width=$5
-"$designer" >"$log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
-[[ -n $window ]] || { echo "inspector-e2e: no window appeared" >&2; kill "$pid"; exit 1; }
+E2E_FAILED_SHOT=${shot%.png}-stuck.png
+e2e_start_designer "$log"
 # The designer first asks whether to start its preview server: no.
-prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
-xdotool windowfocus --sync "$prompt" key Escape
+e2e_main_window Escape
 sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+o
-inspector=$(timeout 10 xdotool search --sync --name '^Object Inspector$' | head -n 1)
-[[ -n $inspector ]] || { echo "inspector-e2e: the inspector did not appear" >&2; kill "$pid"; exit 1; }
+inspector=$(e2e_window_named 'Object Inspector' 10)
+[[ -n $inspector ]] || e2e_fail "the inspector did not appear"
 sleep 1
 # Beside the page's objects, which start at the surface's left.
 xdotool windowmove --sync "$inspector" 960 120
@@ -80,17 +71,7 @@ sleep 0.5
 xdotool key ctrl+s
 sleep 1
 xdotool key ctrl+alt+e
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-if kill -0 "$pid" 2>/dev/null; then
-  import -window root "${shot%.png}-stuck.png"
-  kill "$pid"
-  echo "inspector-e2e: Exit did not close the designer (see ${shot%.png}-stuck.png)" >&2
-  exit 1
-fi
-wait "$pid"
+e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
@@ -104,14 +85,8 @@ fi
 grep -q "$text" "$page" || { echo "inspector-e2e: the saved page lacks the typed text (see $shot)" >&2; exit 1; }
 
 # The saved page in the browser.
-MARDELLE_SYSTEM_DIR=$work/site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
-timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-  --disable-component-update --no-first-run --dump-dom "http://127.0.0.1:$port/" >"$work/page.html" 2>"$work/chromium.log"
+e2e_start_server "$server" "$work/site/system" "$work/server.log" "$port"
+e2e_dump_dom "http://127.0.0.1:$port/" "$work/page.html" "$work/chromium.log"
 field=$(grep -o '<input[^>]*name="EDIT"[^>]*>' "$work/page.html" || grep -io '<input[^>]*"Edit"[^>]*>' "$work/page.html" || true)
 if [[ -z $field ]]; then
   echo "inspector-e2e: Chromium showed no edit (see $work/page.html)" >&2

@@ -67,15 +67,15 @@ void WizardWiring::Apply(const SurfaceEffects& e) {
   if (!e.error.empty()) throw std::runtime_error(e.error);
 }
 
-void WizardWiring::RunDataWizard() {
+template <class Ask, class Generate>
+void WizardWiring::RunWizard(Ask ask, Generate generate) {
   WebDBConnection* connection = Connection();
   if (!connection) return;
-  std::optional<DataWizardChoices> choices;
+  FieldLister fieldsOf = [connection](const std::string& t) { return WizardFieldNames(*connection, t); };
+  decltype(ask(std::vector<std::string>{}, fieldsOf)) choices;
   try {
     // Listing the tables connects; a failure is shown over the cleared marks.
-    std::vector<std::string> tables = WizardTableNames(*connection);
-    choices = dialogs_->DataWizard(
-        tables, [connection](const std::string& t) { return WizardFieldNames(*connection, t); }, Message());
+    choices = ask(WizardTableNames(*connection), fieldsOf);
   } catch (...) {
     window_.RepaintSurface();
     throw;
@@ -84,27 +84,21 @@ void WizardWiring::RunDataWizard() {
     window_.RepaintSurface();
     return;
   }
-  Apply(GenerateDataPage(window_.Page(), *connection, *choices));
+  Apply(generate(window_.Page(), *connection, *choices));
+}
+
+void WizardWiring::RunDataWizard() {
+  RunWizard([this](const std::vector<std::string>& tables,
+                   FieldLister fieldsOf) { return dialogs_->DataWizard(tables, std::move(fieldsOf), Message()); },
+            GenerateDataPage);
 }
 
 void WizardWiring::RunLoginWizard() {
-  WebDBConnection* connection = Connection();
-  if (!connection) return;
-  std::optional<LoginWizardChoices> choices;
-  try {
-    std::vector<std::string> tables = WizardTableNames(*connection);
-    choices = dialogs_->LoginWizard(
-        tables, [connection](const std::string& t) { return WizardFieldNames(*connection, t); },
-        window_.Pages().GetPageNames(), Message());
-  } catch (...) {
-    window_.RepaintSurface();
-    throw;
-  }
-  if (!choices) {
-    window_.RepaintSurface();
-    return;
-  }
-  Apply(GenerateLoginPage(window_.Page(), *connection, *choices));
+  RunWizard(
+      [this](const std::vector<std::string>& tables, FieldLister fieldsOf) {
+        return dialogs_->LoginWizard(tables, std::move(fieldsOf), window_.Pages().GetPageNames(), Message());
+      },
+      GenerateLoginPage);
 }
 
 void WizardWiring::RunChooser() {

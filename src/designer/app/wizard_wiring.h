@@ -67,6 +67,10 @@ class WizardWiring : public QObject {
   // Shows what a generation asks for, then its failure.
   void Apply(const SurfaceEffects& effects);
   WizardMessage Message();
+  // One wizard over the chosen connection: ask(tables, fieldsOf) shows its
+  // dialog, generate(page, connection, choices) builds what it chose.
+  template <class Ask, class Generate>
+  void RunWizard(Ask ask, Generate generate);
 
   MainWindow& window_;
   UserPrompts& prompts_;

@@ -1,5 +1,6 @@
 #include "inspector/dialogs/dialog_layout.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,13 @@ QLabel* PlaceListEditor(QDialog& dialog, QToolBar* bar, QWidget* list) {
   layout->addWidget(list);
   layout->addWidget(statusBar);
   return status;
+}
+
+QAction* AddToolAction(QToolBar& bar, const char* hint, QStyle::StandardPixmap icon) {
+  QAction* a = bar.addAction(bar.style()->standardIcon(icon), hint);
+  a->setToolTip(hint);
+  a->setObjectName(hint);
+  return a;
 }
 
 }  // namespace mardelle

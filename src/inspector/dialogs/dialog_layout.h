@@ -1,7 +1,9 @@
 #pragma once
 // Layouts the database objects' dialogs share.
 #include <QString>
+#include <QStyle>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -18,5 +20,9 @@ QPushButton* PlaceBesideOkCancel(QDialog& dialog, QWidget* content, const QStrin
 // Lays out a list editor: its tool bar, its list and a status bar below.
 // Returns the status bar's label.
 QLabel* PlaceListEditor(QDialog& dialog, QToolBar* bar, QWidget* list);
+
+// A list editor's tool button: an icon whose hint is also its tool tip and
+// its object name (which scripts find it by).
+QAction* AddToolAction(QToolBar& bar, const char* hint, QStyle::StandardPixmap icon);
 
 }  // namespace mardelle

@@ -18,10 +18,7 @@ FieldsDialog::FieldsDialog(TMainWebForm* page, DataSet& dataSet, DialogServices&
   // Icons with hints: eight captions would not fit the dialog's width.
   auto* bar = new QToolBar(this);
   auto add = [&](const char* hint, QStyle::StandardPixmap icon, void (FieldsDialog::*slot)()) {
-    QAction* a = bar->addAction(style()->standardIcon(icon), hint);
-    a->setToolTip(hint);
-    a->setObjectName(hint);
-    connect(a, &QAction::triggered, this, slot);
+    connect(AddToolAction(*bar, hint, icon), &QAction::triggered, this, slot);
   };
   add("Add Field", QStyle::SP_FileDialogNewFolder, &FieldsDialog::AddField);
   add("Delete Field", QStyle::SP_TrashIcon, &FieldsDialog::DeleteField);
@@ -34,10 +31,7 @@ FieldsDialog::FieldsDialog(TMainWebForm* page, DataSet& dataSet, DialogServices&
   bar->addSeparator();
   add("Data Preview", QStyle::SP_FileDialogContentsView, &FieldsDialog::DataPreview);
   bar->addSeparator();
-  QAction* close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close");
-  close->setToolTip("Close");
-  close->setObjectName("Close");
-  connect(close, &QAction::triggered, this, &QDialog::accept);
+  connect(AddToolAction(*bar, "Close", QStyle::SP_DialogCloseButton), &QAction::triggered, this, &QDialog::accept);
 
   list_ = new DropList(this);
   list_->setHeaderLabels({"Field Name", "Data Type", "Field Type"});

@@ -171,10 +171,7 @@ GridColumnsDialog::GridColumnsDialog(TMainWebForm* page, WebDBGrid& grid, Dialog
   resize(470, 315);
   auto* bar = new QToolBar(this);
   auto add = [&](const char* hint, QStyle::StandardPixmap icon, void (GridColumnsDialog::*slot)()) {
-    QAction* a = bar->addAction(style()->standardIcon(icon), hint);
-    a->setToolTip(hint);
-    a->setObjectName(hint);
-    connect(a, &QAction::triggered, this, slot);
+    connect(AddToolAction(*bar, hint, icon), &QAction::triggered, this, slot);
   };
   add("Add", QStyle::SP_FileDialogNewFolder, &GridColumnsDialog::Add);
   add("Select and Add", QStyle::SP_FileDialogListView, &GridColumnsDialog::SelectAndAdd);
@@ -184,10 +181,7 @@ GridColumnsDialog::GridColumnsDialog(TMainWebForm* page, WebDBGrid& grid, Dialog
   add("Move Up", QStyle::SP_ArrowUp, &GridColumnsDialog::MoveUp);
   add("Move Down", QStyle::SP_ArrowDown, &GridColumnsDialog::MoveDown);
   bar->addSeparator();
-  QAction* close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close");
-  close->setToolTip("Close");
-  close->setObjectName("Close");
-  connect(close, &QAction::triggered, this, &QDialog::accept);
+  connect(AddToolAction(*bar, "Close", QStyle::SP_DialogCloseButton), &QAction::triggered, this, &QDialog::accept);
 
   list_ = new DropList(this);
   list_->setHeaderLabels({"Title", "DataField", "LinkField", "Width"});

@@ -13,16 +13,13 @@ root=$(cd "$here/../../.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd)
 designer=$build/src/designer/app/mardelle-designer
 pages_maker=$build/tests/mardelle-make-test-pages
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "designer-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$pages_maker"; do
-  [[ -x $bin ]] || { echo "designer-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=designer-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import convert
+e2e_need_bins "$designer" "$pages_maker"
 
 work=$build/designer-e2e
-rm -rf "$work"
-mkdir -p "$work"
+e2e_fresh_dir "$work"
 "$pages_maker" "$work/site" >/dev/null
 page=$work/site/pages/AllClasses.pag
 before=$(sha256sum "$page")
@@ -31,14 +28,12 @@ shot=$build/designer-screenshot.png
 # The part that runs inside the virtual display.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 shot=$2 log=$3
-"$designer" >"$log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
-[[ -n $window ]] || { echo "designer-e2e: no window appeared" >&2; kill "$pid"; exit 1; }
+E2E_FAILED_SHOT=${shot%.png}-stuck.png
+e2e_start_designer "$log"
 # The designer first asks whether to start its preview server: no.
-prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
-xdotool windowfocus --sync "$prompt" key Escape
+e2e_main_window Escape
 # The first show opens the default page after the window is mapped.
 sleep 3
 import -window root "$shot"
@@ -50,17 +45,7 @@ xdotool key Down Return
 sleep 2
 import -window root "${shot%.png}-payloads.png"
 xdotool key ctrl+alt+e
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-if kill -0 "$pid" 2>/dev/null; then
-  import -window root "${shot%.png}-stuck.png"
-  kill "$pid"
-  echo "designer-e2e: Exit did not close the designer (see ${shot%.png}-stuck.png)" >&2
-  exit 1
-fi
-wait "$pid"
+e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \

@@ -12,16 +12,13 @@ root=$(cd "$here/../../.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd)
 designer=$build/src/designer/app/mardelle-designer
 tools=$build/tests/designer/editing
-for tool in xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "surface-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"; do
-  [[ -x $bin ]] || { echo "surface-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=surface-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import
+e2e_need_bins "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"
 
 work=$build/designer-surface-e2e
-rm -rf "$work"
-mkdir -p "$work/system" "$work/pages"
+e2e_fresh_dir "$work" "$work/system" "$work/pages"
 "$tools/blank_pages" "$work/pages" Home Orders
 # The settings file as the designer writes it, with the pages folder above.
 printf '%s\r\n' "AppName=Mardelle" "Description=Mardelle Server Application" "SessionTimeout=10" \
@@ -32,20 +29,12 @@ printf '%s\r\n' "AppName=Mardelle" "Description=Mardelle Server Application" "Se
 # The part that runs inside the virtual display.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 probe=$2 work=$3
-"$designer" >"$work/designer.log" 2>&1 &
-pid=$!
-fail() {
-  echo "surface-e2e: $1" >&2
-  import -window root "$work/failed.png" || true
-  kill "$pid" 2>/dev/null || true
-  exit 1
-}
-window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
-[[ -n $window ]] || fail "no window appeared"
+E2E_FAILED_SHOT=$work/failed.png
+e2e_start_designer "$work/designer.log"
 # The designer first asks whether to start its preview server: no.
-prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
-xdotool windowfocus --sync "$prompt" key Escape
+e2e_main_window Escape
 sleep 3  # the first show opens the default page after the window is mapped
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -58,7 +47,7 @@ pause() { sleep 0.4; }
 palette() {
   local px py
   read -r px py < <(spot palette "$1")
-  [[ -n $px ]] || fail "no palette button for type code $1"
+  [[ -n $px ]] || e2e_fail "no palette button for type code $1"
   xdotool mousemove $((X + px)) $((Y + py)) click 1
   pause
 }
@@ -85,12 +74,7 @@ xdotool key ctrl+v; pause
 xdotool key ctrl+s; pause
 import -window root "$work/after-paste.png"
 xdotool key ctrl+alt+e
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-kill -0 "$pid" 2>/dev/null && fail "Exit did not close the designer (a message box?)"
-wait "$pid"
+e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/system QT_QPA_PLATFORM=xcb \

@@ -20,12 +20,10 @@ designer=$appdir/mardelle-designer
 tools=$build/tests/designer/editing
 apache=/usr/sbin/apache2
 apache_modules=/usr/lib/apache2/modules
-for tool in xvfb-run xdotool import setsid /usr/bin/chromium "$apache"; do
-  command -v "$tool" >/dev/null || { echo "preview-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"; do
-  [[ -x $bin ]] || { echo "preview-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=preview-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import setsid /usr/bin/chromium "$apache"
+e2e_need_bins "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"
 for file in "$appdir/MardDSO.so" "$appdir/MardIIS.so" "$apache_modules/mod_mpm_event.so" "$apache_modules/mod_authz_core.so"; do
   [[ -f $file ]] || { echo "preview-e2e: $file is missing: build the project / install apache2" >&2; exit 1; }
 done
@@ -36,16 +34,14 @@ if [[ -e /.flatpak-info || -n ${SNAP:-} ]]; then
 fi
 
 out=$build/preview-e2e
-rm -rf "$out"
-mkdir -p "$out"
+e2e_fresh_dir "$out"
 # Apache's children run as www-data: the site lives where every user can read it.
 work=$(mktemp -d /tmp/mardelle-preview-e2e.XXXXXX)
 chmod 755 "$work"
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-port=$(free_port)
-apache_port=$(free_port)
-while [[ $apache_port == "$port" ]]; do apache_port=$(free_port); done
+port=$(e2e_free_port)
+apache_port=$(e2e_free_port)
+while [[ $apache_port == "$port" ]]; do apache_port=$(e2e_free_port); done
 
 mkdir -p "$work/system" "$work/pages" "$work/deploy" "$work/apache" "$work/bin"
 "$tools/blank_pages" "$work/pages" Home Orders
@@ -88,18 +84,12 @@ trap 'exit 1' INT TERM
 # The part that runs inside the virtual display.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 probe=$2 work=$3 out=$4 port=$5 apache_port=$6 apache=$7 apache_modules=$8
 preview_url=http://127.0.0.1:$port
 launch_url=http://127.0.0.1:$apache_port/
-fail() {
-  echo "preview-e2e: $1" >&2
-  import -window root "$out/failed.png" || true
-  exit 1
-}
+E2E_FAILED_SHOT=$out/failed.png
 pause() { sleep 0.4; }
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-# The window id of a top-level window titled $1, waiting up to 20 s.
-window_named() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
 # Waits until the window $1 is gone (a message box answered).
 gone() {
   for _ in $(seq 1 50); do
@@ -107,13 +97,13 @@ gone() {
     xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
     sleep 0.1
   done
-  fail "the window $1 stayed open"
+  e2e_fail "the window $1 stayed open"
 }
 # Answers the message box titled $1 with the key $2.
 answer() {
   local box
-  box=$(window_named "$1") || true
-  [[ -n $box ]] || fail "no \"$1\" message box appeared"
+  box=$(e2e_window_named "$1" 20) || true
+  [[ -n $box ]] || e2e_fail "no \"$1\" message box appeared"
   xdotool windowfocus --sync "$box" key "$2"
   gone "$box"
 }
@@ -126,32 +116,25 @@ opened() {
     fi
     sleep 0.1
   done
-  fail "the designer opened no address (call $1)"
+  e2e_fail "the designer opened no address (call $1)"
 }
 # Loads an address in headless Chromium and checks it shows the Orders page
 # with the label placed in the designer.
 shows_page() {
   local url=$1 dom=$work/$2.html
-  timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-    --disable-component-update --no-first-run --user-data-dir="$work/chromium-$2" \
-    --dump-dom "$url" >"$dom" 2>"$work/chromium-$2.log" || fail "Chromium could not load $url"
-  grep -q '<title>Orders</title>' "$dom" || fail "$url does not show the Orders page (see $out/$2.html)"
-  grep -q 'Label1' "$dom" || fail "$url does not show the placed label (see $out/$2.html)"
+  e2e_dump_dom "$url" "$dom" "$work/chromium-$2.log" --user-data-dir="$work/chromium-$2" ||
+    e2e_fail "Chromium could not load $url"
+  grep -q '<title>Orders</title>' "$dom" || e2e_fail "$url does not show the Orders page (see $out/$2.html)"
+  grep -q 'Label1' "$dom" || e2e_fail "$url does not show the placed label (see $out/$2.html)"
 }
 
-"$designer" >"$work/designer.log" 2>&1 &
-pid=$!
+e2e_start_designer "$work/designer.log"
 echo "$pid" >"$work/designer.pid"
-window=$(window_named Mardelle) || true
-[[ -n $window ]] || fail "no window appeared"
-
 # The start question: Return presses "Start server".
-prompt=$(window_named 'Mardelle - Start server') || true
-[[ -n $prompt ]] || fail "the designer did not offer to start its preview server"
-xdotool windowfocus --sync "$prompt" key Return
+e2e_main_window Return
 started=$(date +%s%N)
-for _ in $(seq 1 100); do answers "$port" && break; sleep 0.05; done
-answers "$port" || fail "the preview server does not listen on port $port"
+for _ in $(seq 1 100); do e2e_answers "$port" && break; sleep 0.05; done
+e2e_answers "$port" || e2e_fail "the preview server does not listen on port $port"
 echo "preview-e2e: the preview server answered $((($(date +%s%N) - started) / 1000000)) ms after Start server"
 sleep 2  # the first show opens the default page after the window is mapped
 xdotool windowfocus --sync "$window"
@@ -165,7 +148,7 @@ read -r cx cy < <(spot combo)
 click_at "$cx" "$cy"
 xdotool type Orders; xdotool key Return; sleep 1
 read -r px py < <(spot palette 1)
-[[ -n $px ]] || fail "no palette button for labels"
+[[ -n $px ]] || e2e_fail "no palette button for labels"
 click_at "$px" "$py"
 read -r sx sy < <(spot surface)
 click_at $((sx + 40)) $((sy + 40))
@@ -175,26 +158,26 @@ xdotool key ctrl+p
 answer Confirm y  # "Set Current Page Default?"
 answer Confirm y  # "Save Changes to File?"
 got=$(opened 1)
-[[ ${got%/} == "$preview_url" ]] || fail "the designer opened $got instead of $preview_url"
+[[ ${got%/} == "$preview_url" ]] || e2e_fail "the designer opened $got instead of $preview_url"
 shows_page "$got" preview
 import -window root "$out/preview.png"
 
 # "Deploy..." is the Server menu's last entry.
 read -r mx my < <(spot menu Server)
-[[ -n $mx ]] || fail "no Server menu"
+[[ -n $mx ]] || e2e_fail "no Server menu"
 xdotool windowfocus --sync "$window"
 click_at "$mx" "$my"
 xdotool key Up Return
-box=$(window_named Deploy) || true
-[[ -n $box ]] || fail "Deploy... showed no message"
+box=$(e2e_window_named Deploy 20) || true
+[[ -n $box ]] || e2e_fail "Deploy... showed no message"
 import -window root "$out/deployed.png"
 xdotool windowfocus --sync "$box" key Return
 gone "$box"
 for module in MardDSO.so MardIIS.so; do
   cmp -s "$work/deploy/$module" "$(dirname "$designer")/$module" ||
-    fail "$module was not deployed (see $out/deployed.png)"
+    e2e_fail "$module was not deployed (see $out/deployed.png)"
 done
-[[ -d $work/deploy/files ]] || fail "the deployment has no files folder (see $out/deployed.png)"
+[[ -d $work/deploy/files ]] || e2e_fail "the deployment has no files folder (see $out/deployed.png)"
 
 # Apache httpd with the deployed module, its children as www-data when root.
 cp "$apache" "$work/apache/apache2"  # a failed start's ".err" lands beside it
@@ -218,26 +201,20 @@ cp "$apache" "$work/apache/apache2"  # a failed start's ".err" lands beside it
 chmod -R a+rwX "$work/system" "$work/pages" "$work/apache"
 setsid "$work/apache/apache2" -f "$work/apache/httpd.conf" -DFOREGROUND >"$work/apache.log" 2>&1 &
 echo "$!" >"$work/apache.pid"
-for _ in $(seq 1 150); do answers "$apache_port" && break; sleep 0.1; done
-answers "$apache_port" || fail "Apache does not listen on port $apache_port (see $out/error.log)"
+e2e_wait_port "$apache_port" 150 || e2e_fail "Apache does not listen on port $apache_port (see $out/error.log)"
 
 # "Preview by other server": the page is the saved default already.
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+alt+p
 got=$(opened 2)
-[[ $got == "$launch_url" ]] || fail "the designer opened $got instead of $launch_url"
+[[ $got == "$launch_url" ]] || e2e_fail "the designer opened $got instead of $launch_url"
 shows_page "$got" apache
 
 # Exit, stopping the running preview server.
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+alt+e
 answer Exit y  # "The server is running, stop the server and exit?"
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-kill -0 "$pid" 2>/dev/null && fail "Exit did not close the designer (a message box?)"
-wait "$pid" || fail "the designer ended with status $?"
+e2e_await_exit
 rm "$work/designer.pid"
 INNER
 

@@ -15,56 +15,40 @@ designer=$build/src/designer/app/mardelle-designer
 server=$build/src/hosts/mardelle-server
 maker=$build/examples/mardelle-make-example
 tools=$build/tests/designer/wizards
-for tool in xvfb-run xdotool import node /usr/bin/chromium; do
-  command -v "$tool" >/dev/null || { echo "wizards-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$server" "$maker" "$tools/wizard_start_page" "$tools/wizard_button_probe"; do
-  [[ -x $bin ]] || { echo "wizards-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=wizards-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import node /usr/bin/chromium
+e2e_need_bins "$designer" "$server" "$maker" "$tools/wizard_start_page" "$tools/wizard_button_probe"
 if [[ ! -d $root/e2e/node_modules/playwright-core ]]; then
   (cd "$root/e2e" && npm ci --no-audit --no-fund >/dev/null)
 fi
 
 work=$build/wizards-e2e
-rm -rf "$work"
-mkdir -p "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+e2e_fresh_dir "$work"
+port=$(e2e_free_port)
 "$maker" "$work/site" --port "$port" --fresh >/dev/null
 pages=$work/site/pages
 connection="Provider=SQLite;Data Source=$work/site/data/example.db"
 "$tools/wizard_start_page" "$pages/Books.pag" "Wizard books" "$connection"
 "$tools/wizard_start_page" "$pages/SignOn.pag" "Wizard sign-on" "$connection"
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display, once per wizard; the page
 # to work on is the default page the designer opens.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 probe=$2 work=$3 mode=$4
-"$designer" >"$work/designer-$mode.log" 2>&1 &
-pid=$!
-fail() {
-  echo "wizards-e2e: $1" >&2
-  import -window root "$work/failed-$mode.png" || true
-  kill "$pid" 2>/dev/null || true
-  exit 1
-}
-window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1)
-[[ -n $window ]] || fail "no window appeared"
+E2E_FAILED_SHOT=$work/failed-$mode.png
+e2e_start_designer "$work/designer-$mode.log"
 # The designer first asks whether to start its preview server: no.
-prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
-[[ -n $prompt ]] || fail "the preview server's question did not appear"
-xdotool windowfocus --sync "$prompt" key Escape
+e2e_main_window Escape
 sleep 3
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 read -r _ bx by < <(QT_QPA_PLATFORM=offscreen "$probe" "$WIDTH" "$HEIGHT")
 xdotool mousemove $((X + bx)) $((Y + by)) click 1
-chooser=$(timeout 10 xdotool search --sync --name '^Wizard$' | head -n 1)
-[[ -n $chooser ]] || fail "the chooser did not appear"
+chooser=$(e2e_window_named 'Wizard' 10)
+[[ -n $chooser ]] || e2e_fail "the chooser did not appear"
 xdotool windowfocus --sync "$chooser"
 sleep 0.5
 if [[ $mode == login ]]; then
@@ -73,8 +57,8 @@ if [[ $mode == login ]]; then
 fi
 xdotool key Return
 if [[ $mode == data ]]; then
-  dialog=$(timeout 10 xdotool search --sync --name '^Data Wizard$' | head -n 1)
-  [[ -n $dialog ]] || fail "the data wizard did not appear"
+  dialog=$(e2e_window_named 'Data Wizard' 10)
+  [[ -n $dialog ]] || e2e_fail "the data wizard did not appear"
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   xdotool type --delay 60 books
@@ -83,8 +67,8 @@ if [[ $mode == data ]]; then
   xdotool key Return; sleep 0.5
   xdotool key Return; sleep 1
 else
-  dialog=$(timeout 10 xdotool search --sync --name '^Login Wizard$' | head -n 1)
-  [[ -n $dialog ]] || fail "the login wizard did not appear"
+  dialog=$(e2e_window_named 'Login Wizard' 10)
+  [[ -n $dialog ]] || e2e_fail "the login wizard did not appear"
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   for value in users name pass id level; do
@@ -101,12 +85,7 @@ xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key ctrl+s; sleep 1
 xdotool key ctrl+alt+e
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-kill -0 "$pid" 2>/dev/null && fail "Exit did not close the designer (a message box?)"
-wait "$pid"
+e2e_await_exit
 INNER
 
 run_designer() {
@@ -124,11 +103,6 @@ for made in "Books.pag DBGrid1" "SignOn.pag Query1"; do
 done
 
 # The server starts every session on the sign-on page.
-MARDELLE_SYSTEM_DIR=$work/site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
+e2e_start_server "$server" "$work/site/system" "$work/server.log" "$port"
 WIZARDS_SHOT=$build/wizards-browser.png timeout 120 node "$here/wizards_browser.mjs" "http://127.0.0.1:$port/" "$root/e2e"
 echo "wizards-e2e: passed; screenshots in $work and $build/wizards-browser.png"

@@ -17,18 +17,15 @@ designer=$build/src/designer/app/mardelle-designer
 server=$build/src/hosts/mardelle-server
 example=$build/examples/mardelle-make-example
 tools=$build/tests/inspector/dialogs
-for tool in xvfb-run xdotool import python3 /usr/bin/chromium; do
-  command -v "$tool" >/dev/null || { echo "editors-e2e: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
-done
-for bin in "$designer" "$server" "$example" "$tools/editors_start_page" "$tools/editors_layout_probe"; do
-  [[ -x $bin ]] || { echo "editors-e2e: $bin is missing: build the project first" >&2; exit 1; }
-done
+E2E_NAME=editors-e2e
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import python3 /usr/bin/chromium
+e2e_need_bins "$designer" "$server" "$example" "$tools/editors_start_page" "$tools/editors_layout_probe"
 
 work=$build/editors-e2e
 site=$work/site
-rm -rf "$work"
-mkdir -p "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+e2e_fresh_dir "$work"
+port=$(e2e_free_port)
 "$example" "$site" --port "$port" --fresh >/dev/null
 "$tools/editors_start_page" "$site/pages"
 page=$site/pages/Shelf.pag
@@ -39,28 +36,20 @@ before=$(sha256sum "$page")
 inspector_size=(360 900)
 QT_QPA_PLATFORM=offscreen "$tools/editors_layout_probe" "$page" "${inspector_size[@]}" >"$work/layout.txt" 2>"$work/probe.log"
 
-server_pid=
-cleanup() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 # The part that runs inside the virtual display.
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
+source "$E2E_LIB"
 designer=$1 work=$2 database=$3 width=$4 height=$5
-"$designer" >"$work/designer.log" 2>&1 &
-pid=$!
+E2E_FAILED_SHOT=$work/failed.png
+e2e_start_designer "$work/designer.log"
 step="start"
-fail() {
-  echo "editors-e2e: $1 (while: $step; see $work/failed.png)" >&2
-  import -window root "$work/failed.png" || true
-  kill "$pid" 2>/dev/null || true
-  exit 1
-}
+fail() { e2e_fail "$1 (while: $step)"; }
 pause() { sleep 0.5; }
 # A visible window of exactly that title, waited for.
 await() {
   local id
-  id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+  id=$(e2e_window_named "$1" 15)
   [[ -n $id ]] || fail "no \"$1\" window appeared"
   echo "$id"
 }
@@ -88,11 +77,8 @@ click_in() {
   pause
 }
 
-window=$(timeout 30 xdotool search --sync --name '^Mardelle$' | head -n 1) || true
-[[ -n $window ]] || fail "no window appeared"
 # The designer first asks whether to start its preview server: no.
-prompt=$(timeout 30 xdotool search --sync --name '^Mardelle - Start server$' | head -n 1)
-xdotool windowfocus --sync "$prompt" key Escape
+e2e_main_window Escape
 sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+o
@@ -204,12 +190,7 @@ xdotool key ctrl+s
 sleep 1
 no_error
 xdotool key ctrl+alt+e
-for _ in $(seq 1 40); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-kill -0 "$pid" 2>/dev/null && fail "Exit did not close the designer (a message box?)"
-wait "$pid"
+e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$site/system QT_QPA_PLATFORM=xcb \
@@ -222,14 +203,8 @@ if [[ $(sha256sum "$page") == "$before" ]]; then
 fi
 
 # The saved page in the browser.
-MARDELLE_SYSTEM_DIR=$site/system "$server" >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
-timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
-  --disable-component-update --no-first-run --dump-dom "http://127.0.0.1:$port/" >"$work/page.html" 2>"$work/chromium.log"
+e2e_start_server "$server" "$site/system" "$work/server.log" "$port"
+e2e_dump_dom "http://127.0.0.1:$port/" "$work/page.html" "$work/chromium.log"
 
 # The grid's titles and rows: the two columns over the example's books, each
 # book's title beside its author.

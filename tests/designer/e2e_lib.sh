@@ -1,0 +1,98 @@
+# Steps every end-to-end script of the designer repeats, sourced by the
+# script and again by the session it runs inside the virtual display (that
+# session finds this file through E2E_LIB). E2E_NAME starts every message;
+# E2E_FAILED_SHOT, when set, is where a failing session leaves a screenshot.
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
+export E2E_LIB E2E_NAME
+
+e2e_say() { echo "$E2E_NAME: $*" >&2; }
+
+# Commands the run needs from the machine, then programs it needs from the build.
+e2e_need_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { e2e_say "$tool is missing: run scripts/install-deps.sh"; exit 1; }
+  done
+}
+e2e_need_bins() {
+  local bin
+  for bin; do
+    [[ -x $bin ]] || { e2e_say "$bin is missing: build the project first"; exit 1; }
+  done
+}
+
+# An empty work folder (and the folders named after it), whatever the last run left.
+e2e_fresh_dir() { rm -rf "$1"; mkdir -p "$@"; }
+
+e2e_free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+e2e_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Waits up to tries tenths of a second (5 s unless given) for a listener on the port.
+e2e_wait_port() {
+  for _ in $(seq 1 "${2:-50}"); do e2e_answers "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# The stand-alone server (its program, the site's system folder, its log),
+# stopped when the script ends; waits until the port answers.
+e2e_start_server() {
+  MARDELLE_SYSTEM_DIR=$2 "$1" >"$3" 2>&1 &
+  e2e_server_pid=$!
+  trap 'kill "$e2e_server_pid" 2>/dev/null || true' EXIT
+  e2e_wait_port "$4" || true
+}
+
+# The page at the address as headless Chromium builds it, into the file;
+# Chromium's own output goes to the log. Further arguments go to Chromium.
+e2e_dump_dom() {
+  local url=$1 dom=$2 log=$3
+  shift 3
+  timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
+    --disable-component-update --no-first-run "$@" --dump-dom "$url" >"$dom" 2>"$log"
+}
+
+# --- inside the virtual display ---
+
+# Says why, keeps the screen, stops the designer ($pid) and ends the session.
+e2e_fail() {
+  if [[ -n ${E2E_FAILED_SHOT:-} ]]; then
+    e2e_say "$1 (see $E2E_FAILED_SHOT)"
+    import -window root "$E2E_FAILED_SHOT" || true
+  else
+    e2e_say "$1"
+  fi
+  if [[ -n ${pid:-} ]]; then kill "$pid" 2>/dev/null || true; fi
+  exit 1
+}
+
+# Starts the designer ($designer) with its output in the log; its process is $pid.
+e2e_start_designer() {
+  "$designer" >"$1" 2>&1 &
+  pid=$!
+}
+
+# The id of a visible top-level window of exactly that title, waited for
+# (30 s unless given); empty when none came.
+e2e_window_named() { timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+
+# The designer's main window ($window), then its question whether to start
+# the preview server answered with the key (Escape declines, Return starts).
+e2e_main_window() {
+  window=$(e2e_window_named Mardelle)
+  [[ -n $window ]] || e2e_fail "no window appeared"
+  local prompt
+  prompt=$(e2e_window_named 'Mardelle - Start server')
+  [[ -n $prompt ]] || e2e_fail "the designer did not offer to start its preview server"
+  xdotool windowfocus --sync "$prompt" key "$1"
+}
+
+# Waits up to 10 s for the designer to end after Exit, and for a clean end.
+e2e_await_exit() {
+  for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  if kill -0 "$pid" 2>/dev/null; then e2e_fail "Exit did not close the designer (a message box?)"; fi
+  local status=0
+  wait "$pid" || status=$?
+  ((status == 0)) || e2e_fail "the designer ended with status $status"
+}
