@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/connection.h"
 #include "data/provider.h"
+#include "data/query.h"
 
 namespace mardelle::testing {
 
@@ -159,5 +161,15 @@ class PgEnvironment : public ::testing::Environment {
 };
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
 }  // namespace
+
+void Exec(const std::string& connectionString, const std::string& sql) {
+  DbConnection conn;
+  conn.SetConnectionString(connectionString);
+  DbQuery q;
+  q.SetConnection(&conn);
+  q.SetParamCheck(false);
+  q.SetSQLText(sql);
+  q.ExecSQL();
+}
 
 }  // namespace mardelle::testing

@@ -30,4 +30,7 @@ class PgServer {
 // True when running under CI (CI is set and not "false"/"0").
 bool InCi();
 
+// Runs one statement on a fresh connection (test set-up; no parameters).
+void Exec(const std::string& connectionString, const std::string& sql);
+
 }  // namespace mardelle::testing

@@ -12,7 +12,6 @@
 
 #include "data/connection_string.h"
 #include "data/provider.h"
-#include "data/query.h"
 #include "data/pg_server.h"
 #include "faults/served_site.h"
 #include "model/objects/database_objects.h"
@@ -22,20 +21,11 @@
 namespace mardelle::faults {
 namespace {
 
+using mardelle::testing::Exec;
 using mardelle::testing::PgServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBrowsers = 4;
-
-void Exec(const std::string& connectionString, const std::string& sql) {
-  DbConnection conn;
-  conn.SetConnectionString(connectionString);
-  DbQuery q;
-  q.SetConnection(&conn);
-  q.SetParamCheck(false);
-  q.SetSQLText(sql);
-  q.ExecSQL();
-}
 
 // A grid of books filled by a button that opens the query.
 void MakePage(TMainWebForm& page, const std::string& connectionString) {

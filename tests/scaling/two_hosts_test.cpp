@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "data/pg_server.h"
-#include "data/query.h"
 #include "http_fixture.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -29,19 +28,10 @@
 
 namespace fs = std::filesystem;
 using namespace mardelle;
+using mardelle::testing::Exec;
 using mardelle::testing::PgServer;
 
 namespace {
-
-void Exec(const std::string& connectionString, const std::string& sql) {
-  DbConnection conn;
-  conn.SetConnectionString(connectionString);
-  DbQuery q;
-  q.SetConnection(&conn);
-  q.SetParamCheck(false);
-  q.SetSQLText(sql);
-  q.ExecSQL();
-}
 
 // A note kept in the shared database, shown in an edit, with Edit and Save.
 void MakeNotePage(TMainWebForm& page, const std::string& connectionString, const std::string& table) {
