@@ -145,7 +145,8 @@ bool TMainWebForm::SessionMayOpen(int32_t permission) const {
   return permission == 0 || level <= permission;
 }
 
-bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& source) {
+bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& source,
+                                 const std::function<bool(const TMainWebForm&)>& beforeData) {
   PageReader reader(bytes, this, source);
   int32_t permission = -1;
   std::string message;
@@ -171,6 +172,7 @@ bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& sour
   Permission = permission;
   PermissionMsg = std::move(message);
   if (!ReadPage(&reader, true)) return false;
+  if (beforeData && !beforeData(*this)) return false;
   // Failures from here on are not stream errors; they reach the caller, but
   // the tab order is restored whatever happens to the data sets.
   try {

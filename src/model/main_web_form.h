@@ -1,6 +1,7 @@
 #pragma once
 // The page form: the page's header, its objects and its page file.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,10 @@ class TMainWebForm : public TIWAppForm {
 
   bool LoadPageFile(const std::string& path);
   // Loads a page file's bytes already held in memory; source names them in
-  // the server's log when they cannot be read.
-  bool LoadPageBytes(std::string_view bytes, const std::string& source = {});
+  // the server's log when they cannot be read. beforeData, when given, sees
+  // the objects read before any data set opens; false stops the load there.
+  bool LoadPageBytes(std::string_view bytes, const std::string& source = {},
+                     const std::function<bool(const TMainWebForm&)>& beforeData = {});
   // The whole page as a page file holds it; none after a failure is reported.
   std::optional<std::string> PageFileBytes() const;
   // Replaces the file atomically: a failed save leaves the old file.

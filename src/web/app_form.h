@@ -2,6 +2,7 @@
 // The application form: one page, its header properties and its controls.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace mardelle {
 
+class SharedForm;
 class TIWApplication;
 class TIWControl;
 
@@ -47,6 +49,9 @@ class TIWAppForm : public Component {
 
   // Fired once when the framework has created the form for its session.
   std::function<void(TIWAppForm&)> OnCreate;
+  // Asked first, instead: a form shared by sessions that can stand for this
+  // one until the session may change it; none to go on with OnCreate.
+  std::function<std::shared_ptr<const SharedForm>(TIWApplication&)> SharedStart;
 
   // The tab list: controls whose parent is this form, in tab order.
   const std::vector<TIWControl*>& TabList() const { return tabList_; }

@@ -1,6 +1,7 @@
 #include "web/application.h"
 
 #include "web/app_form.h"
+#include "web/shared_form.h"
 
 namespace mardelle {
 
@@ -14,10 +15,36 @@ TIWApplication::TIWApplication(std::string id, std::string clientAddress)
 TIWApplication::~TIWApplication() {
   // The form goes before the data object it may read while it is freed.
   form_.reset();
+  shared_.reset();
   data_.reset();
 }
 
-void TIWApplication::SetMainForm(std::unique_ptr<TIWAppForm> f) { form_ = std::move(f); }
+TIWAppForm* TIWApplication::MainForm() {
+  if (!form_ && shared_) {
+    form_ = shared_->CopyFor(*this);
+    shared_.reset();
+  }
+  return form_.get();
+}
+
+void TIWApplication::SetMainForm(std::unique_ptr<TIWAppForm> f) {
+  shared_.reset();
+  form_ = std::move(f);
+}
+
+void TIWApplication::ShareForm(std::shared_ptr<const SharedForm> shared) {
+  form_.reset();
+  shared_ = std::move(shared);
+}
+
+std::shared_ptr<const RenderedControls> TIWApplication::SharedRendered() const {
+  return shared_ ? shared_->Rendered() : nullptr;
+}
+
+const TIWAppForm* TIWApplication::ShownForm() const {
+  if (form_) return form_.get();
+  return shared_ ? &shared_->Form() : nullptr;
+}
 
 void TIWApplication::ShowMessage(const std::string& text) { messages_.push_back(text); }
 

@@ -7,14 +7,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace mardelle {
 
+class SharedForm;
 class TIWAppForm;
 class WebServer;
+struct RenderedControls;
 
 // Per-session data a host program attaches (freed with the session).
 class SessionData {
@@ -39,8 +40,18 @@ class TIWApplication {
   SessionData* Data() const { return data_.get(); }
   void SetData(std::unique_ptr<SessionData> d) { data_ = std::move(d); }
 
-  TIWAppForm* MainForm() const { return form_.get(); }
+  // The session's own form. A session that still shows a shared form gets
+  // its own copy of it first (which may throw).
+  TIWAppForm* MainForm();
+  // Replaces the own form and drops a shared one.
   void SetMainForm(std::unique_ptr<TIWAppForm> f);
+  // Shows a form shared with other sessions until MainForm() is asked for.
+  void ShareForm(std::shared_ptr<const SharedForm> shared);
+  bool HoldsSharedForm() const { return shared_ != nullptr; }
+  // The form the session shows, own or shared, without copying; none without either.
+  const TIWAppForm* ShownForm() const;
+  // The shared form's rendered controls; none without a shared form.
+  std::shared_ptr<const RenderedControls> SharedRendered() const;
 
   // Queues a text shown as an alert with the next response.
   void ShowMessage(const std::string& text);
@@ -55,8 +66,8 @@ class TIWApplication {
   std::mutex& RequestLock() { return requestLock_; }
   std::string Token;  // proves a post comes from a page of this session
   uint64_t RenderSeq = 0;  // the number of the last rendered page
-  std::set<std::string> RenderedInputs;  // controls rendered visible and editable
-  std::set<std::string> RenderedEvents;  // controls rendered with an event to fire
+  // What the last rendered page lets the next post touch.
+  std::shared_ptr<const RenderedControls> Rendered;
   std::string ActiveControl;  // the control that had the focus when the page was posted
   std::chrono::steady_clock::time_point LastAccess = std::chrono::steady_clock::now();
   bool Terminated = false;
@@ -70,6 +81,7 @@ class TIWApplication {
   std::string clientAddress_;
   std::unique_ptr<SessionData> data_;
   std::unique_ptr<TIWAppForm> form_;
+  std::shared_ptr<const SharedForm> shared_;
   std::vector<std::string> messages_;
   std::vector<std::function<void()>> deferred_;
   std::mutex requestLock_;

@@ -65,13 +65,33 @@ void LinkColors(HtmlWriter& out, const TIWAppForm& form) {
   out.Raw("</style>\n");
 }
 
+bool SortedHas(const std::vector<std::string>& names, std::string_view name) {
+  auto it = std::lower_bound(names.begin(), names.end(), name);
+  return it != names.end() && *it == name;
+}
+
 }  // namespace
+
+bool RenderedControls::HasInput(std::string_view name) const { return SortedHas(inputs, name); }
+bool RenderedControls::HasEvent(std::string_view name) const { return SortedHas(events, name); }
+
+std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& form) {
+  auto rendered = std::make_shared<RenderedControls>();
+  for (const TIWControl* c : form.OwnControls()) {
+    if (!c->Visible || !c->Enabled || c->Name().empty()) continue;
+    if (c->IsEditable()) rendered->inputs.push_back(c->Name());
+    if (c->HasEvent()) rendered->events.push_back(c->Name());
+  }
+  // Names are unique on a form, so sorting gives each once.
+  std::sort(rendered->inputs.begin(), rendered->inputs.end());
+  std::sort(rendered->events.begin(), rendered->events.end());
+  return rendered;
+}
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
   // The controls render first: a file input decides how the form posts, and
   // the page around them is then written into room for all of it.
-  session.RenderedInputs.clear();
-  session.RenderedEvents.clear();
+  session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form);
   RenderContext ctx;
   // Room for the controls of most pages, rather than growing a dozen times.
   ctx.out.Str().reserve(16 * 1024);
@@ -87,9 +107,6 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     if (!c->Visible) continue;
     c->Render(ctx);
     ctx.out.Raw("\n");
-    if (!c->Enabled || c->Name().empty()) continue;
-    if (c->IsEditable()) session.RenderedInputs.insert(c->Name());
-    if (c->HasEvent()) session.RenderedEvents.insert(c->Name());
   }
 
   HtmlWriter out;
@@ -165,7 +182,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Raw(",\"errorWindow\":");
     out.Raw(JsString(options.errorWindowText));
   }
-  if (!session.ActiveControl.empty() && session.RenderedInputs.count(session.ActiveControl)) {
+  if (!session.ActiveControl.empty() && session.Rendered->HasInput(session.ActiveControl)) {
     out.Raw(",\"focus\":");
     out.Raw(JsString(session.ActiveControl));
   }

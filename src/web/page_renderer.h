@@ -1,7 +1,9 @@
 #pragma once
 // Renders a session's form as one HTML page with its controls absolutely
 // positioned, and records which controls the next post may touch.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mardelle {
@@ -9,14 +11,27 @@ namespace mardelle {
 class TIWAppForm;
 class TIWApplication;
 
+// The controls a rendered page lets the next post touch: those drawn visible
+// and enabled with a name, each list sorted by name.
+struct RenderedControls {
+  std::vector<std::string> inputs;  // editable
+  std::vector<std::string> events;  // with an event to fire
+  bool HasInput(std::string_view name) const;
+  bool HasEvent(std::string_view name) const;
+};
+std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& form);
+
 struct RenderOptions {
   std::string prefix;                  // the address the application is served under ("" or "/app")
   std::string postUrl;                 // where the form posts when the page names no action
   std::vector<std::string> alerts;     // shown as alerts once the page has loaded
   std::string errorWindowText;         // an error shown in a new window
   std::string errorBannerText;         // an error shown in a frame above the page
+  // RenderedControlsOf(form) when the caller has it already.
+  std::shared_ptr<const RenderedControls> rendered;
 };
 
+// Also sets session.Rendered.
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options);
 
 // A page of its own for a message (an error or an ended session), with a link onward.

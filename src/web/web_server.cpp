@@ -13,6 +13,7 @@
 #include "web/page_renderer.h"
 #include "web/random_id.h"
 #include "web/server_controller_base.h"
+#include "web/shared_form.h"
 
 namespace mardelle {
 
@@ -318,8 +319,8 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     if (!session || request.method == "POST") return NotFound(request.prefix);
     std::unique_lock lock(session->RequestLock());
     SessionBinding bind(session.get());
-    TIWAppForm* form = session->MainForm();
-    auto* c = form ? dynamic_cast<TIWControl*>(form->FindComponentExact(resource)) : nullptr;
+    const TIWAppForm* form = session->ShownForm();
+    auto* c = form ? dynamic_cast<const TIWControl*>(form->FindComponentExact(resource)) : nullptr;
     WebResponse r;
     r.headers.emplace_back("Cache-Control", "no-store");
     r.headers.emplace_back("X-Content-Type-Options", "nosniff");
@@ -364,8 +365,15 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
 
   if (isNew) {
     guarded([&] {
-      session.SetMainForm(formFactory_(session));
-      if (TIWAppForm* form = session.MainForm(); form && form->OnCreate) form->OnCreate(*form);
+      std::unique_ptr<TIWAppForm> form = formFactory_(session);
+      // A start page that sessions can share is built once, not per session.
+      std::shared_ptr<const SharedForm> shared = form && form->SharedStart ? form->SharedStart(session) : nullptr;
+      if (shared) {
+        session.ShareForm(std::move(shared));
+        return;
+      }
+      session.SetMainForm(std::move(form));
+      if (TIWAppForm* own = session.MainForm(); own && own->OnCreate) own->OnCreate(*own);
     });
   } else if (request.method == "POST") {
     FormValues values;
@@ -375,13 +383,18 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     values.insert(request.multipartFields.begin(), request.multipartFields.end());
     const bool current = FirstValue(values, "__token") == session.Token &&
                          FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
-    TIWAppForm* form = session.MainForm();
+    // A post may change the page: the session takes its own copy of a shared one.
+    TIWAppForm* form = nullptr;
+    guarded([&] { form = session.MainForm(); });
     if (!current) {
       if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);
     } else if (form) {
       session.ActiveControl = FirstValue(values, "__focus");
       guarded([&] {
-        for (const std::string& name : session.RenderedInputs) {
+        static const RenderedControls kNone;
+        const std::shared_ptr<const RenderedControls> kept = session.Rendered;
+        const RenderedControls& rendered = kept ? *kept : kNone;
+        for (const std::string& name : rendered.inputs) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(name));
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
             c->ApplyPostedValues(values);
@@ -390,7 +403,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
           }
         }
         std::string event = FirstValue(values, "__event");
-        if (!event.empty() && session.RenderedEvents.count(event)) {
+        if (!event.empty() && rendered.HasEvent(event)) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
             c->FireEvent(FirstValue(values, "__eventarg"));
@@ -430,10 +443,12 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   }
   options.alerts = session.TakeMessages();
   ++session.RenderSeq;
-  if (TIWAppForm* form = session.MainForm())
-    response.body = RenderPage(*form, session, options);
-  else
+  if (const TIWAppForm* shown = session.ShownForm()) {
+    options.rendered = session.SharedRendered();
+    response.body = RenderPage(*shown, session, options);
+  } else {
     response.body = RenderMessagePage("Error", "This session has no page.", request.prefix + "/", "Start again");
+  }
   return response;
 }
 

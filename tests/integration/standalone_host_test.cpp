@@ -166,6 +166,7 @@ class StandaloneHostTest : public ::testing::Test {
     server = std::make_unique<WebServer>(*controller, [](TIWApplication& s) {
       auto form = CreateSessionPageForm(s);
       auto create = form->OnCreate;
+      form->SharedStart = nullptr;  // every session's page gets its own probe
       form->OnCreate = [create](TIWAppForm& f) {
         create(f);
         auto* probe = new ProbeControl(&f);

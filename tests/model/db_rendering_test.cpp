@@ -179,14 +179,14 @@ TEST_F(DbPage, PostedValuesReachTheDatabaseOnlyWhileEditing) {
 
   TIWApplication session("s", "");
   RenderPage(page, session, {});
-  EXPECT_TRUE(session.RenderedInputs.empty());  // browse state: nothing to post
+  EXPECT_TRUE(session.Rendered->inputs.empty());  // browse state: nothing to post
   for (TIWControl* c : std::initializer_list<TIWControl*>{edit, check, memo, lookup}) c->ApplyPostedValues(posted);
   EXPECT_EQ(items->State(), DataSetState::Browse);
   EXPECT_EQ(Stored("SELECT flag FROM items WHERE id=1"), "yes");
 
   items->Edit();
   RenderPage(page, session, {});
-  EXPECT_EQ(session.RenderedInputs, (std::set<std::string>{"Ed", "Ck", "Me", "Lk"}));
+  EXPECT_EQ(session.Rendered->inputs, (std::vector<std::string>{"Ck", "Ed", "Lk", "Me"}));
   for (TIWControl* c : std::initializer_list<TIWControl*>{edit, check, memo, lookup}) c->ApplyPostedValues(posted);
   EXPECT_EQ(Stored("SELECT name FROM items WHERE id=1"), kPayload);  // not before Post
   items->Post();
@@ -242,7 +242,7 @@ TEST_F(DbPage, ForgedValuesForReadOnlyControlsChangeNothing) {
   items->Edit();
   TIWApplication session("s", "");
   RenderPage(page, session, {});
-  EXPECT_TRUE(session.RenderedInputs.empty());
+  EXPECT_TRUE(session.Rendered->inputs.empty());
   for (TIWControl* c : std::initializer_list<TIWControl*>{readOnly, locked, label}) EXPECT_FALSE(c->IsEditable());
   EXPECT_TRUE(Has(Html(*readOnly), " readonly"));
 }

@@ -55,6 +55,7 @@ ControllerFactory FailableControllerFactory() {
 std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
   auto form = CreateSessionPageForm(s);
   auto create = form->OnCreate;
+  form->SharedStart = nullptr;  // every session's page gets its own probe
   form->OnCreate = [create](TIWAppForm& f) {
     if (create) create(f);
     auto* probe = new ProbeControl(&f);

@@ -229,8 +229,8 @@ TEST(ContainerRendering, APageOfTheseControlsRendersWholeAndFiresNothing) {
   std::string page = RenderPage(form, session, {});
   for (const char* id : {"id=\"M\"", "id=\"R\"", "id=\"G\"", "id=\"T\"", ">Only<"})
     EXPECT_NE(page.find(id), std::string::npos) << id;
-  EXPECT_TRUE(session.RenderedEvents.empty());
-  EXPECT_TRUE(session.RenderedInputs.empty());
+  EXPECT_TRUE(session.Rendered->events.empty());
+  EXPECT_TRUE(session.Rendered->inputs.empty());
 }
 
 }  // namespace

@@ -166,10 +166,10 @@ TEST(ControlRendering, OnlyEditableControlsTakeValues) {
   readOnly->Visible = true;
   edit->Enabled = false;
   RenderPage(form, session, {});
-  EXPECT_EQ(session.RenderedInputs, (std::set<std::string>{}));  // disabled and read-only: nothing to post
+  EXPECT_EQ(session.Rendered->inputs, (std::vector<std::string>{}));  // disabled and read-only: nothing to post
   edit->Enabled = true;
   RenderPage(form, session, {});
-  EXPECT_EQ(session.RenderedInputs, (std::set<std::string>{"E"}));
+  EXPECT_EQ(session.Rendered->inputs, (std::vector<std::string>{"E"}));
 }
 
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {
@@ -187,7 +187,7 @@ TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {
   TIWApplication session("s", "");
   button->Enabled = false;
   RenderPage(form, session, {});
-  EXPECT_TRUE(session.RenderedEvents.empty());
+  EXPECT_TRUE(session.Rendered->events.empty());
 }
 
 TEST(ControlRendering, AFileInputMakesThePagePostMultipart) {

@@ -239,7 +239,7 @@ TEST(GraphicsRendering, ClicksPostOnlyWhenRenderedWithAHandler) {
   auto* timer = Add<TIWTimer>(form, "T");
   TIWApplication session("s", "");
   RenderPage(form, session, {});
-  EXPECT_TRUE(session.RenderedEvents.empty());
+  EXPECT_TRUE(session.Rendered->events.empty());
   EXPECT_EQ(Html(*image).find("onclick"), std::string::npos);
   EXPECT_EQ(Html(*link).find("href"), std::string::npos);  // nothing to follow
 
@@ -248,7 +248,7 @@ TEST(GraphicsRendering, ClicksPostOnlyWhenRenderedWithAHandler) {
   image->OnClick = link->OnClick = record;
   timer->OnTimer = record;
   RenderPage(form, session, {});
-  EXPECT_EQ(session.RenderedEvents, (std::set<std::string>{"I", "L", "T"}));
+  EXPECT_EQ(session.Rendered->events, (std::vector<std::string>{"I", "L", "T"}));
   std::string html = Html(*image);
   EXPECT_NE(html.find("data-confirm=\"Leave?\""), std::string::npos);
   EXPECT_NE(html.find("onclick=\"return MardClick(this)\""), std::string::npos);
@@ -263,7 +263,7 @@ TEST(GraphicsRendering, ClicksPostOnlyWhenRenderedWithAHandler) {
   link->Visible = false;
   timer->Enabled = false;
   RenderPage(form, session, {});
-  EXPECT_TRUE(session.RenderedEvents.empty());
+  EXPECT_TRUE(session.Rendered->events.empty());
   EXPECT_EQ(Html(*image).find("onclick"), std::string::npos);
 }
 

@@ -1,0 +1,112 @@
+#include "runtime/shared_start_page.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "core/settings_file.h"
+#include "model/main_web_form.h"
+#include "model/page_records.h"
+#include "web/application.h"
+#include "web/control.h"
+#include "web/page_renderer.h"
+#include "web/shared_form.h"
+
+namespace mardelle {
+
+namespace {
+
+// Whether every session may show the page as read: only controls that hold
+// nothing of a database, so rendering reads no state a session changes.
+bool Shareable(const TMainWebForm& form) {
+  if (form.Permission >= 0) return false;
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    Component* c = form.Components(i);
+    const PageRecordClass* cls = PageRecordClassOf(*c);
+    if (!dynamic_cast<TIWControl*>(c) || !cls || cls->resolveLinks || cls->dataSet) return false;
+  }
+  return true;
+}
+
+class SharedStartPageForm : public SharedForm {
+ public:
+  SharedStartPageForm(std::string pagesDir, std::string path, std::string bytes)
+      : pagesDir_(std::move(pagesDir)), path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+  // False when the page cannot be shared.
+  bool Build() {
+    // The page's own session: whatever the load tells it reaches no visitor.
+    SessionBinding bind(&owner_);
+    form_ = std::make_unique<TMainWebForm>(&owner_);
+    bool loaded = false;
+    try {
+      loaded = Load(*form_, [](const TMainWebForm& f) { return Shareable(f); });
+    } catch (...) {
+      loaded = false;
+    }
+    if (!loaded || !owner_.TakeMessages().empty()) return false;
+    rendered_ = RenderedControlsOf(*form_);
+    return true;
+  }
+
+  const TIWAppForm& Form() const override { return *form_; }
+  const std::shared_ptr<const RenderedControls>& Rendered() const override { return rendered_; }
+
+  std::unique_ptr<TIWAppForm> CopyFor(TIWApplication& session) const override {
+    auto form = std::make_unique<TMainWebForm>(&session);
+    Load(*form, {});
+    return form;
+  }
+
+ private:
+  // As a new session's form loads its start page, from the bytes kept.
+  bool Load(TMainWebForm& form, const std::function<bool(const TMainWebForm&)>& beforeData) const {
+    form.PagesDir = pagesDir_;
+    bool loaded = form.LoadPageBytes(bytes_, path_, beforeData);
+    form.Modified = false;
+    return loaded;
+  }
+
+  // Declared first: freed after the form that points to it.
+  TIWApplication owner_{"", ""};
+  std::string pagesDir_, path_, bytes_;
+  std::unique_ptr<TMainWebForm> form_;
+  std::shared_ptr<const RenderedControls> rendered_;
+};
+
+struct Kept {
+  FileVersion version;
+  std::string pagesDir;
+  std::shared_ptr<const SharedForm> page;  // none: not shareable
+};
+
+std::mutex gLock;
+std::unordered_map<std::string, Kept> gKept;  // by page file path
+
+}  // namespace
+
+std::shared_ptr<const SharedForm> SharedStartPage(const std::string& pagesDir, const std::string& path) {
+  std::optional<FileVersion> now = FileVersionOf(path);
+  if (!now) return nullptr;
+  {
+    std::lock_guard g(gLock);
+    auto it = gKept.find(path);
+    if (it != gKept.end() && it->second.version == *now && it->second.pagesDir == pagesDir) return it->second.page;
+  }
+  // The version kept is the one of the bytes read, whatever changed since the look above.
+  std::optional<VersionedFile> file = ReadVersionedFile(path);
+  if (!file) return nullptr;
+  // Built outside the lock: a slow page holds up no other start.
+  auto page = std::make_shared<SharedStartPageForm>(pagesDir, path, std::move(file->bytes));
+  std::shared_ptr<const SharedForm> shared;
+  if (page->Build()) shared = std::move(page);
+  std::lock_guard g(gLock);
+  gKept[path] = Kept{file->version, pagesDir, shared};
+  return shared;
+}
+
+void ForgetSharedStartPages() {
+  std::lock_guard g(gLock);
+  gKept.clear();
+}
+
+}  // namespace mardelle
