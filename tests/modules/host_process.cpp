@@ -33,12 +33,12 @@ void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, st
 
 namespace {
 
-bool Connects(int port) {
+bool Connects(const std::string& address, int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
-  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  inet_pton(AF_INET, address.c_str(), &a.sin_addr);
   bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(fd);
   return ok;
@@ -70,14 +70,14 @@ std::string HostProcess::Log() const {
 std::string HostProcess::ErrFile() const { return ReadText(program_.string() + ".err"); }
 
 bool HostProcess::Start() {
-  port_ = FreeLoopbackPort();
+  port_ = WantedPort ? WantedPort : FreeLoopbackPort();
   std::vector<std::string> args{program_.string()};
   if (kind_ == HostKind::Apache) {
     std::string base = fs::path(Module).stem().string();
     for (auto& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::ostringstream conf;
     conf << "ServerRoot " << dir_.string() << "\n"
-         << "Listen 127.0.0.1:" << port_ << "\n"
+         << "Listen " << Address << ":" << port_ << "\n"
          << "LoadModule mpm_" << Mpm << "_module /usr/lib/apache2/modules/mod_mpm_" << Mpm << ".so\n"
          << "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
          << "LoadModule IWDSOProject_module " << Module << "\n"
@@ -134,7 +134,7 @@ bool HostProcess::Start() {
 
 bool HostProcess::WaitUntilServing() {
   for (int i = 0; i < 200; ++i) {
-    if (Connects(port_)) return true;
+    if (Connects(kind_ == HostKind::Apache ? Address : "127.0.0.1", port_)) return true;
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

@@ -29,6 +29,8 @@ class HostProcess {
   std::string Module;  // the library to load; the built module by default
   std::string Mpm = "event";  // Apache only
   std::string Location = "/";  // Apache only: where the handler is set
+  std::string Address = "127.0.0.1";  // Apache only: the loopback address it listens on
+  int WantedPort = 0;  // the port to serve on; 0 picks a free one
   std::map<std::string, std::string> Env;  // added to the server's environment
 
   // Starts and waits until the port answers; false when it never does.

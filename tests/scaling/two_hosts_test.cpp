@@ -1,6 +1,7 @@
-// Two stand-alone servers behind HAProxy on loopback, sharing one PostgreSQL
-// database, with sessions tracked in the address or in a cookie: every
-// session stays on the host that started it, a change saved through one host
+// Two hosts behind HAProxy on loopback, sharing one PostgreSQL database:
+// stand-alone servers or Apache httpd with MardDSO, with sessions tracked in
+// the address or in a cookie. Every session signs in (which gives it a new
+// id) and stays on the host that started it, a change saved through one host
 // shows in the other's pages, and stopping one host ends its sessions only.
 // The HAProxy configuration is the one the README's scaling section shows.
 #include <gtest/gtest.h>
@@ -20,11 +21,15 @@
 #include <vector>
 
 #include "data/pg_server.h"
+#include "examples/page_building.h"
 #include "http_fixture.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
+#ifdef MARDELLE_APACHE_HOSTS
+#include "modules/host_process.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace mardelle;
@@ -33,37 +38,46 @@ using mardelle::testing::PgServer;
 
 namespace {
 
-// A note kept in the shared database, shown in an edit, with Edit and Save.
-void MakeNotePage(TMainWebForm& page, const std::string& connectionString, const std::string& table) {
+using pages::Add;
+using pages::Button;
+using pages::Connection;
+using pages::Query;
+
+// The sign-in page every session starts on: reader / reader, from the shared
+// database's users, leads to the note.
+void MakeLoginPage(TMainWebForm& page, const std::string& connectionString) {
+  page.Title = "Sign in";
+  Add<WebEdit>(page, "User", 0, 0, 200, 22);
+  Add<WebEdit>(page, "Pass", 0, 30, 200, 22)->PasswordPrompt = true;
+  auto* check = Query(page, Connection(page, connectionString), "LoginQ",
+                      "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
+  check->Parameters().ParamByName("user")->SetDataType(1);
+  check->Parameters().ParamByName("pass")->SetDataType(1);
+  auto* signIn = Button(page, "SignIn", 0, 60, "Sign in", cmdLogin, "");
+  signIn->LoginQuery = "LoginQ";
+  signIn->LoginIdField = "id";
+  signIn->LoginPermissionField = "level";
+  signIn->LinkPage = "Note";
+  signIn->LoginFailMsg = "Unknown user name or password.";
+}
+
+// A note kept in the shared database, shown in an edit, with Edit and Save;
+// for signed-in sessions only.
+void MakeNotePage(TMainWebForm& page, const std::string& connectionString) {
   page.Title = "Note";
-  auto* conn = new WebDBConnection(&page);
-  conn->SetName("Conn");
-  conn->SetConnectionString(connectionString);
+  page.Permission = 0;
+  page.PermissionMsg = "Please sign in first.";
   auto* t = new WebTable(&page);
   t->SetName("Notes");
-  t->SetConnection(conn);
-  t->SetTableName(table);
+  t->SetConnection(Connection(page, connectionString));
+  t->SetTableName("shared_note");
   t->Open();
-  auto* e = new WebDBEdit(&page);
-  e->SetName("Text");
-  e->SetParent(&page);
+  auto* e = Add<WebDBEdit>(page, "Text", 0, 0, 300, 22);
   e->DataSource.Set(t->OwnDataSource());
   e->DataField = "txt";
-  e->Width = 300;
-  e->Height = 22;
-  auto button = [&](const char* name, int left, uint8_t command) {
-    auto* b = new WebButton(&page);
-    b->SetName(name);
-    b->SetParent(&page);
-    b->Left = left;
-    b->Top = 40;
-    b->Caption = name;
-    b->Command = command;
-    b->LinkComponent = "Notes";
-  };
-  button("EditNote", 0, cmdDataSetEdit);
-  button("SaveNote", 100, cmdDataSetPost);
-  button("Refresh", 200, cmdDataSetRefresh);
+  Button(page, "EditNote", 0, 40, "EditNote", cmdDataSetEdit, "Notes");
+  Button(page, "SaveNote", 100, 40, "SaveNote", cmdDataSetPost, "Notes");
+  Button(page, "Refresh", 200, 40, "Refresh", cmdDataSetRefresh, "Notes");
 }
 
 // Sessions in the address: HAProxy learns each new session's id from the
@@ -178,18 +192,25 @@ struct Browser {
     client.set_read_timeout(30, 0);
   }
   // "" when the answer is a page of this session; what went wrong otherwise.
-  std::string Take(const httplib::Result& r) {
+  // A sign-in renews the session's id and token: the answer must carry new ones.
+  std::string Take(const httplib::Result& r, bool renewed = false) {
     if (!r) return "no answer: " + httplib::to_string(r.error());
     if (r->status != 200) return "HTTP " + std::to_string(r->status);
     body = r->body;
     host = r->get_header_value("X-Served-By");
+    const std::string oldId = byCookie ? cookie : action;
     if (byCookie && r->has_header("Set-Cookie")) {
       std::string c = r->get_header_value("Set-Cookie");
       cookie = c.substr(0, c.find(';'));
     }
     test::Rendered page(body);
     if (page.token.empty()) return "no page of a session: " + body.substr(0, 300);
-    if (!token.empty() && page.token != token) return "another session's page";
+    if (renewed) {
+      if (page.token == token) return "the sign-in kept the token";
+      if ((byCookie ? cookie : page.action) == oldId) return "the sign-in kept the session id";
+    } else if (!token.empty() && page.token != token) {
+      return "another session's page";
+    }
     action = page.action;
     token = page.token;
     seq = page.seq;
@@ -199,12 +220,21 @@ struct Browser {
     httplib::Headers h;
     return Take(client.Get("/", h));
   }
-  std::string Post(const std::string& event, const std::string& fields = "") {
+  std::string Post(const std::string& event, const std::string& fields = "", bool renews = false) {
     httplib::Headers h;
     if (!cookie.empty()) h.emplace("Cookie", cookie);
     return Take(client.Post(action.c_str(), h,
                             "__token=" + token + "&__seq=" + seq + "&__event=" + event + "&__eventarg=&__focus=" + fields,
-                            "application/x-www-form-urlencoded"));
+                            "application/x-www-form-urlencoded"),
+                renews);
+  }
+  // Starts a session and signs it in; it is then on the note page.
+  std::string StartSignedIn() {
+    if (std::string e = Start(); !e.empty()) return e;
+    const std::string home = host;
+    if (std::string e = Post("SignIn", "&User=reader&Pass=reader", true); !e.empty()) return "sign-in: " + e;
+    if (host != home) return "signed in on " + host + ", started on " + home;
+    return {};
   }
   std::string Shown() const {
     std::string tag = test::Match(body, "(<input[^>]*id=\"Text\"[^>]*>)");
@@ -212,24 +242,85 @@ struct Browser {
   }
 };
 
-class TwoHostsTest : public ::testing::TestWithParam<bool> {};
+enum class HostKind { Standalone, Apache };
+
+// One host of the farm, serving the site in its own folder.
+class FarmHost {
+ public:
+  // "" once it serves on address:port; why not otherwise.
+  std::string Start(HostKind kind, const fs::path& folder, const std::string& address, int port) {
+    if (kind == HostKind::Standalone) {
+      standalone_ = std::make_unique<Process>(std::vector<std::string>{MARDELLE_SERVER},
+                                              std::map<std::string, std::string>{{"MARDELLE_SYSTEM_DIR", folder}},
+                                              folder / "server.log");
+    } else {
+#ifdef MARDELLE_APACHE_HOSTS
+      apache_ = std::make_unique<test::HostProcess>(test::HostKind::Apache, folder);
+      apache_->Address = address;
+      apache_->WantedPort = port;
+      if (!apache_->Start()) return "Apache did not start: " + apache_->Log();
+#else
+      return "the Apache module is not built";
+#endif
+    }
+    if (!WaitUntil([&] { return Answers(address, port, "/mardelle.js"); })) return address + " does not answer";
+    return {};
+  }
+  void Stop() {
+    if (standalone_) standalone_->Stop();
+#ifdef MARDELLE_APACHE_HOSTS
+    if (apache_) apache_->Stop();
+#endif
+  }
+
+ private:
+  std::unique_ptr<Process> standalone_;
+#ifdef MARDELLE_APACHE_HOSTS
+  std::unique_ptr<test::HostProcess> apache_;
+#endif
+};
+
+struct Farm {
+  HostKind kind;
+  bool byCookie;
+};
+
+std::string FarmName(const Farm& f) {
+  return std::string(f.kind == HostKind::Apache ? "Apache" : "Standalone") + (f.byCookie ? "Cookie" : "Url");
+}
+void PrintTo(const Farm& f, std::ostream* os) { *os << FarmName(f); }
+
+class TwoHostsTest : public ::testing::TestWithParam<Farm> {};
 
 TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
-  const bool byCookie = GetParam();
+  const auto [kind, byCookie] = GetParam();
   if (access("/usr/sbin/haproxy", X_OK) != 0) {
     if (mardelle::testing::InCi()) FAIL() << "haproxy is needed in CI (scripts/install-deps.sh)";
     GTEST_SKIP() << "no /usr/sbin/haproxy";
+  }
+  if (kind == HostKind::Apache) {
+    if (access("/usr/sbin/apache2", X_OK) != 0) GTEST_SKIP() << "Apache httpd is not installed (/usr/sbin/apache2)";
+#ifndef MARDELLE_APACHE_HOSTS
+    GTEST_SKIP() << "MardDSO is not built (apache2-dev is missing)";
+#endif
+#ifdef MARDELLE_SANITIZED
+    GTEST_SKIP() << "Apache cannot load a sanitizer-built module";
+#endif
   }
   PgServer* pg = PgServer::Get();
   if (!pg) {
     if (mardelle::testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
     GTEST_SKIP() << PgServer::Error();
   }
+  // Apache's children run as another user: they reach the database's socket too.
+  fs::permissions(pg->SocketDir(), fs::perms::others_exec, fs::perm_options::add);
   const std::string cs = pg->ConnectionString();
-  const std::string table = byCookie ? "shared_note_cookie" : "shared_note_url";
-  Exec(cs, "DROP TABLE IF EXISTS " + table);
-  Exec(cs, "CREATE TABLE " + table + "(id integer PRIMARY KEY, txt text)");
-  Exec(cs, "INSERT INTO " + table + " VALUES(1, 'first words')");
+  Exec(cs, "DROP TABLE IF EXISTS shared_note");
+  Exec(cs, "CREATE TABLE shared_note(id integer PRIMARY KEY, txt text)");
+  Exec(cs, "INSERT INTO shared_note VALUES(1, 'first words')");
+  Exec(cs, "DROP TABLE IF EXISTS users");
+  Exec(cs, "CREATE TABLE users(id integer PRIMARY KEY, name text NOT NULL, pass text NOT NULL, level integer)");
+  Exec(cs, "INSERT INTO users VALUES(2, 'reader', 'reader', 3)");
 
   char tmpl[] = "/tmp/mard-twohosts-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -238,27 +329,29 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
     fs::path d;
     ~Cleanup() { fs::remove_all(d); }
   } cleanup{dir};
-  fs::create_directories(dir / "pages");
-  TMainWebForm page;
-  MakeNotePage(page, cs, table);
-  ASSERT_TRUE(page.SavePageFile((dir / "pages" / "Note.pag").string()));
-  std::ofstream(dir / "pages" / "DefaultPage.ini", std::ios::binary) << "Note.pag\r\n";
+  fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                           fs::perms::group_exec, fs::perm_options::add);
+  TMainWebForm login, note;
+  MakeLoginPage(login, cs);
+  MakeNotePage(note, cs);
 
+  // Every host has a site of its own, as the machines of a farm do.
   const int port = test::FreeLoopbackPort();
-  std::vector<std::unique_ptr<Process>> hosts;
+  std::vector<FarmHost> hosts(2);
   for (int i = 0; i < 2; ++i) {
-    const fs::path system = dir / ("host" + std::to_string(i + 1));
-    fs::create_directories(system);
-    std::ofstream(system / "MardServer.ini", std::ios::binary)
-        << "PagesDir=" << (dir / "pages").string() << "\r\nPort=" << port
-        << "\r\nBoundIP=" << HostAddress(i) << "\r\nSessionTimeout=10\r\nSessionTrackingMethod=" << (byCookie ? "Cookie" : "URL")
-        << "\r\n";
-    hosts.push_back(std::make_unique<Process>(std::vector<std::string>{MARDELLE_SERVER},
-                                              std::map<std::string, std::string>{{"MARDELLE_SYSTEM_DIR", system}},
-                                              dir / ("host" + std::to_string(i + 1) + ".log")));
+    const fs::path site = dir / ("host" + std::to_string(i + 1));
+    fs::create_directories(site / "pages");
+    ASSERT_TRUE(login.SavePageFile((site / "pages" / "Login.pag").string()));
+    ASSERT_TRUE(note.SavePageFile((site / "pages" / "Note.pag").string()));
+    std::ofstream(site / "pages" / "DefaultPage.ini", std::ios::binary) << "Login.pag\r\n";
+    std::ofstream ini(site / "MardServer.ini", std::ios::binary);
+    ini << "PagesDir=" << (site / "pages").string() << "\r\nSessionTimeout=10\r\nSessionTrackingMethod="
+        << (byCookie ? "Cookie" : "URL") << "\r\n";
+    // Apache's own configuration says where it listens.
+    if (kind == HostKind::Standalone) ini << "Port=" << port << "\r\nBoundIP=" << HostAddress(i) << "\r\n";
+    ini.close();
+    ASSERT_EQ(hosts[i].Start(kind, site, HostAddress(i), port), "") << HostAddress(i);
   }
-  for (int i = 0; i < 2; ++i)
-    ASSERT_TRUE(WaitUntil([&] { return Answers(HostAddress(i), port, "/mardelle.js"); })) << HostAddress(i);
 
   const int front = test::FreeLoopbackPort();
   std::ofstream(dir / "haproxy.cfg") << HaproxyConfig(byCookie, front, port);
@@ -267,13 +360,15 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   // Both hosts are up in HAProxy's eyes before the first session starts.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
 
-  // 200 sessions, each posting a few times: always to the host that started it.
+  // 200 sessions sign in, which renews their ids, and post a few times:
+  // always to the host that started them.
   std::vector<std::unique_ptr<Browser>> browsers;
   std::map<std::string, int> perHost;
   for (int i = 0; i < 200; ++i) {
     browsers.push_back(std::make_unique<Browser>(front, byCookie));
     Browser& b = *browsers.back();
-    ASSERT_EQ(b.Start(), "") << i;
+    ASSERT_EQ(b.StartSignedIn(), "") << i;
+    ASSERT_EQ(b.Shown(), "first words") << b.body.substr(0, 300);
     ++perHost[b.host];
   }
   ASSERT_EQ(perHost.size(), 2u);
@@ -303,12 +398,12 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   }
   for (int i = 0; i < 4; ++i) {
     Browser fresh(front, byCookie);
-    ASSERT_EQ(fresh.Start(), "");
+    ASSERT_EQ(fresh.StartSignedIn(), "");
     EXPECT_EQ(fresh.Shown(), "saved on host1") << fresh.host;
   }
 
   // host1 stops: its sessions end, host2's go on.
-  hosts[0]->Stop();
+  hosts[0].Stop();
   ASSERT_TRUE(WaitUntil([&] { return !Answers(HostAddress(0), port, "/mardelle.js"); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   int ended = 0, kept = 0;
@@ -332,7 +427,9 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   EXPECT_EQ(kept, perHost["host2"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracking, TwoHostsTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Cookie" : "Url"; });
+INSTANTIATE_TEST_SUITE_P(Hosts, TwoHostsTest,
+                         ::testing::Values(Farm{HostKind::Standalone, false}, Farm{HostKind::Standalone, true},
+                                           Farm{HostKind::Apache, false}, Farm{HostKind::Apache, true}),
+                         [](const auto& info) { return FarmName(info.param); });
 
 }  // namespace
