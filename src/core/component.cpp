@@ -1,6 +1,7 @@
 #include "core/component.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace mardelle {
@@ -11,6 +12,11 @@ std::string Lower(const std::string& s) {
   for (char& c : o)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return o;
+}
+
+uint64_t NewVersion() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 }  // namespace
 
@@ -34,7 +40,7 @@ void WeakLinkBase::Attach(Component* target) {
   if (target_) target_->AddLinkToMe(this);
 }
 
-Component::Component(Component* owner) {
+Component::Component(Component* owner) : componentsVersion_(NewVersion()) {
   if (owner) owner->InsertComponent(this);
 }
 
@@ -73,6 +79,7 @@ void Component::SetName(const std::string& name) {
   if (owner_) {
     if (!old.empty()) owner_->byName_.erase(Lower(old));
     if (!name.empty()) owner_->byName_[Lower(name)] = this;
+    owner_->componentsVersion_ = NewVersion();
   }
   name_ = name;
   Renamed(old, name_);
@@ -103,6 +110,7 @@ void Component::InsertComponent(Component* c) {
   }
   if (c->owner_) c->owner_->RemoveComponent(c);
   components_.push_back(c);
+  componentsVersion_ = NewVersion();
   c->owner_ = this;
   if (!c->name_.empty()) byName_[Lower(c->name_)] = c;
 }
@@ -112,6 +120,7 @@ void Component::RemoveComponent(Component* c) {
   auto it = std::find(components_.rbegin(), components_.rend(), c);
   if (it == components_.rend()) return;
   components_.erase(std::next(it).base());
+  componentsVersion_ = NewVersion();
   if (!c->name_.empty()) byName_.erase(Lower(c->name_));
   c->owner_ = nullptr;
 }

@@ -92,6 +92,11 @@ class Component {
 
   static bool IsValidName(const std::string& name);
 
+  // Changes whenever a component joins or leaves this owner or one of them is
+  // renamed; never the same for two states of any two owners, so a pointer
+  // kept with the number is still this owner's while the number holds.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
+
  protected:
   // Called after a rename so that subclasses can follow it.
   virtual void Renamed(const std::string& oldName, const std::string& newName) {}
@@ -108,6 +113,7 @@ class Component {
   std::vector<WeakLinkBase*> linksToMe_;
   std::string name_;
   int32_t tag_ = 0;
+  uint64_t componentsVersion_;
 };
 
 // Letter-case-free comparison of 8-bit names (ASCII letters fold).

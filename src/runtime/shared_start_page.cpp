@@ -44,7 +44,7 @@ class SharedStartPageForm : public SharedForm {
       loaded = false;
     }
     if (!loaded || !owner_.TakeMessages().empty()) return false;
-    rendered_ = RenderedControlsOf(*form_);
+    rendered_ = RenderedControlsOf(*form_, form_->OwnControls());
     return true;
   }
 

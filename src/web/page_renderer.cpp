@@ -75,23 +75,48 @@ bool SortedHas(const std::vector<std::string>& names, std::string_view name) {
 bool RenderedControls::HasInput(std::string_view name) const { return SortedHas(inputs, name); }
 bool RenderedControls::HasEvent(std::string_view name) const { return SortedHas(events, name); }
 
-std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& form) {
-  auto rendered = std::make_shared<RenderedControls>();
-  for (const TIWControl* c : form.OwnControls()) {
+TIWControl* RenderedControls::Input(TIWAppForm& current, size_t i) const {
+  // The form this was drawn from, holding the same components: the kept
+  // pointer is still its control (and the form is the caller's to change).
+  if (&current == form && current.ComponentsVersion() == version) return const_cast<TIWControl*>(inputControls[i]);
+  return dynamic_cast<TIWControl*>(current.FindComponentExact(inputs[i]));
+}
+
+std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& form,
+                                                           const std::vector<const TIWControl*>& controls,
+                                                           const std::shared_ptr<const RenderedControls>& previous) {
+  // Kept per thread: most pages draw the same controls again and need no more.
+  thread_local std::vector<const TIWControl*> drawn, events;
+  drawn.clear();
+  events.clear();
+  for (const TIWControl* c : controls) {
     if (!c->Visible || !c->Enabled || c->Name().empty()) continue;
-    if (c->IsEditable()) rendered->inputs.push_back(c->Name());
-    if (c->HasEvent()) rendered->events.push_back(c->Name());
+    if (c->IsEditable()) drawn.push_back(c);
+    if (c->HasEvent()) events.push_back(c);
   }
-  // Names are unique on a form, so sorting gives each once.
-  std::sort(rendered->inputs.begin(), rendered->inputs.end());
-  std::sort(rendered->events.begin(), rendered->events.end());
+  drawn.push_back(nullptr);
+  drawn.insert(drawn.end(), events.begin(), events.end());
+  if (previous && previous->form == &form && previous->version == form.ComponentsVersion() && previous->drawn == drawn)
+    return previous;
+
+  auto rendered = std::make_shared<RenderedControls>();
+  rendered->form = &form;
+  rendered->version = form.ComponentsVersion();
+  rendered->drawn = drawn;
+  auto byName = [](const TIWControl* a, const TIWControl* b) { return a->Name() < b->Name(); };
+  // Names are unique on a form, so each is listed once.
+  auto split = std::find(drawn.begin(), drawn.end(), nullptr);
+  rendered->inputControls.assign(drawn.begin(), split);
+  std::sort(rendered->inputControls.begin(), rendered->inputControls.end(), byName);
+  std::sort(events.begin(), events.end(), byName);
+  for (const TIWControl* c : rendered->inputControls) rendered->inputs.push_back(c->Name());
+  for (const TIWControl* c : events) rendered->events.push_back(c->Name());
   return rendered;
 }
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
   // The controls render first: a file input decides how the form posts, and
   // the page around them is then written into room for all of it.
-  session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form);
   RenderContext ctx;
   // Room for the controls of most pages, rather than growing a dozen times.
   ctx.out.Str().reserve(16 * 1024);
@@ -100,6 +125,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   const TabPositions tabOrder(form.TabList());
   ctx.tabOrder = &tabOrder;
   std::vector<const TIWControl*> controls = form.OwnControls();
+  session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form, controls, session.Rendered);
   std::stable_sort(controls.begin(), controls.end(),
                    [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
   ctx.pageControls = &controls;

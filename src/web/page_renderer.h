@@ -1,6 +1,7 @@
 #pragma once
 // Renders a session's form as one HTML page with its controls absolutely
 // positioned, and records which controls the next post may touch.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace mardelle {
 
 class TIWAppForm;
 class TIWApplication;
+class TIWControl;
 
 // The controls a rendered page lets the next post touch: those drawn visible
 // and enabled with a name, each list sorted by name.
@@ -18,8 +20,22 @@ struct RenderedControls {
   std::vector<std::string> events;  // with an event to fire
   bool HasInput(std::string_view name) const;
   bool HasEvent(std::string_view name) const;
+
+  // The controls themselves, in the order of inputs, good for as long as the
+  // form that drew them holds the same components (see Input).
+  const TIWAppForm* form = nullptr;
+  uint64_t version = 0;
+  std::vector<const TIWControl*> inputControls;
+  // The control of inputs[i] on form, found by name once the form changed.
+  TIWControl* Input(TIWAppForm& current, size_t i) const;
+  // The qualifying controls as drawn: inputs, a null, events.
+  std::vector<const TIWControl*> drawn;
 };
-std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& form);
+// controls: the form's own controls. previous is given back when the same
+// controls of the same form qualify again, so an unchanged page costs nothing.
+std::shared_ptr<const RenderedControls> RenderedControlsOf(
+    const TIWAppForm& form, const std::vector<const TIWControl*>& controls,
+    const std::shared_ptr<const RenderedControls>& previous = nullptr);
 
 struct RenderOptions {
   std::string prefix;                  // the address the application is served under ("" or "/app")

@@ -394,8 +394,8 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
         static const RenderedControls kNone;
         const std::shared_ptr<const RenderedControls> kept = session.Rendered;
         const RenderedControls& rendered = kept ? *kept : kNone;
-        for (const std::string& name : rendered.inputs) {
-          auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(name));
+        for (size_t i = 0; i < rendered.inputs.size(); ++i) {
+          TIWControl* c = rendered.Input(*form, i);
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
             c->ApplyPostedValues(values);
             // Every post replaces what a file control holds, so no file is saved twice.

@@ -172,6 +172,34 @@ TEST(ControlRendering, OnlyEditableControlsTakeValues) {
   EXPECT_EQ(session.Rendered->inputs, (std::vector<std::string>{"E"}));
 }
 
+TEST(ControlRendering, APostFindsTheControlsDrawnEvenAfterThePageChanged) {
+  TIWAppForm form;
+  auto* a = Add<TIWEdit>(form, "A");
+  auto* b = Add<TIWEdit>(form, "B");
+  TIWApplication session("s", "");
+  RenderPage(form, session, {});
+  auto drawn = session.Rendered;
+  ASSERT_EQ(drawn->inputs, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(drawn->Input(form, 0), a);
+  EXPECT_EQ(drawn->Input(form, 1), b);
+  // Drawing the same controls again keeps what the last drawing found.
+  RenderPage(form, session, {});
+  EXPECT_EQ(session.Rendered, drawn);
+  b->Visible = false;
+  RenderPage(form, session, {});
+  EXPECT_EQ(session.Rendered->inputs, (std::vector<std::string>{"A"}));
+
+  // Freed, renamed or replaced after the drawing: found by name, never by the old pointer.
+  delete a;
+  auto* newA = Add<TIWEdit>(form, "A");
+  EXPECT_EQ(drawn->Input(form, 0), newA);
+  newA->SetName("C");
+  EXPECT_EQ(drawn->Input(form, 0), nullptr);
+  TIWAppForm other;
+  auto* otherB = Add<TIWEdit>(other, "B");
+  EXPECT_EQ(drawn->Input(other, 1), otherB);
+}
+
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {
   TIWAppForm form;
   auto* button = Add<TIWButton>(form, "B");
