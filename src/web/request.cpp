@@ -1,5 +1,6 @@
 #include "web/request.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mardelle {
@@ -29,7 +30,49 @@ std::string Decode(std::string_view s) {
 }
 }  // namespace
 
+FormValues::FormValues(std::initializer_list<value_type> items) {
+  for (const auto& [name, value] : items) emplace(name, value);
+}
+
+void FormValues::emplace(std::string name, std::string value) {
+  if (sorted_ && !items_.empty() && name < items_.back().first) sorted_ = false;
+  items_.emplace_back(std::move(name), std::move(value));
+}
+
+void FormValues::Sort() const {
+  if (sorted_) return;
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const value_type& a, const value_type& b) { return a.first < b.first; });
+  sorted_ = true;
+}
+
+FormValues::const_iterator FormValues::find(std::string_view name) const {
+  Sort();
+  auto it = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const value_type& item, std::string_view n) { return item.first < n; });
+  return it != items_.end() && it->first == name ? const_iterator(it) : end();
+}
+
+size_t FormValues::count(std::string_view name) const {
+  size_t n = 0;
+  for (auto it = find(name); it != end() && it->first == name; ++it) ++n;
+  return n;
+}
+
+FormValues::const_iterator FormValues::begin() const {
+  Sort();
+  return items_.begin();
+}
+
+bool FormValues::operator==(const FormValues& other) const {
+  Sort();
+  other.Sort();
+  return items_ == other.items_;
+}
+
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
+  // Room for every pair at once.
+  out.reserve(out.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1);
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t amp = text.find('&', pos);

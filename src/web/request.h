@@ -1,7 +1,7 @@
 #pragma once
 // A host-neutral HTTP request and response: every host translates its
 // server's request into a WebRequest and writes the WebResponse back.
-#include <map>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,7 +9,43 @@
 
 namespace mardelle {
 
-using FormValues = std::multimap<std::string, std::string>;
+// Posted name and value pairs. Several values may share a name; a lookup
+// finds the first that came, and going through them goes by name, equal
+// names in the order they came. One array holds them all: a post of a
+// hundred fields costs no allocation for each. For one thread at a time.
+class FormValues {
+ public:
+  using value_type = std::pair<std::string, std::string>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  FormValues() = default;
+  FormValues(std::initializer_list<value_type> items);
+
+  void emplace(std::string name, std::string value);
+  template <class It>
+  void insert(It first, It last) {
+    for (; first != last; ++first) emplace(first->first, first->second);
+  }
+  void reserve(size_t n) { items_.reserve(n); }
+  void clear() {
+    items_.clear();
+    sorted_ = true;
+  }
+
+  const_iterator find(std::string_view name) const;
+  size_t count(std::string_view name) const;
+  const_iterator begin() const;
+  const_iterator end() const { return items_.end(); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  bool operator==(const FormValues& other) const;
+
+ private:
+  // Put in order by name when first looked at after an addition.
+  void Sort() const;
+  mutable std::vector<value_type> items_;
+  mutable bool sorted_ = true;
+};
 
 // One file of a multipart/form-data post, as the browser sent it.
 struct UploadedFile {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace mardelle;
 
@@ -31,3 +33,25 @@ TEST(ReasonPhraseTest, EveryStatusSentHasItsPhrase) {
 }
 
 }  // namespace
+
+TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
+  FormValues v;
+  ParseUrlEncoded("b=2&a=x+y&b=3&%41=up&c&a=second", v);
+  EXPECT_EQ(v.size(), 6u);
+  EXPECT_EQ(FirstValue(v, "a"), "x y");
+  EXPECT_EQ(FirstValue(v, "b"), "2");
+  EXPECT_EQ(FirstValue(v, "A"), "up");
+  EXPECT_EQ(v.count("b"), 2u);
+  EXPECT_EQ(v.count("c"), 1u);
+  EXPECT_EQ(v.count("d"), 0u);
+  EXPECT_EQ(v.find("d"), v.end());
+  std::vector<std::string> order;
+  for (const auto& [name, value] : v) order.push_back(name + "=" + value);
+  EXPECT_EQ(order, (std::vector<std::string>{"A=up", "a=x y", "a=second", "b=2", "b=3", "c="}));
+  // An addition after a lookup is found too.
+  v.emplace("0", "zero");
+  v.emplace("a", "third");
+  EXPECT_EQ(FirstValue(v, "0"), "zero");
+  EXPECT_EQ(v.count("a"), 3u);
+  EXPECT_EQ(FirstValue(v, "a"), "x y");
+}
