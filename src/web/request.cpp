@@ -35,22 +35,27 @@ FormValues::FormValues(std::initializer_list<value_type> items) {
 }
 
 void FormValues::emplace(std::string name, std::string value) {
-  if (sorted_ && !items_.empty() && name < items_.back().first) sorted_ = false;
   items_.emplace_back(std::move(name), std::move(value));
+  order_.clear();
 }
 
-void FormValues::Sort() const {
-  if (sorted_) return;
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const value_type& a, const value_type& b) { return a.first < b.first; });
-  sorted_ = true;
+void FormValues::Order() const {
+  if (order_.size() == items_.size()) return;
+  order_.resize(items_.size());
+  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  // Places, not pairs, are moved; a tie keeps the order they came in.
+  std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+    int c = items_[a].first.compare(items_[b].first);
+    return c < 0 || (c == 0 && a < b);
+  });
 }
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {
-  Sort();
-  auto it = std::lower_bound(items_.begin(), items_.end(), name,
-                             [](const value_type& item, std::string_view n) { return item.first < n; });
-  return it != items_.end() && it->first == name ? const_iterator(it) : end();
+  Order();
+  auto it = std::lower_bound(order_.begin(), order_.end(), name,
+                             [this](uint32_t at, std::string_view n) { return items_[at].first < n; });
+  if (it == order_.end() || items_[*it].first != name) return end();
+  return const_iterator(this, static_cast<size_t>(it - order_.begin()));
 }
 
 size_t FormValues::count(std::string_view name) const {
@@ -60,14 +65,12 @@ size_t FormValues::count(std::string_view name) const {
 }
 
 FormValues::const_iterator FormValues::begin() const {
-  Sort();
-  return items_.begin();
+  Order();
+  return const_iterator(this, 0);
 }
 
 bool FormValues::operator==(const FormValues& other) const {
-  Sort();
-  other.Sort();
-  return items_ == other.items_;
+  return size() == other.size() && std::equal(begin(), end(), other.begin());
 }
 
 void ParseUrlEncoded(std::string_view text, FormValues& out) {

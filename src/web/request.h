@@ -1,7 +1,10 @@
 #pragma once
 // A host-neutral HTTP request and response: every host translates its
 // server's request into a WebRequest and writes the WebResponse back.
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +19,35 @@ namespace mardelle {
 class FormValues {
  public:
   using value_type = std::pair<std::string, std::string>;
-  using const_iterator = std::vector<value_type>::const_iterator;
+
+  // Goes through the pairs by name.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = FormValues::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+    const_iterator() = default;
+    reference operator*() const { return owner_->items_[owner_->order_[at_]]; }
+    pointer operator->() const { return &**this; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++at_;
+      return was;
+    }
+    bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+
+   private:
+    friend class FormValues;
+    const_iterator(const FormValues* owner, size_t at) : owner_(owner), at_(at) {}
+    const FormValues* owner_ = nullptr;
+    size_t at_ = 0;
+  };
 
   FormValues() = default;
   FormValues(std::initializer_list<value_type> items);
@@ -29,22 +60,23 @@ class FormValues {
   void reserve(size_t n) { items_.reserve(n); }
   void clear() {
     items_.clear();
-    sorted_ = true;
+    order_.clear();
   }
 
   const_iterator find(std::string_view name) const;
   size_t count(std::string_view name) const;
   const_iterator begin() const;
-  const_iterator end() const { return items_.end(); }
+  const_iterator end() const { return const_iterator(this, items_.size()); }
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   bool operator==(const FormValues& other) const;
 
  private:
-  // Put in order by name when first looked at after an addition.
-  void Sort() const;
-  mutable std::vector<value_type> items_;
-  mutable bool sorted_ = true;
+  // The places of the pairs by name, equal names in the order they came;
+  // made when first looked at after an addition.
+  void Order() const;
+  std::vector<value_type> items_;  // as they came
+  mutable std::vector<uint32_t> order_;
 };
 
 // One file of a multipart/form-data post, as the browser sent it.
