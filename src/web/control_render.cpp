@@ -112,7 +112,16 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   AppendBoxStyle(out.Str(), c, withSize);
   // A style sheet class takes the place of the font.
   const bool byClass = !c.Font.CSSStyle.empty();
-  if (!byClass) out.Text(FontStyle(c.Font));
+  if (!byClass) {
+    auto& kept = ctx.fontStyle;
+    if (!kept.made || !(kept.font == c.Font)) {
+      kept.font = c.Font;
+      kept.escaped.clear();
+      AppendHtmlText(kept.escaped, FontStyle(c.Font));
+      kept.made = true;
+    }
+    out.Raw(kept.escaped);
+  }
   out.Text(extraStyle);
   out.Raw("\"");
   if (byClass) out.Attr("class", c.Font.CSSStyle);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "web/font.h"
 #include "web/html.h"
 
 namespace mardelle {
@@ -36,6 +37,13 @@ struct RenderContext {
   // the page's own controls in the order they are drawn.
   const TabPositions* tabOrder = nullptr;
   const std::vector<const TIWControl*>* pageControls = nullptr;
+  // The last font's style as it goes into an attribute: the controls of a
+  // page mostly share their font.
+  struct {
+    bool made = false;
+    TIWFont font;
+    std::string escaped;
+  } fontStyle;
 };
 
 }  // namespace mardelle

@@ -200,6 +200,30 @@ TEST(ControlRendering, APostFindsTheControlsDrawnEvenAfterThePageChanged) {
   EXPECT_EQ(drawn->Input(other, 1), otherB);
 }
 
+TEST(ControlRendering, EachControlOfAPageShowsItsOwnFont) {
+  TIWAppForm form;
+  const char* families[] = {"Arial", "Verdana", "Arial", "", "Arial"};
+  for (int i = 0; i < 5; ++i) {
+    auto* e = Add<TIWEdit>(form, ("E" + std::to_string(i)).c_str());
+    e->Font.SetFontName(families[i]);
+    e->Left = i;
+  }
+  static_cast<TIWEdit*>(form.FindComponentExact("E4"))->Font.SetSize(12);
+  TIWApplication session("s", "");
+  std::string page = RenderPage(form, session, {});
+  auto styleOf = [&](const std::string& name) {
+    size_t at = page.find("id=\"" + name + "\"");
+    size_t from = page.find("style=\"", at), to = page.find('"', from + 7);
+    return page.substr(from + 7, to - from - 7);
+  };
+  EXPECT_NE(styleOf("E0").find("font-family:&#39;Arial&#39;"), std::string::npos);
+  EXPECT_NE(styleOf("E1").find("font-family:&#39;Verdana&#39;"), std::string::npos);
+  EXPECT_NE(styleOf("E2").find("font-family:&#39;Arial&#39;"), std::string::npos);
+  EXPECT_EQ(styleOf("E3").find("font-family"), std::string::npos);
+  EXPECT_NE(styleOf("E4").find("font-family:&#39;Arial&#39;;font-size:12pt;"), std::string::npos) << styleOf("E4");
+  EXPECT_EQ(styleOf("E2").find("font-size"), std::string::npos);
+}
+
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {
   TIWAppForm form;
   auto* button = Add<TIWButton>(form, "B");
