@@ -1,6 +1,5 @@
 #include "web/color.h"
 
-#include <cstdio>
 
 namespace mardelle {
 
@@ -56,10 +55,17 @@ std::optional<uint32_t> ColorToRgb(int32_t color) {
 std::string ColorToCss(int32_t color) {
   std::optional<uint32_t> rgb = ColorToRgb(color);
   if (!rgb) return {};
-  uint32_t v = *rgb;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-  return buf;
+  // "#rrggbb" from the 0x00BBGGRR value, written by hand: it goes into
+  // nearly every element of a page.
+  static constexpr char kHex[] = "0123456789abcdef";
+  const uint32_t v = *rgb;
+  char buf[7] = {'#'};
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t byte = (v >> (8 * i)) & 0xFF;
+    buf[1 + 2 * i] = kHex[byte >> 4];
+    buf[2 + 2 * i] = kHex[byte & 0xF];
+  }
+  return std::string(buf, sizeof buf);
 }
 
 }  // namespace mardelle

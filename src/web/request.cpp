@@ -39,15 +39,30 @@ void FormValues::emplace(std::string name, std::string value) {
   order_.clear();
 }
 
+namespace {
+
+// A name's first eight bytes as a number that orders as the bytes do.
+uint64_t NamePrefix(const std::string& name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+}  // namespace
+
 void FormValues::Order() const {
   if (order_.size() == items_.size()) return;
-  order_.resize(items_.size());
-  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  // Places, not pairs, are moved; a tie keeps the order they came in.
-  std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-    int c = items_[a].first.compare(items_[b].first);
-    return c < 0 || (c == 0 && a < b);
+  // Places, not pairs, are moved, and most names differ in their first
+  // eight bytes, which compare as one number; a tie keeps the order they came in.
+  std::vector<std::pair<uint64_t, uint32_t>> keyed(items_.size());
+  for (uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {NamePrefix(items_[i].first), i};
+  std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    int c = items_[a.second].first.compare(items_[b.second].first);
+    return c < 0 || (c == 0 && a.second < b.second);
   });
+  order_.resize(keyed.size());
+  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
 }
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {

@@ -48,6 +48,14 @@ TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   std::vector<std::string> order;
   for (const auto& [name, value] : v) order.push_back(name + "=" + value);
   EXPECT_EQ(order, (std::vector<std::string>{"A=up", "a=x y", "a=second", "b=2", "b=3", "c="}));
+  // Names alike in their first eight bytes are told apart by the rest.
+  FormValues long_;
+  ParseUrlEncoded("fieldnamezz=1&fieldname=2&fieldnamea=3&fieldname%00=4&fieldnamea=5", long_);
+  std::vector<std::string> longOrder;
+  for (const auto& [name, value] : long_) longOrder.push_back(value);
+  EXPECT_EQ(longOrder, (std::vector<std::string>{"2", "4", "3", "5", "1"}));
+  EXPECT_EQ(FirstValue(long_, "fieldnamea"), "3");
+  EXPECT_EQ(FirstValue(long_, std::string("fieldname\0", 10)), "4");
   // An addition after a lookup is found too.
   v.emplace("0", "zero");
   v.emplace("a", "third");
