@@ -13,6 +13,8 @@ int Hex(char c) {
   return -1;
 }
 std::string Decode(std::string_view s) {
+  // Most names and values hold nothing encoded: they are taken whole.
+  if (s.find_first_of("+%") == std::string_view::npos) return std::string(s);
   std::string o;
   o.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
