@@ -163,6 +163,20 @@ TEST_F(EventServerTest, PipelinedAndLargeRequestsAreAnsweredInOrder) {
   EXPECT_NE(in.find(std::string(1000, 'b') + "eHTTP/1.1 200"), std::string::npos) << "the large answer arrived whole";
 }
 
+TEST_F(EventServerTest, AKeptAliveConnectionServesAsManyRequestsAsItSends) {
+  Start(2);
+  Socket s(port);
+  for (int round = 0; round < 3; ++round) {
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += Get("/hello");
+    s.Send(many);
+    std::string in = s.ReadAnswers(100);
+    ASSERT_EQ(in.find("Connection: close"), std::string::npos) << "round " << round;
+  }
+  s.Send(Get("/hello"));
+  EXPECT_NE(s.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+}
+
 TEST_F(EventServerTest, AnEndlessHeaderBlockIsRefusedAndTheServerGoesOn) {
   Start(1);
   Socket endless(port);

@@ -438,7 +438,8 @@ bool EventServer::Answer(Connection& c) {
       // (out of memory): the connection ends, the worker goes on.
       return false;
     }
-    bool last = ++c.served >= options_.keepAliveMax || !req.keepAlive;
+    ++c.served;
+    bool last = (options_.keepAliveMax > 0 && c.served >= options_.keepAliveMax) || !req.keepAlive;
     Queue(c, res, last);
     c.closing = last;
   }

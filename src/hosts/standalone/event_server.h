@@ -38,7 +38,7 @@ class EventServer {
     size_t maxBody = 16 * 1024 * 1024;        // larger bodies are refused with 413
     int keepAliveSeconds = 5;                 // an idle connection is closed after this
     int requestSeconds = 30;                  // to send a whole request, or to take an answer
-    size_t keepAliveMax = 100;                // answers on one connection
+    size_t keepAliveMax = 0;                  // answers on one connection; 0: no limit
     int64_t waitingBudget = 256 * 1024 * 1024;  // bytes of unfinished requests of all connections
   };
 
