@@ -9,6 +9,7 @@
 #include "web/application.h"
 #include "web/control.h"
 #include "web/page_renderer.h"
+#include "web/render_context.h"
 #include "web/shared_form.h"
 
 namespace mardelle {
@@ -27,7 +28,7 @@ bool Shareable(const TMainWebForm& form) {
   return true;
 }
 
-class SharedStartPageForm : public SharedForm {
+class SharedStartPageForm : public SharedForm, public std::enable_shared_from_this<SharedStartPageForm> {
  public:
   SharedStartPageForm(std::string pagesDir, std::string path, std::string bytes)
       : pagesDir_(std::move(pagesDir)), path_(std::move(path)), bytes_(std::move(bytes)) {}
@@ -45,6 +46,7 @@ class SharedStartPageForm : public SharedForm {
     }
     if (!loaded || !owner_.TakeMessages().empty()) return false;
     rendered_ = RenderedControlsOf(*form_, form_->OwnControls());
+    KeepMarkup();
     return true;
   }
 
@@ -54,6 +56,16 @@ class SharedStartPageForm : public SharedForm {
   std::unique_ptr<TIWAppForm> CopyFor(TIWApplication& session) const override {
     auto form = std::make_unique<TMainWebForm>(&session);
     Load(*form, {});
+    // Built from the same bytes, the copy holds the same objects in the same
+    // order: each control keeps to the markup of the one it came from.
+    if (form->ComponentCount() == form_->ComponentCount()) {
+      form->CopiedFrom = shared_from_this();
+      for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* own = dynamic_cast<TIWControl*>(form->Components(i));
+        auto* from = dynamic_cast<const TIWControl*>(form_->Components(i));
+        if (own && from && own->Name() == from->Name()) own->SetMarkupOrigin(from);
+      }
+    }
     return form;
   }
 
@@ -64,6 +76,20 @@ class SharedStartPageForm : public SharedForm {
     bool loaded = form.LoadPageBytes(bytes_, path_, beforeData);
     form.Modified = false;
     return loaded;
+  }
+
+  // Each control that renders only from itself is drawn once at its tab
+  // position, for every session that shows it unchanged.
+  void KeepMarkup() {
+    const TabPositions tabs(form_->TabList());
+    for (const TIWControl* c : form_->OwnControls()) {
+      if (!c->RendersLike(*c)) continue;
+      RenderContext ctx;
+      ctx.tabOrder = &tabs;
+      c->Render(ctx);
+      if (!ctx.timers.empty() || ctx.multipart) continue;
+      const_cast<TIWControl*>(c)->KeepMarkup(std::move(ctx.out.Str()), tabs.Of(*c));
+    }
   }
 
   // Declared first: freed after the form that points to it.

@@ -52,6 +52,8 @@ class TIWAppForm : public Component {
   // Asked first, instead: a form shared by sessions that can stand for this
   // one until the session may change it; none to go on with OnCreate.
   std::function<std::shared_ptr<const SharedForm>(TIWApplication&)> SharedStart;
+  // The shared form this one was copied from, kept for the markup its controls point at.
+  std::shared_ptr<const SharedForm> CopiedFrom;
 
   // The tab list: controls whose parent is this form, in tab order.
   const std::vector<TIWControl*>& TabList() const { return tabList_; }

@@ -2,16 +2,34 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 
 #include "web/app_form.h"
 #include "web/control_render.h"
 #include "web/html.h"
+#include "web/render_context.h"
 
 namespace mardelle {
 
 TIWControl::TIWControl(Component* owner) : Component(owner) {}
 
 TIWControl::~TIWControl() { SetParent(nullptr); }
+
+void TIWControl::KeepMarkup(std::string markup, int tab) { kept_ = std::make_unique<const Kept>(Kept{std::move(markup), tab}); }
+
+const std::string* TIWControl::KeptMarkup(const RenderContext& ctx) const {
+  const TIWControl* source = origin_ ? origin_ : this;
+  if (!source->kept_) return nullptr;
+  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
+  if (tab != source->kept_->tab || (source != this && !RendersLike(*source))) return nullptr;
+  return &source->kept_->markup;
+}
+
+bool TIWControl::RendersBaseLike(const TIWControl& o) const {
+  return typeid(*this) == typeid(o) && Name() == o.Name() && Left == o.Left && Top == o.Top && Width == o.Width &&
+         Height == o.Height && ZIndex == o.ZIndex && Align == o.Align && Cursor == o.Cursor &&
+         Visible == o.Visible && Enabled == o.Enabled && ShowHint == o.ShowHint && Hint == o.Hint && Font == o.Font;
+}
 
 void TIWControl::SetParent(TIWAppForm* form) {
   if (parent_ == form) return;

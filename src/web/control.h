@@ -3,6 +3,7 @@
 // hint, friendly name and its place in the form's tab list.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/component.h"
@@ -65,6 +66,20 @@ class TIWControl : public Component {
   // <session url>/res/<name> with it; false: nothing to serve.
   virtual bool ServeResource(WebResponse& response) const { return false; }
 
+  // Whether this control renders exactly as other does, wherever each is
+  // drawn with the same tab position: same class, same rendered properties.
+  // Classes whose markup is not kept say false.
+  virtual bool RendersLike(const TIWControl& other) const { return false; }
+  // Markup drawn once for a control of a page that sessions share, with its
+  // tab position (only while that page is built, before it is shared).
+  void KeepMarkup(std::string markup, int tab);
+  // The control of a shared page this one was copied from; that page must
+  // outlive this control.
+  void SetMarkupOrigin(const TIWControl* origin) { origin_ = origin; }
+  // The kept markup this control may write instead of rendering itself at
+  // ctx's tab positions: its origin's (or its own) while it renders like it.
+  const std::string* KeptMarkup(const RenderContext& ctx) const;
+
  protected:
   void Renamed(const std::string& oldName, const std::string& newName) override;
 
@@ -72,6 +87,17 @@ class TIWControl : public Component {
   friend class TIWAppForm;
   TIWAppForm* parent_ = nullptr;
   std::string friendlyName_;
+  struct Kept {
+    std::string markup;
+    int tab;
+  };
+  std::unique_ptr<const Kept> kept_;
+  const TIWControl* origin_ = nullptr;
+
+ protected:
+  // The properties every control renders (box, font, hint, cursor, name,
+  // visibility and state) are the same as other's.
+  bool RendersBaseLike(const TIWControl& other) const;
 };
 
 }  // namespace mardelle

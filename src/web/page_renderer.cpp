@@ -1,6 +1,7 @@
 #include "web/page_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string_view>
 #include <vector>
 
@@ -131,7 +132,20 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   ctx.pageControls = &controls;
   for (const TIWControl* c : controls) {
     if (!c->Visible) continue;
-    c->Render(ctx);
+    if (const std::string* kept = c->KeptMarkup(ctx)) {
+#ifndef NDEBUG
+      RenderContext check;
+      check.resourceUrl = ctx.resourceUrl;
+      check.prefix = ctx.prefix;
+      check.tabOrder = ctx.tabOrder;
+      check.pageControls = ctx.pageControls;
+      c->Render(check);
+      assert(check.out.Str() == *kept && check.timers.empty() && !check.multipart);
+#endif
+      ctx.out.Raw(*kept);
+    } else {
+      c->Render(ctx);
+    }
     ctx.out.Raw("\n");
   }
 

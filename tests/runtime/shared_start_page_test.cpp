@@ -17,6 +17,8 @@
 #include "runtime/session_page_form.h"
 #include "runtime/shared_start_page.h"
 #include "web/application.h"
+#include "web/control.h"
+#include "web/render_context.h"
 #include "web/web_server.h"
 
 namespace fs = std::filesystem;
@@ -97,16 +99,26 @@ class SharedStartPageTest : public ::testing::Test {
 };
 
 TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
-  WriteStart({{"E", "start"}});
+  WriteStart({{"E", "start"}, {"F", "same"}});
   Visitor a = Start(), b = Start();
   ASSERT_TRUE(Shows(a, "E", "start")) << a.body;
   ASSERT_TRUE(Session(a)->HoldsSharedForm());
   ASSERT_TRUE(Session(b)->HoldsSharedForm());
   EXPECT_EQ(Session(a)->ShownForm(), Session(b)->ShownForm());
 
-  Post(a, "E=changed");
+  Post(a, "E=changed&F=same");
   EXPECT_TRUE(Shows(a, "E", "changed")) << a.body;
+  EXPECT_TRUE(Shows(a, "F", "same")) << a.body;
   EXPECT_FALSE(Session(a)->HoldsSharedForm());
+  {
+    // The unchanged edit writes the shared page's markup; the changed one renders itself.
+    TIWAppForm* own = Session(a)->MainForm();
+    const TabPositions tabs(own->TabList());
+    RenderContext ctx;
+    ctx.tabOrder = &tabs;
+    EXPECT_EQ(static_cast<TIWControl*>(own->FindComponentExact("E"))->KeptMarkup(ctx), nullptr);
+    EXPECT_NE(static_cast<TIWControl*>(own->FindComponentExact("F"))->KeptMarkup(ctx), nullptr);
+  }
   EXPECT_NE(Session(a)->ShownForm(), Session(b)->ShownForm());
   // Neither the other session nor a new one sees the change.
   EXPECT_TRUE(Session(b)->HoldsSharedForm());

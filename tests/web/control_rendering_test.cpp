@@ -1,6 +1,8 @@
 // What the text and input controls put on the page and take back from a post.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "web/app_form.h"
 #include "web/application.h"
 #include "web/controls/db_controls.h"
@@ -222,6 +224,69 @@ TEST(ControlRendering, EachControlOfAPageShowsItsOwnFont) {
   EXPECT_EQ(styleOf("E3").find("font-family"), std::string::npos);
   EXPECT_NE(styleOf("E4").find("font-family:&#39;Arial&#39;;font-size:12pt;"), std::string::npos) << styleOf("E4");
   EXPECT_EQ(styleOf("E2").find("font-size"), std::string::npos);
+}
+
+TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
+  auto setUp = [](TIWEdit& e) {
+    e.Left = 10, e.Top = 20, e.Width = 100, e.Height = 21, e.ZIndex = 3;
+    e.Hint = "hint";
+    e.ShowHint = true;
+    e.Font.SetFontName("Arial");
+    e.Font.SetSize(10);
+    e.Text = "text";
+    e.Required = true;
+    e.MaxLength = 40;
+    e.ExtraTagParams = {"data-x=\"1\""};
+  };
+  struct Change {
+    const char* what;
+    std::function<void(TIWEdit&)> apply;
+  } changes[] = {
+      {"name", [](TIWEdit& e) { e.SetName("Other"); }},
+      {"left", [](TIWEdit& e) { e.Left = 11; }},
+      {"top", [](TIWEdit& e) { e.Top = 21; }},
+      {"width", [](TIWEdit& e) { e.Width = 101; }},
+      {"height", [](TIWEdit& e) { e.Height = 22; }},
+      {"z-index", [](TIWEdit& e) { e.ZIndex = 4; }},
+      {"align", [](TIWEdit& e) { e.Align = TAlign::alClient; }},
+      {"cursor", [](TIWEdit& e) { e.Cursor = -21; }},
+      {"enabled", [](TIWEdit& e) { e.Enabled = false; }},
+      {"hint", [](TIWEdit& e) { e.Hint = "other"; }},
+      {"show hint", [](TIWEdit& e) { e.ShowHint = false; }},
+      {"font colour", [](TIWEdit& e) { e.Font.SetColor(0xFF); }},
+      {"font name", [](TIWEdit& e) { e.Font.SetFontName("Verdana"); }},
+      {"font size", [](TIWEdit& e) { e.Font.SetSize(12); }},
+      {"font style", [](TIWEdit& e) { e.Font.SetStyle(fsBold); }},
+      {"style class", [](TIWEdit& e) { e.Font.CSSStyle = "field"; }},
+      {"background", [](TIWEdit& e) { e.BGColor = 0xFFFFFF; }},
+      {"max length", [](TIWEdit& e) { e.MaxLength = 41; }},
+      {"password", [](TIWEdit& e) { e.PasswordPrompt = true; }},
+      {"text", [](TIWEdit& e) { e.Text = "texts"; }},
+      {"validation", [](TIWEdit& e) { e.DoSubmitValidation = false; }},
+      {"editable", [](TIWEdit& e) { e.Editable = false; }},
+      {"read-only", [](TIWEdit& e) { e.ReadOnly = true; }},
+      {"required", [](TIWEdit& e) { e.Required = false; }},
+      {"extra attributes", [](TIWEdit& e) { e.ExtraTagParams.push_back("data-y=\"2\""); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    TIWAppForm shared, own;
+    auto* origin = Add<TIWEdit>(shared, "E");
+    auto* copy = Add<TIWEdit>(own, "E");
+    setUp(*origin);
+    setUp(*copy);
+    ASSERT_TRUE(copy->RendersLike(*origin));
+    ASSERT_EQ(Html(*copy), Html(*origin));
+    change.apply(*copy);
+    EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
+    EXPECT_FALSE(copy->RendersLike(*origin));
+  }
+  // Another class never renders like an edit.
+  TIWAppForm form;
+  auto* edit = Add<TIWEdit>(form, "E");
+  auto* memo = Add<TIWMemo>(form, "M");
+  EXPECT_FALSE(edit->RendersLike(*memo));
+  EXPECT_FALSE(memo->RendersLike(*memo));
 }
 
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {

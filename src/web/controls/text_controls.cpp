@@ -69,6 +69,15 @@ void TIWEdit::Render(RenderContext& ctx) const {
   ctx.out.Raw(">");
 }
 
+bool TIWEdit::RendersLike(const TIWControl& other) const {
+  // Every property Render and OpenElement read; RendersBaseLike checks the class.
+  if (!RendersBaseLike(other)) return false;
+  const auto& o = static_cast<const TIWEdit&>(other);
+  return BGColor == o.BGColor && MaxLength == o.MaxLength && PasswordPrompt == o.PasswordPrompt && Text == o.Text &&
+         DoSubmitValidation == o.DoSubmitValidation && Editable == o.Editable && ReadOnly == o.ReadOnly &&
+         Required == o.Required && ExtraTagParams == o.ExtraTagParams;
+}
+
 void TIWEdit::ApplyPostedValues(const FormValues& values) {
   auto it = values.find(Name());
   if (it == values.end()) return;

@@ -57,6 +57,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
+  bool RendersLike(const TIWControl& other) const override;
 };
 
 class TIWFile : public TIWControl, public TIWInputProps {
