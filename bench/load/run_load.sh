@@ -10,9 +10,10 @@
 #   NO_BUILD=1 DURATION=5s bench/load/run_load.sh
 #
 # Settings (environment): BUILD_DIR (default build/release), DURATION (10s),
-# THREADS (4), CONNECTIONS (64), HOSTS ("nginx standalone apache extension"),
+# THREADS (4), CONNECTIONS (64), HOSTS ("nginx standalone apache apachefile
+# extension"; apachefile is the answer as a static file from the apache hosts),
 # ROUNDS (1: how many times every host is loaded, in turn), PAGES ("list
-# form100 form400").
+# form100 form400"), APACHE_MPM (the README's: worker; event to compare).
 # Everything started here is stopped on exit, also on Ctrl+C or failure.
 set -euo pipefail
 
@@ -21,7 +22,7 @@ build=${BUILD_DIR:-$root/build/release}
 duration=${DURATION:-10s}
 threads=${THREADS:-4}
 connections=${CONNECTIONS:-64}
-hosts=${HOSTS:-nginx standalone apache extension}
+hosts=${HOSTS:-nginx standalone apache apachefile extension}
 rounds=${ROUNDS:-1}
 pages=${PAGES:-list form100 form400}
 here=$root/bench/load
@@ -112,30 +113,39 @@ start_extension() {
 start_apache() {
   local dir=$tmp/$1
   port=$(free_port)
+  # The README's configuration (mardelle.conf), with the lines of Debian's
+  # apache2.conf it is added to that touch a request (no .htaccess, no lstat
+  # of every folder); /static/ serves the same answers as files: the ceiling
+  # Apache itself sets (without mmap, which costs every thread a TLB flush).
+  local conf mpm page
+  conf=$(sed -n '/^# One child process holds every session/,/^<\/Location>/p' "$root/README.md")
+  mpm=$(grep -o 'IfModule mpm_[a-z]*_module' <<<"$conf" | head -1 | cut -d_ -f2)
+  [[ -n $mpm ]] || { echo "run_load: no Apache configuration in README.md" >&2; exit 1; }
+  if [[ -n ${APACHE_MPM:-} ]]; then conf=${conf//"mpm_${mpm}_module"/"mpm_${APACHE_MPM}_module"}; mpm=$APACHE_MPM; fi
+  mkdir -p "$dir/www/static"
+  for page in $pages; do cp "$tmp/$page.html" "$dir/www/static/"; done
   chmod -R a+rwX "$dir"
-  # One child process holds every session; its threads take the connections.
   cat >"$dir/httpd.conf" <<EOF
 ServerRoot $dir
 Listen 127.0.0.1:$port
-LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
+LoadModule mpm_${mpm}_module /usr/lib/apache2/modules/mod_mpm_${mpm}.so
 LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
 LoadModule IWDSOProject_module $build/src/hosts/MardDSO.so
 ServerName localhost
 PidFile $dir/httpd.pid
 ErrorLog $dir/error.log
 LogLevel warn
-ServerLimit 1
-StartServers 1
-ThreadLimit $connections
-ThreadsPerChild $connections
-MaxRequestWorkers $connections
-MinSpareThreads 1
-MaxSpareThreads $connections
-KeepAlive On
-MaxKeepAliveRequests 0
 $( ((EUID == 0)) && printf 'User www-data\nGroup www-data\n' )
-<Location />
-  SetHandler marddso-handler
+<Directory />
+  Options FollowSymLinks
+  AllowOverride None
+</Directory>
+DocumentRoot $dir/www
+$conf
+<Location /static/>
+  SetHandler none
+  ForceType "text/html; charset=utf-8"
+  EnableMMAP Off
 </Location>
 EOF
   MARDELLE_SYSTEM_DIR=$dir/system start "$tmp/$1.log" /usr/sbin/apache2 -f "$dir/httpd.conf" -DFOREGROUND
@@ -252,23 +262,26 @@ for host in $hosts; do
         make_site "$host-$page" "" "$page"
         "start_$host" "$host-$page"
         url[$host-$page]=http://127.0.0.1:$port/
+        [[ $host == apache ]] && url[apachefile-$page]=http://127.0.0.1:$port/static/$page.html
       done
       case $host in
         standalone) shown[$host]=standalone ;;
         apache) shown[$host]=apache+MardDSO ;;
         extension) shown[$host]=extension+MardIIS ;;
       esac ;;
+    apachefile) [[ " $hosts " == *" apache "* ]] || { echo "run_load: apachefile needs apache in HOSTS" >&2; exit 1; }
+      shown[$host]=apache ;;
     *) echo "run_load: unknown host $host" >&2; exit 1 ;;
   esac
 done
-declare -A ratios apache_ratios
+declare -A ratios apache_ratios apachefile_ratios
 for ((round = 1; round <= rounds; round++)); do
   for page in $pages; do
     for host in $hosts; do
       label=$host-$page-$round
-      if [[ $host == nginx ]]; then
+      if [[ $host == nginx || $host == apachefile ]]; then
         load "$label" "${url[$host-$page]}"
-        row "$label" nginx "static $page, GET"
+        row "$label" "${shown[$host]}" "static $page, GET"
       elif [[ $page == list ]]; then
         load "$label" "${url[$host-$page]}" -s "$here/postback.lua"
         row "$label" "${shown[$host]}" "list post-back"
@@ -282,6 +295,9 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     if [[ -n ${rates[apache-$page-$round]:-} && -n ${rates[standalone-$page-$round]:-} ]]; then
       apache_ratios[$page]+="$(awk -v a="${rates[apache-$page-$round]}" -v b="${rates[standalone-$page-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}') "
+    fi
+    if [[ -n ${rates[apachefile-$page-$round]:-} && -n ${rates[standalone-$page-$round]:-} ]]; then
+      apachefile_ratios[$page]+="$(awk -v a="${rates[apachefile-$page-$round]}" -v b="${rates[standalone-$page-$round]}" 'BEGIN {printf "%.1f", 100 * a / b}') "
     fi
   done
 done
@@ -319,5 +335,8 @@ for page in $pages; do
   fi
   if [[ -n ${apache_ratios[$page]:-} ]]; then
     echo "$page: Apache against the stand-alone host, per round: ${apache_ratios[$page]}% (median $(median <<<"${apache_ratios[$page]}") %)"
+  fi
+  if [[ -n ${apachefile_ratios[$page]:-} ]]; then
+    echo "$page: Apache's static file against the stand-alone post-back, per round: ${apachefile_ratios[$page]}% (median $(median <<<"${apachefile_ratios[$page]}") %)"
   fi
 done

@@ -258,6 +258,26 @@ TEST_P(ApacheOnlyTest, AProcessPerRequestMpmIsRefusedClearly) {
   EXPECT_NE(host->Log().find("ServerLimit 1"), std::string::npos) << host->Log();
 }
 
+TEST_P(ApacheOnlyTest, TheWorkerMpmServesSessionsPostsAndHeadRequests) {
+  host->Mpm = "worker";
+  UseProbe();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto first = client->Get("/");
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 200) << host->Log();
+  Rendered page(first->body);
+  auto head = client->Head(page.action.c_str());
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_TRUE(head->body.empty());
+  Rendered now(client->Get(page.action.c_str())->body);
+  auto post = client->Post(page.action.c_str(), "__token=" + now.token + "&__seq=" + now.seq + "&Probe1=worker",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->get_header_value("Content-Length"), std::to_string(post->body.size()));
+  EXPECT_NE(Rendered(post->body).data.find("value=worker"), std::string::npos) << post->body;
+}
+
 TEST_P(ApacheOnlyTest, ALocationBelowTheRootPrefixesEveryAddress) {
   host->Location = "/app";
   ASSERT_NO_FATAL_FAILURE(Start());

@@ -83,6 +83,59 @@ void ChildInit(apr_pool_t* pchild, server_rec* s) {
   apr_pool_cleanup_register(pchild, nullptr, StopRuntime, apr_pool_cleanup_null);
 }
 
+// Reads the request's body straight into body's own buffer: sized once by
+// its Content-Length, or grown as a chunked body comes.
+int ReadBody(request_rec* r, size_t maxBytes, std::string& body) {
+  if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;
+  if (!ap_should_client_block(r)) return OK;
+  if (r->remaining > static_cast<apr_off_t>(maxBytes)) return HTTP_REQUEST_ENTITY_TOO_LARGE;
+  constexpr size_t kChunk = 16 * 1024;
+  const bool chunked = r->read_chunked;
+  size_t used = 0;
+  body.resize(chunked ? std::min(kChunk, maxBytes) : static_cast<size_t>(r->remaining));
+  for (;;) {
+    if (used == body.size()) {
+      if (!chunked) break;
+      // A chunked body may be exactly maxBytes long: one byte more tells.
+      if (used == maxBytes) {
+        char extra;
+        long n = ap_get_client_block(r, &extra, 1);
+        if (n < 0) return HTTP_BAD_REQUEST;
+        if (n > 0) return HTTP_REQUEST_ENTITY_TOO_LARGE;
+        break;
+      }
+      body.resize(std::min(maxBytes, 2 * used));
+    }
+    long n = ap_get_client_block(r, body.data() + used, body.size() - used);
+    if (n < 0) return HTTP_BAD_REQUEST;
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  body.resize(used);
+  return OK;
+}
+
+apr_status_t DeleteString(void* text) {
+  delete static_cast<std::string*>(text);
+  return APR_SUCCESS;
+}
+
+// The whole answer in one brigade; its bytes stay in the rendered string,
+// which the request's pool frees, instead of being copied into Apache's buffers.
+apr_bucket_brigade* AnswerBrigade(request_rec* r, std::string&& body) {
+  apr_bucket_alloc_t* ba = r->connection->bucket_alloc;
+  apr_bucket_brigade* bb = apr_brigade_create(r->pool, ba);
+  if (!body.empty()) {
+    auto* kept = new std::string(std::move(body));
+    // Registered before the bucket's own cleanup, so it runs after it: a
+    // bucket still unsent when the pool goes copies the bytes first.
+    apr_pool_cleanup_register(r->pool, kept, DeleteString, apr_pool_cleanup_null);
+    APR_BRIGADE_INSERT_TAIL(bb, apr_bucket_pool_create(kept->data(), kept->size(), r->pool, ba));
+  }
+  APR_BRIGADE_INSERT_TAIL(bb, apr_bucket_eos_create(ba));
+  return bb;
+}
+
 const char* Header(const request_rec* r, const char* name) {
   const char* v = apr_table_get(r->headers_in, name);
   return v ? v : "";
@@ -117,17 +170,7 @@ int Handler(request_rec* r) {
   req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
   req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
 
-  if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;
-  if (ap_should_client_block(r)) {
-    if (r->remaining > static_cast<apr_off_t>(web.MaxRequestBytes)) return HTTP_REQUEST_ENTITY_TOO_LARGE;
-    char buf[64 * 1024];
-    long n;
-    while ((n = ap_get_client_block(r, buf, sizeof buf)) > 0) {
-      if (req.body.size() + static_cast<size_t>(n) > web.MaxRequestBytes) return HTTP_REQUEST_ENTITY_TOO_LARGE;
-      req.body.append(buf, static_cast<size_t>(n));
-    }
-    if (n < 0) return HTTP_BAD_REQUEST;
-  }
+  if (int rc = ReadBody(r, web.MaxRequestBytes, req.body); rc != OK) return rc;
   try {
     ParseMultipartRequest(req, {web.MaxRequestBytes, 1000});
   } catch (const MultipartError& e) {
@@ -141,7 +184,8 @@ int Handler(request_rec* r) {
   for (const auto& [name, value] : out.headers)
     apr_table_add(r->headers_out, name.c_str(), value.c_str());
   ap_set_content_length(r, static_cast<apr_off_t>(out.body.size()));
-  if (!r->header_only) ap_rwrite(out.body.data(), static_cast<int>(out.body.size()), r);
+  // A client that has gone is Apache's to log; the answer is complete either way.
+  if (!r->header_only) ap_pass_brigade(r->output_filters, AnswerBrigade(r, std::move(out.body)));
   return OK;
 }
 
