@@ -83,7 +83,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   void KeepMarkup() {
     const TabPositions tabs(form_->TabList());
     for (const TIWControl* c : form_->OwnControls()) {
-      if (!c->RendersLike(*c)) continue;
+      if (c->RendersLike(*c) != TIWControl::kLike) continue;
       RenderContext ctx;
       ctx.tabOrder = &tabs;
       c->Render(ctx);

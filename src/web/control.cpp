@@ -15,14 +15,42 @@ TIWControl::TIWControl(Component* owner) : Component(owner) {}
 
 TIWControl::~TIWControl() { SetParent(nullptr); }
 
-void TIWControl::KeepMarkup(std::string markup, int tab) { kept_ = std::make_unique<const Kept>(Kept{std::move(markup), tab}); }
+const std::string& TIWControl::ValueText() const {
+  static const std::string kNone;
+  return kNone;
+}
 
-const std::string* TIWControl::KeptMarkup(const RenderContext& ctx) const {
+void TIWControl::KeepMarkup(std::string markup, int tab) {
+  // The value is the first attribute of that name: attributes before it are
+  // escaped, so none of them holds a quote.
+  size_t at = std::string::npos, end = 0;
+  const std::string escaped = HtmlAttr(ValueText());
+  if (size_t v = markup.find(" value=\""); v != std::string::npos && markup.compare(v + 8, escaped.size(), escaped) == 0 &&
+                                            markup.size() > v + 8 + escaped.size() &&
+                                            markup[v + 8 + escaped.size()] == '"') {
+    at = v + 8;
+    end = at + escaped.size();
+  }
+  kept_ = std::make_unique<const Kept>(Kept{std::move(markup), tab, at, end});
+}
+
+bool TIWControl::WriteKeptMarkup(RenderContext& ctx) const {
   const TIWControl* source = origin_ ? origin_ : this;
-  if (!source->kept_) return nullptr;
+  const Kept* kept = source->kept_.get();
+  if (!kept) return false;
   const int tab = ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
-  if (tab != source->kept_->tab || (source != this && !RendersLike(*source))) return nullptr;
-  return &source->kept_->markup;
+  if (tab != kept->tab) return false;
+  const Likeness likeness = source == this ? kLike : RendersLike(*source);
+  if (likeness == kLike) {
+    ctx.out.Raw(kept->markup);
+    return true;
+  }
+  if (likeness != kLikeButValue || kept->valueAt == std::string::npos) return false;
+  const std::string_view markup = kept->markup;
+  ctx.out.Raw(markup.substr(0, kept->valueAt));
+  ctx.out.Text(ValueText());
+  ctx.out.Raw(markup.substr(kept->valueEnd));
+  return true;
 }
 
 bool TIWControl::RendersBaseLike(const TIWControl& o) const {

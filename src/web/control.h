@@ -66,19 +66,22 @@ class TIWControl : public Component {
   // <session url>/res/<name> with it; false: nothing to serve.
   virtual bool ServeResource(WebResponse& response) const { return false; }
 
-  // Whether this control renders exactly as other does, wherever each is
-  // drawn with the same tab position: same class, same rendered properties.
-  // Classes whose markup is not kept say false.
-  virtual bool RendersLike(const TIWControl& other) const { return false; }
+  // How this control's markup compares with other's, wherever each is drawn
+  // at the same tab position. Classes whose markup is not kept say kUnlike.
+  enum Likeness { kUnlike, kLike, kLikeButValue };
+  // kLikeButValue: alike but for the text of ValueText(), written escaped.
+  virtual Likeness RendersLike(const TIWControl& other) const { return kUnlike; }
+  virtual const std::string& ValueText() const;
   // Markup drawn once for a control of a page that sessions share, with its
-  // tab position (only while that page is built, before it is shared).
+  // tab position (only while that page is built, before it is shared); the
+  // escaped ValueText() is looked for in it.
   void KeepMarkup(std::string markup, int tab);
   // The control of a shared page this one was copied from; that page must
   // outlive this control.
   void SetMarkupOrigin(const TIWControl* origin) { origin_ = origin; }
-  // The kept markup this control may write instead of rendering itself at
-  // ctx's tab positions: its origin's (or its own) while it renders like it.
-  const std::string* KeptMarkup(const RenderContext& ctx) const;
+  // Writes the kept markup of its origin (or its own) in place of rendering
+  // itself at ctx's tab positions, while it renders like it; false: not kept.
+  bool WriteKeptMarkup(RenderContext& ctx) const;
 
  protected:
   void Renamed(const std::string& oldName, const std::string& newName) override;
@@ -90,6 +93,7 @@ class TIWControl : public Component {
   struct Kept {
     std::string markup;
     int tab;
+    size_t valueAt, valueEnd;  // the escaped value text; valueAt npos: not found
   };
   std::unique_ptr<const Kept> kept_;
   const TIWControl* origin_ = nullptr;

@@ -132,7 +132,8 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   ctx.pageControls = &controls;
   for (const TIWControl* c : controls) {
     if (!c->Visible) continue;
-    if (const std::string* kept = c->KeptMarkup(ctx)) {
+    [[maybe_unused]] const size_t from = ctx.out.Str().size();
+    if (c->WriteKeptMarkup(ctx)) {
 #ifndef NDEBUG
       RenderContext check;
       check.resourceUrl = ctx.resourceUrl;
@@ -140,9 +141,9 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
       check.tabOrder = ctx.tabOrder;
       check.pageControls = ctx.pageControls;
       c->Render(check);
-      assert(check.out.Str() == *kept && check.timers.empty() && !check.multipart);
+      assert(ctx.out.Str().compare(from, std::string::npos, check.out.Str()) == 0 && check.timers.empty() &&
+             !check.multipart);
 #endif
-      ctx.out.Raw(*kept);
     } else {
       c->Render(ctx);
     }

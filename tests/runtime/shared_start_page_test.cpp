@@ -18,6 +18,7 @@
 #include "runtime/shared_start_page.h"
 #include "web/application.h"
 #include "web/control.h"
+#include "web/controls/text_controls.h"
 #include "web/render_context.h"
 #include "web/web_server.h"
 
@@ -111,13 +112,23 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
   EXPECT_TRUE(Shows(a, "F", "same")) << a.body;
   EXPECT_FALSE(Session(a)->HoldsSharedForm());
   {
-    // The unchanged edit writes the shared page's markup; the changed one renders itself.
+    // Both edits write the shared page's markup, the changed one with its own text.
     TIWAppForm* own = Session(a)->MainForm();
     const TabPositions tabs(own->TabList());
+    for (const char* name : {"E", "F"}) {
+      RenderContext ctx;
+      ctx.tabOrder = &tabs;
+      auto* edit = static_cast<TIWEdit*>(own->FindComponentExact(name));
+      ASSERT_TRUE(edit->WriteKeptMarkup(ctx)) << name;
+      EXPECT_NE(ctx.out.Str().find("value=\"" + edit->Text + "\""), std::string::npos) << ctx.out.Str();
+    }
+    // Moved, it renders itself.
+    auto* moved = static_cast<TIWEdit*>(own->FindComponentExact("F"));
+    moved->Left += 1;
     RenderContext ctx;
     ctx.tabOrder = &tabs;
-    EXPECT_EQ(static_cast<TIWControl*>(own->FindComponentExact("E"))->KeptMarkup(ctx), nullptr);
-    EXPECT_NE(static_cast<TIWControl*>(own->FindComponentExact("F"))->KeptMarkup(ctx), nullptr);
+    EXPECT_FALSE(moved->WriteKeptMarkup(ctx));
+    moved->Left -= 1;
   }
   EXPECT_NE(Session(a)->ShownForm(), Session(b)->ShownForm());
   // Neither the other session nor a new one sees the change.

@@ -275,18 +275,39 @@ TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsT
     auto* copy = Add<TIWEdit>(own, "E");
     setUp(*origin);
     setUp(*copy);
-    ASSERT_TRUE(copy->RendersLike(*origin));
+    ASSERT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
     ASSERT_EQ(Html(*copy), Html(*origin));
+    origin->KeepMarkup(Html(*origin), origin->TabOrder());
+    copy->SetMarkupOrigin(origin);
     change.apply(*copy);
     EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
-    EXPECT_FALSE(copy->RendersLike(*origin));
+    const bool text = std::string(change.what) == "text";
+    EXPECT_EQ(copy->RendersLike(*origin), text ? TIWControl::kLikeButValue : TIWControl::kUnlike);
+    RenderContext ctx;
+    EXPECT_EQ(copy->WriteKeptMarkup(ctx), text);
+    if (text) {
+      EXPECT_EQ(ctx.out.Str(), Html(*copy));
+    }
   }
+  // A typed text with characters to escape goes in escaped; a password's text never shows.
+  TIWAppForm shared, own;
+  auto* origin = Add<TIWEdit>(shared, "E");
+  auto* copy = Add<TIWEdit>(own, "E");
+  origin->Text = "a&b";
+  origin->KeepMarkup(Html(*origin), origin->TabOrder());
+  copy->SetMarkupOrigin(origin);
+  copy->Text = "<\"x\">";
+  RenderContext typed;
+  ASSERT_TRUE(copy->WriteKeptMarkup(typed));
+  EXPECT_EQ(typed.out.Str(), Html(*copy));
+  origin->PasswordPrompt = copy->PasswordPrompt = true;
+  EXPECT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
   // Another class never renders like an edit.
   TIWAppForm form;
   auto* edit = Add<TIWEdit>(form, "E");
   auto* memo = Add<TIWMemo>(form, "M");
-  EXPECT_FALSE(edit->RendersLike(*memo));
-  EXPECT_FALSE(memo->RendersLike(*memo));
+  EXPECT_EQ(edit->RendersLike(*memo), TIWControl::kUnlike);
+  EXPECT_EQ(memo->RendersLike(*memo), TIWControl::kUnlike);
 }
 
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {

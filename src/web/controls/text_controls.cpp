@@ -69,13 +69,17 @@ void TIWEdit::Render(RenderContext& ctx) const {
   ctx.out.Raw(">");
 }
 
-bool TIWEdit::RendersLike(const TIWControl& other) const {
+TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
   // Every property Render and OpenElement read; RendersBaseLike checks the class.
-  if (!RendersBaseLike(other)) return false;
+  if (!RendersBaseLike(other)) return kUnlike;
   const auto& o = static_cast<const TIWEdit&>(other);
-  return BGColor == o.BGColor && MaxLength == o.MaxLength && PasswordPrompt == o.PasswordPrompt && Text == o.Text &&
-         DoSubmitValidation == o.DoSubmitValidation && Editable == o.Editable && ReadOnly == o.ReadOnly &&
-         Required == o.Required && ExtraTagParams == o.ExtraTagParams;
+  if (BGColor != o.BGColor || MaxLength != o.MaxLength || PasswordPrompt != o.PasswordPrompt ||
+      DoSubmitValidation != o.DoSubmitValidation || Editable != o.Editable || ReadOnly != o.ReadOnly ||
+      Required != o.Required || ExtraTagParams != o.ExtraTagParams)
+    return kUnlike;
+  // A password's text is never drawn.
+  if (PasswordPrompt || Text == o.Text) return kLike;
+  return kLikeButValue;
 }
 
 void TIWEdit::ApplyPostedValues(const FormValues& values) {

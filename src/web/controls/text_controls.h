@@ -57,7 +57,8 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
-  bool RendersLike(const TIWControl& other) const override;
+  Likeness RendersLike(const TIWControl& other) const override;
+  const std::string& ValueText() const override { return Text; }
 };
 
 class TIWFile : public TIWControl, public TIWInputProps {
