@@ -7,23 +7,30 @@
 -- browser does (every edit's value, the combo box, the check box) with a
 -- click of Save, each time with the __token and __seq of the page it got
 -- last. As in postback.lua, a session never has two requests in flight.
+-- Each post types into two edits: "Value 001" becomes "Typed 001" (the same
+-- length, so every answer has the size of the page nginx serves), in the
+-- first 100 edits from the top down and then back up.
 
 local edits = 100
-local tail      -- everything after __seq's value: the same in every post
+local tails = {}    -- everything after __seq's value, with 2k edits typed into
+local steps = 0     -- the largest k
 local ready = {}    -- session URLs with no request in flight
-local sessions = {} -- session URL -> { token, seq }
+local sessions = {} -- session URL -> { token, seq, k, up }
 
 -- Read back by done() through thread:get.
 started, postbacks, stale, failed = 0, 0, 0, 0
 
 function init(args)
   edits = tonumber(args[1]) or edits
-  local parts = { "&__event=Save&__eventarg=&__focus=" }
-  for i = 1, edits do
-    parts[#parts + 1] = string.format("&F%03d=Value+%03d", i, i)
+  steps = math.min(50, math.floor(edits / 2))
+  for k = 0, steps do
+    local parts = { "&__event=Save&__eventarg=&__focus=" }
+    for i = 1, edits do
+      parts[#parts + 1] = string.format("&F%03d=%s+%03d", i, i <= 2 * k and "Typed" or "Value", i)
+    end
+    parts[#parts + 1] = "&Country=2&Agree=on"
+    tails[k] = table.concat(parts)
   end
-  parts[#parts + 1] = "&Country=2&Agree=on"
-  tail = table.concat(parts)
 end
 
 function request()
@@ -33,7 +40,12 @@ function request()
     return wrk.format("GET", "/")
   end
   local s = sessions[url]
-  local body = "__token=" .. s.token .. "&__seq=" .. s.seq .. tail
+  if s.up then
+    if s.k == steps then s.up = false; s.k = s.k - 1 else s.k = s.k + 1 end
+  else
+    if s.k == 0 then s.up = true; s.k = 1 else s.k = s.k - 1 end
+  end
+  local body = "__token=" .. s.token .. "&__seq=" .. s.seq .. tails[s.k]
   return "POST " .. url .. " HTTP/1.1\r\nHost: " .. wrk.headers["Host"] ..
     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " .. #body .. "\r\n\r\n" .. body
 end
@@ -61,7 +73,7 @@ function response(status, headers, body)
     postbacks = postbacks + 1
     if body:find("was out of date", at, true) then stale = stale + 1 end
   else
-    s = {}
+    s = { k = 0, up = false }
     sessions[url] = s
   end
   s.token, s.seq = token, seq
