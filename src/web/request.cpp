@@ -14,7 +14,9 @@ int Hex(char c) {
 }
 std::string Decode(std::string_view s) {
   // Most names and values hold nothing encoded: they are taken whole.
-  if (s.find_first_of("+%") == std::string_view::npos) return std::string(s);
+  bool plain = true;
+  for (char c : s) plain &= c != '+' && c != '%';
+  if (plain) return std::string(s);
   std::string o;
   o.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
