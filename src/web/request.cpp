@@ -56,6 +56,7 @@ uint64_t NamePrefix(const std::string& name) {
 
 void FormValues::Order() const {
   if (order_.size() == items_.size()) return;
+  lastFound_ = 0;
   // Places, not pairs, are moved, and most names differ in their first
   // eight bytes, which compare as one number; a tie keeps the order they came in.
   std::vector<std::pair<uint64_t, uint32_t>> keyed(items_.size());
@@ -71,10 +72,18 @@ void FormValues::Order() const {
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {
   Order();
+  // Controls mostly look their names up in order: the name after the last
+  // one found is tried first (it must also be the first of its name).
+  const size_t next = lastFound_ + 1;
+  if (next < order_.size() && items_[order_[next]].first == name && items_[order_[lastFound_]].first != name) {
+    lastFound_ = next;
+    return const_iterator(this, next);
+  }
   auto it = std::lower_bound(order_.begin(), order_.end(), name,
                              [this](uint32_t at, std::string_view n) { return items_[at].first < n; });
   if (it == order_.end() || items_[*it].first != name) return end();
-  return const_iterator(this, static_cast<size_t>(it - order_.begin()));
+  lastFound_ = static_cast<size_t>(it - order_.begin());
+  return const_iterator(this, lastFound_);
 }
 
 size_t FormValues::count(std::string_view name) const {

@@ -61,6 +61,7 @@ class FormValues {
   void clear() {
     items_.clear();
     order_.clear();
+    lastFound_ = 0;
   }
 
   const_iterator find(std::string_view name) const;
@@ -77,6 +78,7 @@ class FormValues {
   void Order() const;
   std::vector<value_type> items_;  // as they came
   mutable std::vector<uint32_t> order_;
+  mutable size_t lastFound_ = 0;  // a place in order_
 };
 
 // One file of a multipart/form-data post, as the browser sent it.

@@ -48,6 +48,17 @@ TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   std::vector<std::string> order;
   for (const auto& [name, value] : v) order.push_back(name + "=" + value);
   EXPECT_EQ(order, (std::vector<std::string>{"A=up", "a=x y", "a=second", "b=2", "b=3", "c="}));
+  // Looked up in order, out of order and again: always the first of each name.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(FirstValue(v, "A"), "up");
+    EXPECT_EQ(FirstValue(v, "a"), "x y");
+    EXPECT_EQ(FirstValue(v, "a"), "x y");
+    EXPECT_EQ(FirstValue(v, "b"), "2");
+    EXPECT_EQ(FirstValue(v, "c"), "");
+    EXPECT_EQ(v.find("c")->first, "c");
+    EXPECT_EQ(FirstValue(v, "b"), "2");
+    EXPECT_EQ(v.find("bb"), v.end());
+  }
   // Names alike in their first eight bytes are told apart by the rest.
   FormValues long_;
   ParseUrlEncoded("fieldnamezz=1&fieldname=2&fieldnamea=3&fieldname%00=4&fieldnamea=5", long_);
