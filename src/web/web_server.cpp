@@ -383,9 +383,10 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     values.insert(request.multipartFields.begin(), request.multipartFields.end());
     const bool current = FirstValue(values, "__token") == session.Token &&
                          FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
-    // A post may change the page: the session takes its own copy of a shared one.
+    // A post of the current page may change it: the session takes its own
+    // copy of a shared one then (an out-of-date or forged post changes nothing).
     TIWAppForm* form = nullptr;
-    guarded([&] { form = session.MainForm(); });
+    if (current) guarded([&] { form = session.MainForm(); });
     if (!current) {
       if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);
     } else if (form) {

@@ -107,6 +107,12 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
   ASSERT_TRUE(Session(b)->HoldsSharedForm());
   EXPECT_EQ(Session(a)->ShownForm(), Session(b)->ShownForm());
 
+  // An out-of-date post changes nothing, so the session keeps sharing.
+  Visitor stale = a;
+  stale.seq = "0";
+  Post(stale, "E=stale");
+  EXPECT_TRUE(Session(a)->HoldsSharedForm());
+  a.seq = stale.seq;
   Post(a, "E=changed&F=same");
   EXPECT_TRUE(Shows(a, "E", "changed")) << a.body;
   EXPECT_TRUE(Shows(a, "F", "same")) << a.body;
