@@ -69,7 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!IsMultipartFormData(contentType)) Fail("parsed a body of another content type");
-  fields.erase(fields.find("kept"));
+  // The field that was there before (the first "kept") goes.
+  FormValues parsed;
+  bool dropped = false;
+  for (const auto& [k, v] : fields) {
+    if (!dropped && k == "kept") {
+      dropped = true;
+      continue;
+    }
+    parsed.emplace(k, v);
+  }
+  fields = std::move(parsed);
   files.erase(files.begin());
 
   size_t bytes = 0;
