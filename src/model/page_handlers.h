@@ -19,5 +19,7 @@ void InstallPageHandler(PageHandler which, PageHandlerFunction f);
 // A binding that calls the installed handler when the event fires, or does
 // nothing while none is installed.
 PageHandlerFunction BindPageHandler(PageHandler which);
+// Whether f is BindPageHandler(which), not a handler set some other way.
+bool IsBoundPageHandler(const PageHandlerFunction& f, PageHandler which);
 
 }  // namespace mardelle

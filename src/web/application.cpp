@@ -1,7 +1,8 @@
 #include "web/application.h"
 
 #include "web/app_form.h"
-#include "web/shared_form.h"
+#include "web/control.h"
+#include "web/request.h"
 
 namespace mardelle {
 
@@ -21,19 +22,27 @@ TIWApplication::~TIWApplication() {
 
 TIWAppForm* TIWApplication::MainForm() {
   if (!form_ && shared_) {
-    form_ = shared_->CopyFor(*this);
+    std::unique_ptr<TIWAppForm> own = shared_->CopyFor(*this);
+    // Each text is one its edit took from a post, so posting it again gives it back.
+    for (const auto& [shown, text] : sharedValues_.Items())
+      if (auto* c = dynamic_cast<TIWControl*>(own->FindComponentExact(shown->Name())))
+        c->ApplyPostedValues(FormValues{{shown->Name(), text}});
+    form_ = std::move(own);
     shared_.reset();
+    sharedValues_.Clear();
   }
   return form_.get();
 }
 
 void TIWApplication::SetMainForm(std::unique_ptr<TIWAppForm> f) {
   shared_.reset();
+  sharedValues_.Clear();
   form_ = std::move(f);
 }
 
 void TIWApplication::ShareForm(std::shared_ptr<const SharedForm> shared) {
   form_.reset();
+  sharedValues_.Clear();
   shared_ = std::move(shared);
 }
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "web/shared_form.h"
+
 namespace mardelle {
 
-class SharedForm;
 class TIWAppForm;
 class WebServer;
 struct RenderedControls;
@@ -41,7 +42,7 @@ class TIWApplication {
   void SetData(std::unique_ptr<SessionData> d) { data_ = std::move(d); }
 
   // The session's own form. A session that still shows a shared form gets
-  // its own copy of it first (which may throw).
+  // its own copy of it first, with what it typed (which may throw).
   TIWAppForm* MainForm();
   // Replaces the own form and drops a shared one.
   void SetMainForm(std::unique_ptr<TIWAppForm> f);
@@ -52,6 +53,11 @@ class TIWApplication {
   const TIWAppForm* ShownForm() const;
   // The shared form's rendered controls; none without a shared form.
   std::shared_ptr<const RenderedControls> SharedRendered() const;
+  // The shared form shown, or none.
+  const SharedForm* Shared() const { return shared_.get(); }
+  // What the session typed into the shared form it shows; its own copy
+  // takes them when it is made.
+  SharedFormValues& SharedValues() { return sharedValues_; }
 
   // Queues a text shown as an alert with the next response.
   void ShowMessage(const std::string& text);
@@ -82,6 +88,7 @@ class TIWApplication {
   std::unique_ptr<SessionData> data_;
   std::unique_ptr<TIWAppForm> form_;
   std::shared_ptr<const SharedForm> shared_;
+  SharedFormValues sharedValues_;
   std::vector<std::string> messages_;
   std::vector<std::function<void()>> deferred_;
   std::mutex requestLock_;

@@ -45,11 +45,21 @@ bool TIWControl::WriteKeptMarkup(RenderContext& ctx) const {
     ctx.out.Raw(kept->markup);
     return true;
   }
-  if (likeness != kLikeButValue || kept->valueAt == std::string::npos) return false;
-  const std::string_view markup = kept->markup;
-  ctx.out.Raw(markup.substr(0, kept->valueAt));
-  ctx.out.Text(ValueText());
-  ctx.out.Raw(markup.substr(kept->valueEnd));
+  return likeness == kLikeButValue && WriteWithValue(ctx, *kept, ValueText());
+}
+
+bool TIWControl::WriteKeptMarkup(RenderContext& ctx, std::string_view valueText) const {
+  if (!kept_) return false;
+  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
+  return tab == kept_->tab && WriteWithValue(ctx, *kept_, valueText);
+}
+
+bool TIWControl::WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText) {
+  if (kept.valueAt == std::string::npos) return false;
+  const std::string_view markup = kept.markup;
+  ctx.out.Raw(markup.substr(0, kept.valueAt));
+  ctx.out.Text(valueText);
+  ctx.out.Raw(markup.substr(kept.valueEnd));
   return true;
 }
 

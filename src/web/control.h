@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/component.h"
 #include "web/font.h"
@@ -59,9 +60,17 @@ class TIWControl : public Component {
   virtual void ApplyPostedValues(const FormValues& values) {}
   // The files of a multipart post, offered on the same terms.
   virtual void ApplyUploadedFiles(const std::vector<UploadedFile>& files) {}
+  // What ApplyPostedValues would make of the control, found without changing
+  // it (a control of a page sessions share): kNone leaves it as it is,
+  // kValueText changes ValueText() to text and nothing else, kOther is any
+  // other change or one the class cannot tell.
+  enum class PostChange { kNone, kValueText, kOther };
+  virtual PostChange PostedChange(const FormValues& values, std::string& text) const { return PostChange::kOther; }
   // A control with an event (a click, a timer) fires it when the browser asks.
   virtual bool HasEvent() const { return false; }
   virtual void FireEvent(const std::string& argument) {}
+  // Its event, when fired, changes nothing: neither a page nor the session.
+  virtual bool EventChangesNothing() const { return false; }
   // A control that serves a resource of its own (a picture) answers a GET of
   // <session url>/res/<name> with it; false: nothing to serve.
   virtual bool ServeResource(WebResponse& response) const { return false; }
@@ -82,6 +91,11 @@ class TIWControl : public Component {
   // Writes the kept markup of its origin (or its own) in place of rendering
   // itself at ctx's tab positions, while it renders like it; false: not kept.
   bool WriteKeptMarkup(RenderContext& ctx) const;
+  // Writes its own kept markup with valueText in place of the value drawn,
+  // as the control would render with that ValueText(); false: not kept so.
+  bool WriteKeptMarkup(RenderContext& ctx, std::string_view valueText) const;
+  // Whether the kept markup can be written with another value text.
+  bool KeepsValueText() const { return kept_ && kept_->valueAt != std::string::npos; }
 
  protected:
   void Renamed(const std::string& oldName, const std::string& newName) override;
@@ -96,6 +110,7 @@ class TIWControl : public Component {
     size_t valueAt, valueEnd;  // the escaped value text; valueAt npos: not found
   };
   std::unique_ptr<const Kept> kept_;
+  static bool WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText);
   const TIWControl* origin_ = nullptr;
 
  protected:

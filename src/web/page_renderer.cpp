@@ -12,6 +12,7 @@
 #include "web/cursor.h"
 #include "web/html.h"
 #include "web/render_context.h"
+#include "web/shared_form.h"
 
 namespace mardelle {
 
@@ -133,7 +134,11 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   for (const TIWControl* c : controls) {
     if (!c->Visible) continue;
     [[maybe_unused]] const size_t from = ctx.out.Str().size();
-    if (c->WriteKeptMarkup(ctx)) {
+    if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
+      // Kept only for a control whose kept markup takes a value text.
+      [[maybe_unused]] const bool kept = c->WriteKeptMarkup(ctx, *typed);
+      assert(kept);
+    } else if (c->WriteKeptMarkup(ctx)) {
 #ifndef NDEBUG
       RenderContext check;
       check.resourceUrl = ctx.resourceUrl;

@@ -9,6 +9,7 @@
 
 namespace mardelle {
 
+class SharedFormValues;
 class TIWAppForm;
 class TIWApplication;
 class TIWControl;
@@ -45,6 +46,8 @@ struct RenderOptions {
   std::string errorBannerText;         // an error shown in a frame above the page
   // RenderedControlsOf(form) when the caller has it already.
   std::shared_ptr<const RenderedControls> rendered;
+  // What the session typed into the shared form rendered, drawn in its kept markup.
+  const SharedFormValues* sharedValues = nullptr;
 };
 
 // Also sets session.Rendered.

@@ -14,6 +14,7 @@
 #include "web/random_id.h"
 #include "web/server_controller_base.h"
 #include "web/shared_form.h"
+#include "web/shared_post.h"
 
 namespace mardelle {
 
@@ -383,18 +384,23 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     values.insert(request.multipartFields.begin(), request.multipartFields.end());
     const bool current = FirstValue(values, "__token") == session.Token &&
                          FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
+    static const RenderedControls kNone;
+    const std::shared_ptr<const RenderedControls> kept = session.Rendered;
+    const RenderedControls& rendered = kept ? *kept : kNone;
     // A post of the current page may change it: the session takes its own
-    // copy of a shared one then (an out-of-date or forged post changes nothing).
+    // copy of a shared one then, unless the post only typed into it (an
+    // out-of-date or forged post changes nothing).
+    bool typedOnly = false;
     TIWAppForm* form = nullptr;
-    if (current) guarded([&] { form = session.MainForm(); });
+    if (current) guarded([&] { typedOnly = TakeSharedFormPost(session, rendered, values, request.files); });
+    if (current && !typedOnly) guarded([&] { form = session.MainForm(); });
     if (!current) {
       if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);
+    } else if (typedOnly) {
+      session.ActiveControl = FirstValue(values, "__focus");
     } else if (form) {
       session.ActiveControl = FirstValue(values, "__focus");
       guarded([&] {
-        static const RenderedControls kNone;
-        const std::shared_ptr<const RenderedControls> kept = session.Rendered;
-        const RenderedControls& rendered = kept ? *kept : kNone;
         for (size_t i = 0; i < rendered.inputs.size(); ++i) {
           TIWControl* c = rendered.Input(*form, i);
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
@@ -446,6 +452,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   ++session.RenderSeq;
   if (const TIWAppForm* shown = session.ShownForm()) {
     options.rendered = session.SharedRendered();
+    if (session.HoldsSharedForm()) options.sharedValues = &session.SharedValues();
     response.body = RenderPage(*shown, session, options);
   } else {
     response.body = RenderMessagePage("Error", "This session has no page.", request.prefix + "/", "Start again");

@@ -77,14 +77,30 @@ class SharedStartPageTest : public ::testing::Test {
     Take(v, server->Handle(r).body);
     return v;
   }
+  // fields may name an event (the first value of a name counts).
   void Post(Visitor& v, const std::string& fields) {
     WebRequest r;
     r.method = "POST";
     r.path = "/EXEC/" + v.id;
     r.contentType = "application/x-www-form-urlencoded";
-    r.body = "__token=" + v.token + "&__seq=" + v.seq + "&__event=&__eventarg=&__focus=&" + fields;
+    r.body = "__token=" + v.token + "&__seq=" + v.seq + "&" + fields + "&__event=&__eventarg=&__focus=";
     r.clientAddress = "127.0.0.1";
     Take(v, server->Handle(r).body);
+  }
+  // The session's page again, as a reload asks for it.
+  Visitor& Refresh(Visitor& v) {
+    WebRequest r;
+    r.method = "GET";
+    r.path = "/EXEC/" + v.id;
+    r.clientAddress = "127.0.0.1";
+    Take(v, server->Handle(r).body);
+    return v;
+  }
+  static std::string WithoutSeq(std::string body) {
+    const std::string mark = "name=\"__seq\" value=\"";
+    size_t at = body.find(mark);
+    if (at != std::string::npos) body.erase(at + mark.size(), body.find('"', at + mark.size()) - at - mark.size());
+    return body;
   }
   static void Take(Visitor& v, const std::string& body) {
     test::Rendered page(body);
@@ -99,7 +115,7 @@ class SharedStartPageTest : public ::testing::Test {
   }
 };
 
-TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
+TEST_F(SharedStartPageTest, LookersShareOnePageAndATypistKeepsOnlyItsTexts) {
   WriteStart({{"E", "start"}, {"F", "same"}});
   Visitor a = Start(), b = Start();
   ASSERT_TRUE(Shows(a, "E", "start")) << a.body;
@@ -113,13 +129,23 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
   Post(stale, "E=stale");
   EXPECT_TRUE(Session(a)->HoldsSharedForm());
   a.seq = stale.seq;
+  // Typing keeps the shared page: the session holds the one text that differs.
   Post(a, "E=changed&F=same");
   EXPECT_TRUE(Shows(a, "E", "changed")) << a.body;
   EXPECT_TRUE(Shows(a, "F", "same")) << a.body;
+  EXPECT_TRUE(Session(a)->HoldsSharedForm());
+  EXPECT_EQ(Session(a)->SharedValues().Items().size(), 1u);
+  // Neither the other session nor a new one sees the change.
+  EXPECT_TRUE(Shows(Refresh(b), "E", "start"));
+  EXPECT_TRUE(Shows(Start(), "E", "start"));
+  EXPECT_TRUE(Shows(Refresh(a), "E", "changed"));
+
+  // A copy of its own starts from what it typed.
+  TIWAppForm* own = Session(a)->MainForm();
   EXPECT_FALSE(Session(a)->HoldsSharedForm());
+  EXPECT_NE(Session(a)->ShownForm(), Session(b)->ShownForm());
   {
     // Both edits write the shared page's markup, the changed one with its own text.
-    TIWAppForm* own = Session(a)->MainForm();
     const TabPositions tabs(own->TabList());
     for (const char* name : {"E", "F"}) {
       RenderContext ctx;
@@ -128,6 +154,7 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
       ASSERT_TRUE(edit->WriteKeptMarkup(ctx)) << name;
       EXPECT_NE(ctx.out.Str().find("value=\"" + edit->Text + "\""), std::string::npos) << ctx.out.Str();
     }
+    EXPECT_EQ(static_cast<TIWEdit*>(own->FindComponentExact("E"))->Text, "changed");
     // Moved, it renders itself.
     auto* moved = static_cast<TIWEdit*>(own->FindComponentExact("F"));
     moved->Left += 1;
@@ -136,14 +163,66 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndAPosterWorksOnItsOwnCopy) {
     EXPECT_FALSE(moved->WriteKeptMarkup(ctx));
     moved->Left -= 1;
   }
-  EXPECT_NE(Session(a)->ShownForm(), Session(b)->ShownForm());
-  // Neither the other session nor a new one sees the change.
-  EXPECT_TRUE(Session(b)->HoldsSharedForm());
-  EXPECT_TRUE(Shows(Start(), "E", "start"));
+  EXPECT_TRUE(Shows(Refresh(a), "E", "changed"));
   Post(b, "E=other");
   EXPECT_TRUE(Shows(b, "E", "other")) << b.body;
   Post(a, "E=again");
   EXPECT_TRUE(Shows(a, "E", "again")) << a.body;
+}
+
+// What each post makes of a session on a shared page, and that the page it
+// gets is the one its own copy renders, byte for byte.
+TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsGivesTheSessionItsOwnCopy) {
+  WriteStart({{"E", "start"}, {"Short", "abc"}}, [](TMainWebForm& p) {
+    static_cast<WebEdit*>(p.FindComponentExact("Short"))->MaxLength = 4;
+    auto* pw = static_cast<WebEdit*>(FindPageRecordClass("WebEdit")->create(p));
+    pw->SetName("Secret");
+    pw->PasswordPrompt = true;
+    FindPageRecordClass("WebCheckBox")->create(p)->SetName("Box");
+    FindPageRecordClass("WebMemo")->create(p)->SetName("Notes");
+    FindPageRecordClass("WebButton")->create(p)->SetName("Save");
+    auto* run = static_cast<WebButton*>(FindPageRecordClass("WebButton")->create(p));
+    run->SetName("Run");
+    run->Command = cmdExecSQL;
+  });
+  struct Case {
+    const char* what;
+    std::string fields;
+    bool shared;         // after the post
+    const char* shows;   // in the answer
+  } cases[] = {
+      {"typing", "E=typed", true, "value=\"typed\" name=\"E\""},
+      {"markup in the text", "E=%3Cb%3E%22%26", true, "value=\"&lt;b&gt;&quot;&amp;\" name=\"E\""},
+      {"past the longest text", "Short=abcdefg", true, "value=\"abcd\" maxlength=\"4\" name=\"Short\""},
+      {"typing back the page's own text", "E=start", true, "value=\"start\" name=\"E\""},
+      {"a click of a button without a command", "E=typed&__event=Save", true, "value=\"typed\" name=\"E\""},
+      {"a click of a button with a command", "E=typed&__event=Run", false, "value=\"typed\" name=\"E\""},
+      {"a box checked", "E=typed&Box=on", false, "value=\"typed\" name=\"E\""},
+      {"a memo changed", "Notes=a%0D%0Ab", false, ">a\nb</textarea>"},
+      {"a password typed", "Secret=hush", false, "name=\"Secret\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Visitor v = Start();
+    Post(v, c.fields);
+    EXPECT_EQ(Session(v)->HoldsSharedForm(), c.shared);
+    EXPECT_NE(v.body.find(c.shows), std::string::npos) << v.body;
+    EXPECT_EQ(v.body.find("hush"), std::string::npos);
+    // Whatever the session holds, its own copy renders the same page.
+    const std::string typed = WithoutSeq(Refresh(v).body);
+    Session(v)->MainForm();
+    EXPECT_FALSE(Session(v)->HoldsSharedForm());
+    EXPECT_EQ(WithoutSeq(Refresh(v).body), typed);
+  }
+  // A page typed into and posted again keeps what it typed, not another's.
+  Visitor one = Start(), two = Start();
+  Post(one, "E=one");
+  Post(two, "E=two&Short=x");
+  Post(one, "Short=y");
+  EXPECT_TRUE(Shows(one, "E", "one")) << one.body;
+  EXPECT_NE(one.body.find("value=\"y\" maxlength"), std::string::npos);
+  EXPECT_TRUE(Shows(two, "E", "two"));
+  EXPECT_NE(two.body.find("value=\"x\" maxlength"), std::string::npos);
 }
 
 TEST_F(SharedStartPageTest, APageChangedOnDiskReachesNewSessionsWhileOlderOnesKeepTheirs) {

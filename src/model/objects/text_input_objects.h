@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/page_handlers.h"
 #include "web/controls/list_controls.h"
 #include "web/controls/text_controls.h"
 
@@ -72,6 +73,10 @@ class WebButton : public TIWButton {
   std::string LoginFailMsg;
   std::string LinkPage;
   std::string ReservedString;
+  // A click of a button without a command only posts the page.
+  bool EventChangesNothing() const override {
+    return Command == cmdNone && IsBoundPageHandler(OnClick, PageHandler::ButtonClick);
+  }
 };
 
 class WebCheckBox : public TIWCheckBox {

@@ -93,9 +93,9 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   ctx.out.Raw("</select>");
 }
 
-void TIWCustomListCombo::ApplyPostedValues(const FormValues& values) {
+int32_t TIWCustomListCombo::PostedItemIndex(const FormValues& values) const {
   auto it = values.find(Name());
-  SetItemIndex(it == values.end() ? -1 : PostedIndex(it->second, Items().size()));
+  return it == values.end() ? -1 : PostedIndex(it->second, Items().size());
 }
 
 void TIWListbox::Render(RenderContext& ctx) const {
@@ -139,6 +139,12 @@ void TIWRadioGroup::Render(RenderContext& ctx) const {
 void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
   auto it = values.find(Name());
   if (it != values.end()) SetItemIndex(PostedIndex(it->second, Items().size()));
+}
+
+TIWControl::PostChange TIWRadioGroup::PostedChange(const FormValues& values, std::string&) const {
+  auto it = values.find(Name());
+  return it == values.end() || PostedIndex(it->second, Items().size()) == ItemIndex() ? PostChange::kNone
+                                                                                       : PostChange::kOther;
 }
 
 }  // namespace mardelle

@@ -1,5 +1,7 @@
 #include "web/controls/text_controls.h"
 
+#include <algorithm>
+
 #include "core/text_lines.h"
 #include "web/control_render.h"
 
@@ -59,6 +61,11 @@ void TIWMemo::ApplyPostedValues(const FormValues& values) {
   if (it != values.end()) Lines = SplitLines(it->second);
 }
 
+TIWControl::PostChange TIWMemo::PostedChange(const FormValues& values, std::string&) const {
+  auto it = values.find(Name());
+  return it == values.end() || SplitLines(it->second) == Lines ? PostChange::kNone : PostChange::kOther;
+}
+
 void TIWEdit::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
   ctx.out.EscapedAttr("type", PasswordPrompt ? "password" : "text");
@@ -83,11 +90,18 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
 }
 
 void TIWEdit::ApplyPostedValues(const FormValues& values) {
+  std::string text;
+  if (PostedChange(values, text) != PostChange::kNone) Text = std::move(text);
+}
+
+TIWControl::PostChange TIWEdit::PostedChange(const FormValues& values, std::string& text) const {
   auto it = values.find(Name());
-  if (it == values.end()) return;
-  std::string v = it->second;
-  if (MaxLength > 0 && static_cast<int32_t>(v.size()) > MaxLength) v.resize(static_cast<size_t>(MaxLength));
-  Text = std::move(v);
+  if (it == values.end()) return PostChange::kNone;
+  const std::string& v = it->second;
+  text.assign(v, 0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
+  // A password is not drawn, so its text is no value a shared page can show.
+  if (PasswordPrompt) return text == Text ? PostChange::kNone : PostChange::kOther;
+  return PostChange::kValueText;
 }
 
 void TIWFile::Render(RenderContext& ctx) const {
@@ -126,7 +140,6 @@ void TIWCheckBox::Render(RenderContext& ctx) const {
   ctx.out.Raw("</label></span>");
 }
 
-void TIWCheckBox::ApplyPostedValues(const FormValues& values) { Checked = values.count(Name()) > 0; }
 
 void TIWButton::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "input", BackgroundStyle(Color));

@@ -43,6 +43,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
+  PostChange PostedChange(const FormValues& values, std::string& text) const override;
 };
 
 class TIWEdit : public TIWControl, public TIWInputProps {
@@ -57,6 +58,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
+  PostChange PostedChange(const FormValues& values, std::string& text) const override;
   Likeness RendersLike(const TIWControl& other) const override;
   const std::string& ValueText() const override { return Text; }
 };
@@ -72,6 +74,8 @@ class TIWFile : public TIWControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The file of the last post, as the browser named it; none when no file was chosen.
   void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
+  // Posted values leave it as it is: only the files of a post reach it.
+  PostChange PostedChange(const FormValues&, std::string&) const override { return PostChange::kNone; }
   bool HasUpload() const { return hasUpload_; }
   const std::string& UploadedFileName() const { return upload_.fileName; }
   const std::string& UploadedContent() const { return upload_.bytes; }
@@ -94,7 +98,13 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // A box that posts nothing was unchecked.
-  void ApplyPostedValues(const FormValues& values) override;
+  void ApplyPostedValues(const FormValues& values) override { Checked = PostedChecked(values); }
+  PostChange PostedChange(const FormValues& values, std::string&) const override {
+    return PostedChecked(values) == Checked ? PostChange::kNone : PostChange::kOther;
+  }
+
+ private:
+  bool PostedChecked(const FormValues& values) const { return values.count(Name()) > 0; }
 };
 
 enum class TButtonType : uint8_t { btSubmit, btButton, btReset };

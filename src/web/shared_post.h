@@ -1,0 +1,21 @@
+#pragma once
+// A post to a page the session shares with others, taken without a copy of
+// the page when all it changes is what was typed into kept edits.
+#include <vector>
+
+#include "web/request.h"
+
+namespace mardelle {
+
+class TIWApplication;
+struct RenderedControls;
+
+// For a session showing a shared form, with a current post: true when the
+// post changes nothing but value texts of controls whose markup is kept,
+// now held in session.SharedValues(), and fires no event that could change
+// more; false (nothing done) when the session needs its own form.
+// rendered: what the page last rendered lets the post touch.
+bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendered, const FormValues& values,
+                        const std::vector<UploadedFile>& files);
+
+}  // namespace mardelle
