@@ -1,7 +1,8 @@
 // Memory of many live sessions on one data-entry form, in one process: starts
 // SESSIONS sessions on a site's start page (made by mardelle-make-example and
-// mardelle-make-form-pages --start Form100), reads VmRSS, then posts the form
-// once in POSTED of them with three edits changed and reads it again.
+// mardelle-make-form-pages --start Form100), reads VmRSS, then posts the whole
+// form once in POSTED of them, as a browser sends it after three edits were
+// typed into, the box checked and Save clicked, and reads it again.
 //
 //   form_session_memory SYSTEM_DIR [SESSIONS=100000] [POSTED=10000]
 //
@@ -74,12 +75,20 @@ int main(int argc, char** argv) {
   post.method = "POST";
   post.contentType = "application/x-www-form-urlencoded";
   post.clientAddress = "127.0.0.1";
+  // Every edit of Form100 but the three typed into, the list's choice and the box.
+  std::string rest;
+  for (int f = 4; f <= 100; ++f) {
+    char field[32];
+    std::snprintf(field, sizeof field, "&F%03d=Value+%03d", f, f);
+    rest += field;
+  }
+  rest += "&Country=2&Agree=on";
   size_t failed = 0;
   for (size_t i = 0; i < posted; ++i) {
     const Visitor& v = visitors[i];
     post.path = v.action;
-    post.body = "__token=" + v.token + "&__seq=" + v.seq + "&__event=&__eventarg=&__focus=&F001=own+" +
-                std::to_string(i) + "&F002=x&F003=y";
+    post.body = "__token=" + v.token + "&__seq=" + v.seq + "&__event=Save&__eventarg=&__focus=&F001=own+" +
+                std::to_string(i) + "&F002=x&F003=y" + rest;
     std::string body = server.Handle(post).body;
     if (body.find("own " + std::to_string(i) + "\"") == std::string::npos) ++failed;
   }

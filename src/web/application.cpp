@@ -2,7 +2,6 @@
 
 #include "web/app_form.h"
 #include "web/control.h"
-#include "web/request.h"
 
 namespace mardelle {
 
@@ -23,10 +22,8 @@ TIWApplication::~TIWApplication() {
 TIWAppForm* TIWApplication::MainForm() {
   if (!form_ && shared_) {
     std::unique_ptr<TIWAppForm> own = shared_->CopyFor(*this);
-    // Each text is one its edit took from a post, so posting it again gives it back.
     for (const auto& [shown, text] : sharedValues_.Items())
-      if (auto* c = dynamic_cast<TIWControl*>(own->FindComponentExact(shown->Name())))
-        c->ApplyPostedValues(FormValues{{shown->Name(), text}});
+      if (auto* c = dynamic_cast<TIWControl*>(own->FindComponentExact(shown->Name()))) c->TakePosted(text);
     form_ = std::move(own);
     shared_.reset();
     sharedValues_.Clear();

@@ -61,11 +61,16 @@ class TIWControl : public Component {
   // The files of a multipart post, offered on the same terms.
   virtual void ApplyUploadedFiles(const std::vector<UploadedFile>& files) {}
   // What ApplyPostedValues would make of the control, found without changing
-  // it (a control of a page sessions share): kNone leaves it as it is,
-  // kValueText changes ValueText() to text and nothing else, kOther is any
-  // other change or one the class cannot tell.
-  enum class PostChange { kNone, kValueText, kOther };
+  // it (a control of a page sessions share): kNone leaves it as it is, kSame
+  // gives it its own state again, kPosted changes only what TakePosted(text)
+  // sets; kOther is any other change, or one the class cannot tell.
+  enum class PostChange { kNone, kSame, kPosted, kOther };
   virtual PostChange PostedChange(const FormValues& values, std::string& text) const { return PostChange::kOther; }
+  // Takes the text of a kPosted change.
+  virtual void TakePosted(std::string text) {}
+  // Writes the control as it renders once it took text; false: it cannot.
+  virtual bool WritePosted(RenderContext& ctx, std::string_view text) const { return false; }
+  virtual bool CanWritePosted() const { return false; }
   // A control with an event (a click, a timer) fires it when the browser asks.
   virtual bool HasEvent() const { return false; }
   virtual void FireEvent(const std::string& argument) {}

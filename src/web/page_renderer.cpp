@@ -135,9 +135,9 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     if (!c->Visible) continue;
     [[maybe_unused]] const size_t from = ctx.out.Str().size();
     if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
-      // Kept only for a control whose kept markup takes a value text.
-      [[maybe_unused]] const bool kept = c->WriteKeptMarkup(ctx, *typed);
-      assert(kept);
+      // Held only for a control that can write it.
+      [[maybe_unused]] const bool written = c->WritePosted(ctx, *typed);
+      assert(written);
     } else if (c->WriteKeptMarkup(ctx)) {
 #ifndef NDEBUG
       RenderContext check;

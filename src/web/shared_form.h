@@ -26,8 +26,9 @@ class SharedForm {
 };
 
 
-// The value texts a session gave controls of a shared form, by control: all
-// it holds of its own after posts that changed nothing else.
+// What a session posted to controls of a shared form (their TakePosted
+// texts), by control: all it holds of its own after posts that changed
+// nothing else.
 class SharedFormValues {
  public:
   using Item = std::pair<const TIWControl*, std::string>;

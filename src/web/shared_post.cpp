@@ -1,5 +1,6 @@
 #include "web/shared_post.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,7 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
   auto& form = const_cast<TIWAppForm&>(shared->Form());
   // Every input is weighed before any text is kept: a post that needs a copy
   // leaves the session as it was.
-  thread_local std::vector<std::pair<const TIWControl*, std::string>> typed;
+  thread_local std::vector<std::pair<const TIWControl*, std::optional<std::string>>> typed;
   typed.clear();
   std::string text;
   for (size_t i = 0; i < rendered.inputs.size(); ++i) {
@@ -29,8 +30,9 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
     if (!c || c->Parent() != &form || !c->Visible || !c->Enabled || !c->IsEditable()) continue;
     switch (c->PostedChange(values, text)) {
       case TIWControl::PostChange::kNone: break;
-      case TIWControl::PostChange::kValueText:
-        if (!c->KeepsValueText()) return false;
+      case TIWControl::PostChange::kSame: typed.emplace_back(c, std::nullopt); break;
+      case TIWControl::PostChange::kPosted:
+        if (!c->CanWritePosted()) return false;
         typed.emplace_back(c, text);
         break;
       case TIWControl::PostChange::kOther: return false;
@@ -44,10 +46,10 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
   }
   SharedFormValues& kept = session.SharedValues();
   for (auto& [c, t] : typed) {
-    if (t == c->ValueText())
-      kept.Erase(c);
+    if (t)
+      kept.Set(c, std::move(*t));
     else
-      kept.Set(c, std::move(t));
+      kept.Erase(c);
   }
   return true;
 }

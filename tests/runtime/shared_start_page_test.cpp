@@ -172,7 +172,7 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndATypistKeepsOnlyItsTexts) {
 
 // What each post makes of a session on a shared page, and that the page it
 // gets is the one its own copy renders, byte for byte.
-TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsGivesTheSessionItsOwnCopy) {
+TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSessionItsOwnCopy) {
   WriteStart({{"E", "start"}, {"Short", "abc"}}, [](TMainWebForm& p) {
     static_cast<WebEdit*>(p.FindComponentExact("Short"))->MaxLength = 4;
     auto* pw = static_cast<WebEdit*>(FindPageRecordClass("WebEdit")->create(p));
@@ -197,7 +197,7 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsGivesTheSessionIts
       {"typing back the page's own text", "E=start", true, "value=\"start\" name=\"E\""},
       {"a click of a button without a command", "E=typed&__event=Save", true, "value=\"typed\" name=\"E\""},
       {"a click of a button with a command", "E=typed&__event=Run", false, "value=\"typed\" name=\"E\""},
-      {"a box checked", "E=typed&Box=on", false, "value=\"typed\" name=\"E\""},
+      {"a box checked", "E=typed&Box=on", true, "name=\"Box\" checked"},
       {"a memo changed", "Notes=a%0D%0Ab", false, ">a\nb</textarea>"},
       {"a password typed", "Secret=hush", false, "name=\"Secret\""},
   };
@@ -214,11 +214,15 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsGivesTheSessionIts
     EXPECT_FALSE(Session(v)->HoldsSharedForm());
     EXPECT_EQ(WithoutSeq(Refresh(v).body), typed);
   }
-  // A page typed into and posted again keeps what it typed, not another's.
+  // A page typed into and posted again keeps what it typed, not another's;
+  // a box checked and then cleared is the page's own again.
   Visitor one = Start(), two = Start();
-  Post(one, "E=one");
+  Post(one, "E=one&Box=on");
   Post(two, "E=two&Short=x");
+  EXPECT_EQ(Session(one)->SharedValues().Items().size(), 2u);
   Post(one, "Short=y");
+  EXPECT_EQ(one.body.find("checked"), std::string::npos) << one.body;
+  EXPECT_EQ(Session(one)->SharedValues().Items().size(), 2u);
   EXPECT_TRUE(Shows(one, "E", "one")) << one.body;
   EXPECT_NE(one.body.find("value=\"y\" maxlength"), std::string::npos);
   EXPECT_TRUE(Shows(two, "E", "two"));

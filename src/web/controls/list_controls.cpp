@@ -143,8 +143,8 @@ void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
 
 TIWControl::PostChange TIWRadioGroup::PostedChange(const FormValues& values, std::string&) const {
   auto it = values.find(Name());
-  return it == values.end() || PostedIndex(it->second, Items().size()) == ItemIndex() ? PostChange::kNone
-                                                                                       : PostChange::kOther;
+  if (it == values.end()) return PostChange::kNone;
+  return PostedIndex(it->second, Items().size()) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
 }
 
 }  // namespace mardelle

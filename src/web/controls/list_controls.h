@@ -49,7 +49,7 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   // The posted value is the index of the chosen item; anything else selects nothing.
   void ApplyPostedValues(const FormValues& values) override { SetItemIndex(PostedItemIndex(values)); }
   PostChange PostedChange(const FormValues& values, std::string&) const override {
-    return PostedItemIndex(values) == ItemIndex() ? PostChange::kNone : PostChange::kOther;
+    return PostedItemIndex(values) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
   }
 
  protected:

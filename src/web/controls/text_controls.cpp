@@ -63,7 +63,8 @@ void TIWMemo::ApplyPostedValues(const FormValues& values) {
 
 TIWControl::PostChange TIWMemo::PostedChange(const FormValues& values, std::string&) const {
   auto it = values.find(Name());
-  return it == values.end() || SplitLines(it->second) == Lines ? PostChange::kNone : PostChange::kOther;
+  if (it == values.end()) return PostChange::kNone;
+  return SplitLines(it->second) == Lines ? PostChange::kSame : PostChange::kOther;
 }
 
 void TIWEdit::Render(RenderContext& ctx) const {
@@ -91,7 +92,7 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
 
 void TIWEdit::ApplyPostedValues(const FormValues& values) {
   std::string text;
-  if (PostedChange(values, text) != PostChange::kNone) Text = std::move(text);
+  if (PostedChange(values, text) != PostChange::kNone) TakePosted(std::move(text));
 }
 
 TIWControl::PostChange TIWEdit::PostedChange(const FormValues& values, std::string& text) const {
@@ -99,9 +100,9 @@ TIWControl::PostChange TIWEdit::PostedChange(const FormValues& values, std::stri
   if (it == values.end()) return PostChange::kNone;
   const std::string& v = it->second;
   text.assign(v, 0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
+  if (text == Text) return PostChange::kSame;
   // A password is not drawn, so its text is no value a shared page can show.
-  if (PasswordPrompt) return text == Text ? PostChange::kNone : PostChange::kOther;
-  return PostChange::kValueText;
+  return PasswordPrompt ? PostChange::kOther : PostChange::kPosted;
 }
 
 void TIWFile::Render(RenderContext& ctx) const {
@@ -125,12 +126,25 @@ void TIWFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
   }
 }
 
-void TIWCheckBox::Render(RenderContext& ctx) const {
+void TIWCheckBox::Render(RenderContext& ctx) const { RenderChecked(ctx, Checked); }
+
+TIWControl::PostChange TIWCheckBox::PostedChange(const FormValues& values, std::string& text) const {
+  const bool checked = PostedChecked(values);
+  text = checked ? "on" : "";
+  return checked == Checked ? PostChange::kSame : PostChange::kPosted;
+}
+
+bool TIWCheckBox::WritePosted(RenderContext& ctx, std::string_view text) const {
+  RenderChecked(ctx, !text.empty());
+  return true;
+}
+
+void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
   OpenElement(ctx, *this, "span", "white-space:nowrap;");
   ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");
   ctx.out.Attr("id", Name() + "-box");
   ctx.out.Attr("name", Name());
-  if (Checked) ctx.out.Raw(" checked");
+  if (checked) ctx.out.Raw(" checked");
   if (!Enabled || ReadOnly || !Editable) ctx.out.Raw(" disabled");
   WriteExtraTagParams(ctx, ExtraTagParams);
   ctx.out.Raw("><label");

@@ -59,6 +59,9 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
   PostChange PostedChange(const FormValues& values, std::string& text) const override;
+  void TakePosted(std::string text) override { Text = std::move(text); }
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override { return WriteKeptMarkup(ctx, text); }
+  bool CanWritePosted() const override { return KeepsValueText(); }
   Likeness RendersLike(const TIWControl& other) const override;
   const std::string& ValueText() const override { return Text; }
 };
@@ -99,12 +102,15 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // A box that posts nothing was unchecked.
   void ApplyPostedValues(const FormValues& values) override { Checked = PostedChecked(values); }
-  PostChange PostedChange(const FormValues& values, std::string&) const override {
-    return PostedChecked(values) == Checked ? PostChange::kNone : PostChange::kOther;
-  }
+  // Posted: "on" checked, "" unchecked.
+  PostChange PostedChange(const FormValues& values, std::string& text) const override;
+  void TakePosted(std::string text) override { Checked = !text.empty(); }
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
+  bool CanWritePosted() const override { return true; }
 
  private:
   bool PostedChecked(const FormValues& values) const { return values.count(Name()) > 0; }
+  void RenderChecked(RenderContext& ctx, bool checked) const;
 };
 
 enum class TButtonType : uint8_t { btSubmit, btButton, btReset };
