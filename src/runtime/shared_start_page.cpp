@@ -45,13 +45,15 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
       loaded = false;
     }
     if (!loaded || !owner_.TakeMessages().empty()) return false;
-    rendered_ = RenderedControlsOf(*form_, form_->OwnControls());
+    order_ = std::make_unique<const DrawingOrder>(*form_);
+    rendered_ = RenderedControlsOf(*form_, order_->controls);
     KeepMarkup();
     return true;
   }
 
   const TIWAppForm& Form() const override { return *form_; }
   const std::shared_ptr<const RenderedControls>& Rendered() const override { return rendered_; }
+  const DrawingOrder& Order() const override { return *order_; }
 
   std::unique_ptr<TIWAppForm> CopyFor(TIWApplication& session) const override {
     auto form = std::make_unique<TMainWebForm>(&session);
@@ -81,14 +83,14 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   // Each control that renders only from itself is drawn once at its tab
   // position, for every session that shows it unchanged.
   void KeepMarkup() {
-    const TabPositions tabs(form_->TabList());
-    for (const TIWControl* c : form_->OwnControls()) {
+    for (size_t i = 0; i < order_->controls.size(); ++i) {
+      const TIWControl* c = order_->controls[i];
       if (c->RendersLike(*c) != TIWControl::kLike) continue;
       RenderContext ctx;
-      ctx.tabOrder = &tabs;
+      ctx.tabOrder = &order_->tabOrder;
       c->Render(ctx);
       if (!ctx.timers.empty() || ctx.multipart) continue;
-      const_cast<TIWControl*>(c)->KeepMarkup(std::move(ctx.out.Str()), tabs.Of(*c));
+      const_cast<TIWControl*>(c)->KeepMarkup(std::move(ctx.out.Str()), order_->tabs[i]);
     }
   }
 
@@ -96,6 +98,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   TIWApplication owner_{"", ""};
   std::string pagesDir_, path_, bytes_;
   std::unique_ptr<TMainWebForm> form_;
+  std::unique_ptr<const DrawingOrder> order_;
   std::shared_ptr<const RenderedControls> rendered_;
 };
 

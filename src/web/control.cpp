@@ -38,8 +38,7 @@ bool TIWControl::WriteKeptMarkup(RenderContext& ctx) const {
   const TIWControl* source = origin_ ? origin_ : this;
   const Kept* kept = source->kept_.get();
   if (!kept) return false;
-  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
-  if (tab != kept->tab) return false;
+  if (DrawnTab(ctx) != kept->tab) return false;
   const Likeness likeness = source == this ? kLike : RendersLike(*source);
   if (likeness == kLike) {
     ctx.out.Raw(kept->markup);
@@ -50,8 +49,12 @@ bool TIWControl::WriteKeptMarkup(RenderContext& ctx) const {
 
 bool TIWControl::WriteKeptMarkup(RenderContext& ctx, std::string_view valueText) const {
   if (!kept_) return false;
-  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
-  return tab == kept_->tab && WriteWithValue(ctx, *kept_, valueText);
+  return DrawnTab(ctx) == kept_->tab && WriteWithValue(ctx, *kept_, valueText);
+}
+
+int TIWControl::DrawnTab(const RenderContext& ctx) const {
+  if (ctx.drawnTab != RenderContext::kTabUnknown) return ctx.drawnTab;
+  return ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
 }
 
 bool TIWControl::WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText) {

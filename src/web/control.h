@@ -116,6 +116,7 @@ class TIWControl : public Component {
   };
   std::unique_ptr<const Kept> kept_;
   static bool WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText);
+  int DrawnTab(const RenderContext& ctx) const;
   const TIWControl* origin_ = nullptr;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -116,6 +117,13 @@ std::shared_ptr<const RenderedControls> RenderedControlsOf(const TIWAppForm& for
   return rendered;
 }
 
+DrawingOrder::DrawingOrder(const TIWAppForm& form) : controls(form.OwnControls()), tabOrder(form.TabList()) {
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
+  tabs.reserve(controls.size());
+  for (const TIWControl* c : controls) tabs.push_back(tabOrder.Of(*c));
+}
+
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
   // The controls render first: a file input decides how the form posts, and
   // the page around them is then written into room for all of it.
@@ -124,15 +132,16 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   ctx.out.Str().reserve(16 * 1024);
   ctx.resourceUrl = options.postUrl + "/res/";
   ctx.prefix = options.prefix;
-  const TabPositions tabOrder(form.TabList());
-  ctx.tabOrder = &tabOrder;
-  std::vector<const TIWControl*> controls = form.OwnControls();
+  std::optional<DrawingOrder> drawnNow;
+  const DrawingOrder& order = options.order ? *options.order : drawnNow.emplace(form);
+  ctx.tabOrder = &order.tabOrder;
+  const std::vector<const TIWControl*>& controls = order.controls;
   session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form, controls, session.Rendered);
-  std::stable_sort(controls.begin(), controls.end(),
-                   [](const TIWControl* a, const TIWControl* b) { return a->ZIndex < b->ZIndex; });
   ctx.pageControls = &controls;
-  for (const TIWControl* c : controls) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const TIWControl* c = controls[i];
     if (!c->Visible) continue;
+    ctx.drawnTab = order.tabs[i];
     [[maybe_unused]] const size_t from = ctx.out.Str().size();
     if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
       // Held only for a control that can write it.
@@ -150,10 +159,12 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
              !check.multipart);
 #endif
     } else {
+      ctx.drawnTab = RenderContext::kTabUnknown;
       c->Render(ctx);
     }
     ctx.out.Raw("\n");
   }
+  ctx.drawnTab = RenderContext::kTabUnknown;
 
   HtmlWriter out;
   out.Str().reserve(ctx.out.Str().size() + 2048);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "web/render_context.h"
+
 namespace mardelle {
 
 class SharedFormValues;
@@ -38,6 +40,15 @@ std::shared_ptr<const RenderedControls> RenderedControlsOf(
     const TIWAppForm& form, const std::vector<const TIWControl*>& controls,
     const std::shared_ptr<const RenderedControls>& previous = nullptr);
 
+// A form's own controls in the order they are drawn (by z-order), each with
+// its tab position: worked out once for a form that no session changes.
+struct DrawingOrder {
+  explicit DrawingOrder(const TIWAppForm& form);
+  std::vector<const TIWControl*> controls;
+  std::vector<int> tabs;  // of controls[i]; -1 outside the tab list
+  TabPositions tabOrder;
+};
+
 struct RenderOptions {
   std::string prefix;                  // the address the application is served under ("" or "/app")
   std::string postUrl;                 // where the form posts when the page names no action
@@ -48,6 +59,8 @@ struct RenderOptions {
   std::shared_ptr<const RenderedControls> rendered;
   // What the session typed into the shared form rendered, drawn in its kept markup.
   const SharedFormValues* sharedValues = nullptr;
+  // DrawingOrder(form) when the caller keeps it.
+  const DrawingOrder* order = nullptr;
 };
 
 // Also sets session.Rendered.

@@ -37,6 +37,10 @@ struct RenderContext {
   // the page's own controls in the order they are drawn.
   const TabPositions* tabOrder = nullptr;
   const std::vector<const TIWControl*>* pageControls = nullptr;
+  // The tab position of the page control being drawn, when the page knows it
+  // already (kTabUnknown: look it up).
+  static constexpr int kTabUnknown = -2;
+  int drawnTab = kTabUnknown;
   // The last font's style as it goes into an attribute: the controls of a
   // page mostly share their font.
   struct {

@@ -12,6 +12,7 @@ namespace mardelle {
 class TIWAppForm;
 class TIWApplication;
 class TIWControl;
+struct DrawingOrder;
 struct RenderedControls;
 
 class SharedForm {
@@ -21,6 +22,8 @@ class SharedForm {
   virtual const TIWAppForm& Form() const = 0;
   // What a rendering of Form() lets the next post touch, worked out once.
   virtual const std::shared_ptr<const RenderedControls>& Rendered() const = 0;
+  // How Form() is drawn, worked out once.
+  virtual const DrawingOrder& Order() const = 0;
   // A form of the session's own, built as Form() was; may throw.
   virtual std::unique_ptr<TIWAppForm> CopyFor(TIWApplication& session) const = 0;
 };

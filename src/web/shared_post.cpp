@@ -22,6 +22,7 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
   auto& form = const_cast<TIWAppForm&>(shared->Form());
   // Every input is weighed before any text is kept: a post that needs a copy
   // leaves the session as it was.
+  SharedFormValues& kept = session.SharedValues();
   thread_local std::vector<std::pair<const TIWControl*, std::optional<std::string>>> typed;
   typed.clear();
   std::string text;
@@ -30,7 +31,9 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
     if (!c || c->Parent() != &form || !c->Visible || !c->Enabled || !c->IsEditable()) continue;
     switch (c->PostedChange(values, text)) {
       case TIWControl::PostChange::kNone: break;
-      case TIWControl::PostChange::kSame: typed.emplace_back(c, std::nullopt); break;
+      case TIWControl::PostChange::kSame:
+        if (kept.Find(c)) typed.emplace_back(c, std::nullopt);
+        break;
       case TIWControl::PostChange::kPosted:
         if (!c->CanWritePosted()) return false;
         typed.emplace_back(c, text);
@@ -44,7 +47,6 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
     if (c && c->Parent() == &form && c->Visible && c->Enabled && c->HasEvent() && !c->EventChangesNothing())
       return false;
   }
-  SharedFormValues& kept = session.SharedValues();
   for (auto& [c, t] : typed) {
     if (t)
       kept.Set(c, std::move(*t));

@@ -452,7 +452,10 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   ++session.RenderSeq;
   if (const TIWAppForm* shown = session.ShownForm()) {
     options.rendered = session.SharedRendered();
-    if (session.HoldsSharedForm()) options.sharedValues = &session.SharedValues();
+    if (const SharedForm* shared = session.Shared()) {
+      options.sharedValues = &session.SharedValues();
+      options.order = &shared->Order();
+    }
     response.body = RenderPage(*shown, session, options);
   } else {
     response.body = RenderMessagePage("Error", "This session has no page.", request.prefix + "/", "Start again");
