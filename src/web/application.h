@@ -75,6 +75,7 @@ class TIWApplication {
   // What the last rendered page lets the next post touch.
   std::shared_ptr<const RenderedControls> Rendered;
   std::string ActiveControl;  // the control that had the focus when the page was posted
+  size_t PageSizeHint = 0;    // the size of the last page rendered
   std::chrono::steady_clock::time_point LastAccess = std::chrono::steady_clock::now();
   bool Terminated = false;
   // A request came after the one that started the session.

@@ -68,6 +68,8 @@ void LinkColors(HtmlWriter& out, const TIWAppForm& form) {
   out.Raw("</style>\n");
 }
 
+constexpr std::string_view kUrlEncoded = "application/x-www-form-urlencoded";
+
 bool SortedHas(const std::vector<std::string>& names, std::string_view name) {
   auto it = std::lower_bound(names.begin(), names.end(), name);
   return it != names.end() && *it == name;
@@ -125,49 +127,10 @@ DrawingOrder::DrawingOrder(const TIWAppForm& form) : controls(form.OwnControls()
 }
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
-  // The controls render first: a file input decides how the form posts, and
-  // the page around them is then written into room for all of it.
+  // One string takes the whole page, with room for as much as the last one.
   RenderContext ctx;
-  // Room for the controls of most pages, rather than growing a dozen times.
-  ctx.out.Str().reserve(16 * 1024);
-  ctx.resourceUrl = options.postUrl + "/res/";
-  ctx.prefix = options.prefix;
-  std::optional<DrawingOrder> drawnNow;
-  const DrawingOrder& order = options.order ? *options.order : drawnNow.emplace(form);
-  ctx.tabOrder = &order.tabOrder;
-  const std::vector<const TIWControl*>& controls = order.controls;
-  session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form, controls, session.Rendered);
-  ctx.pageControls = &controls;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const TIWControl* c = controls[i];
-    if (!c->Visible) continue;
-    ctx.drawnTab = order.tabs[i];
-    [[maybe_unused]] const size_t from = ctx.out.Str().size();
-    if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
-      // Held only for a control that can write it.
-      [[maybe_unused]] const bool written = c->WritePosted(ctx, *typed);
-      assert(written);
-    } else if (c->WriteKeptMarkup(ctx)) {
-#ifndef NDEBUG
-      RenderContext check;
-      check.resourceUrl = ctx.resourceUrl;
-      check.prefix = ctx.prefix;
-      check.tabOrder = ctx.tabOrder;
-      check.pageControls = ctx.pageControls;
-      c->Render(check);
-      assert(ctx.out.Str().compare(from, std::string::npos, check.out.Str()) == 0 && check.timers.empty() &&
-             !check.multipart);
-#endif
-    } else {
-      ctx.drawnTab = RenderContext::kTabUnknown;
-      c->Render(ctx);
-    }
-    ctx.out.Raw("\n");
-  }
-  ctx.drawnTab = RenderContext::kTabUnknown;
-
-  HtmlWriter out;
-  out.Str().reserve(ctx.out.Str().size() + 2048);
+  HtmlWriter& out = ctx.out;
+  out.Str().reserve(std::max<size_t>(16 * 1024, session.PageSizeHint + 1024));
   out.Raw("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>");
   out.Text(form.Title);
   out.Raw("</title>\n");
@@ -204,7 +167,8 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Raw("</div>\n");
   }
   out.Raw("<form id=\"MardForm\" method=\"post\"");
-  out.EscapedAttr("enctype", ctx.multipart ? "multipart/form-data" : "application/x-www-form-urlencoded");
+  out.EscapedAttr("enctype", kUrlEncoded);
+  const size_t enctypeEnd = out.Str().size() - 1;
   if (form.ActionURL.empty()) {
     out.Attr("action", options.postUrl);
     // The client script posts it in place (see ClientScript).
@@ -229,7 +193,44 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
   }
 
-  out.Raw(ctx.out.Str());
+  ctx.resourceUrl = options.postUrl + "/res/";
+  ctx.prefix = options.prefix;
+  std::optional<DrawingOrder> drawnNow;
+  const DrawingOrder& order = options.order ? *options.order : drawnNow.emplace(form);
+  ctx.tabOrder = &order.tabOrder;
+  const std::vector<const TIWControl*>& controls = order.controls;
+  session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form, controls, session.Rendered);
+  ctx.pageControls = &controls;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const TIWControl* c = controls[i];
+    if (!c->Visible) continue;
+    ctx.drawnTab = order.tabs[i];
+    [[maybe_unused]] const size_t from = ctx.out.Str().size();
+    if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
+      // Held only for a control that can write it.
+      [[maybe_unused]] const bool written = c->WritePosted(ctx, *typed);
+      assert(written);
+    } else if (c->WriteKeptMarkup(ctx)) {
+#ifndef NDEBUG
+      RenderContext check;
+      check.resourceUrl = ctx.resourceUrl;
+      check.prefix = ctx.prefix;
+      check.tabOrder = ctx.tabOrder;
+      check.pageControls = ctx.pageControls;
+      c->Render(check);
+      assert(ctx.out.Str().compare(from, std::string::npos, check.out.Str()) == 0 && check.timers.empty() &&
+             !check.multipart);
+#endif
+    } else {
+      ctx.drawnTab = RenderContext::kTabUnknown;
+      c->Render(ctx);
+    }
+    ctx.out.Raw("\n");
+  }
+  ctx.drawnTab = RenderContext::kTabUnknown;
+
+  // A file input drawn makes the form post its parts.
+  if (ctx.multipart) out.Str().replace(enctypeEnd - kUrlEncoded.size(), kUrlEncoded.size(), "multipart/form-data");
   out.Raw("</form>\n");
 
   // Alerts travel as data, never as markup or code.
@@ -253,6 +254,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     out.Raw("]");
   }
   out.Raw("}</script>\n</body></html>\n");
+  session.PageSizeHint = out.Str().size();
   return std::move(out.Str());
 }
 
