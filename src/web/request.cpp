@@ -1,6 +1,8 @@
 #include "web/request.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <utility>
 
 namespace mardelle {
@@ -12,26 +14,13 @@ int Hex(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-std::string Decode(std::string_view s) {
-  // Most names and values hold nothing encoded: they are taken whole.
-  bool plain = true;
-  for (char c : s) plain &= c != '+' && c != '%';
-  if (plain) return std::string(s);
-  std::string o;
-  o.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '+') {
-      o += ' ';
-    } else if (c == '%' && i + 2 < s.size() && Hex(s[i + 1]) >= 0 && Hex(s[i + 2]) >= 0) {
-      o += static_cast<char>(Hex(s[i + 1]) * 16 + Hex(s[i + 2]));
-      i += 2;
-    } else {
-      o += c;
-    }
-  }
-  return o;
-}
+// The characters that end or encode something in a posted pair.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view("&=+%")) t[c] = true;
+  return t;
+}();
+
 }  // namespace
 
 FormValues::FormValues(std::initializer_list<value_type> items) {
@@ -102,22 +91,53 @@ bool FormValues::operator==(const FormValues& other) const {
 }
 
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
-  // Room for every pair at once.
+  // One pass over the text splits and decodes it into a scratch buffer (a
+  // decoded pair is never longer than it came); each name and value is then
+  // made once, in place in the array, from that buffer.
   out.reserve(out.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1);
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t amp = text.find('&', pos);
-    if (amp == std::string_view::npos) amp = text.size();
-    std::string_view pair = text.substr(pos, amp - pos);
-    if (!pair.empty()) {
-      size_t eq = pair.find('=');
-      if (eq == std::string_view::npos)
-        out.emplace(Decode(pair), std::string());
-      else
-        out.emplace(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
+  thread_local std::string scratch;
+  if (scratch.size() < text.size()) scratch.resize(text.size());
+  char* const buffer = scratch.data();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    char* d = buffer;
+    char* nameEnd = nullptr;  // set at the first "="
+    const char* const start = p;
+    for (; p < end; ++p) {
+      char c = *p;
+      if (!kSpecial[static_cast<unsigned char>(c)]) {
+        *d++ = c;
+        continue;
+      }
+      if (c == '&') break;
+      if (c == '=' && !nameEnd) {
+        nameEnd = d;
+        continue;
+      }
+      if (c == '+') {
+        c = ' ';
+      } else if (c == '%' && end - p > 2) {
+        const int hi = Hex(p[1]), lo = Hex(p[2]);
+        if (hi >= 0 && lo >= 0) {
+          c = static_cast<char>(hi * 16 + lo);
+          p += 2;
+        }
+      }
+      *d++ = c;
     }
-    pos = amp + 1;
+    if (p != start) {
+      if (!nameEnd) nameEnd = d;
+      out.items_.emplace_back(std::piecewise_construct,
+                              std::forward_as_tuple(buffer, static_cast<size_t>(nameEnd - buffer)),
+                              std::forward_as_tuple(nameEnd, static_cast<size_t>(d - nameEnd)));
+    }
+    if (p == end) break;
+    ++p;  // the "&"
   }
+  out.order_.clear();
+  // A single huge post does not keep its buffer for the thread's lifetime.
+  if (scratch.size() > 64 * 1024) std::string().swap(scratch);
 }
 
 std::string CookieValue(std::string_view header, std::string_view name) {

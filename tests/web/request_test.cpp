@@ -34,6 +34,37 @@ TEST(ReasonPhraseTest, EveryStatusSentHasItsPhrase) {
 
 }  // namespace
 
+// Every way a name or value can be encoded, and every broken escape, which is
+// kept as it came.
+TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"a=1", {"a=1"}},
+      {"a=x+y+", {"a=x y "}},
+      {"a=%41%62%2b%2B%20", {"a=Ab++ "}},
+      {"a=%4", {"a=%4"}},
+      {"a=%", {"a=%"}},
+      {"a=%%41", {"a=%A"}},
+      {"a=%zz%4g%g4", {"a=%zz%4g%g4"}},
+      {"a=100%", {"a=100%"}},
+      {"a=%00b", {std::string("a=\0b", 4)}},
+      {"a=%e2%82%ac", {"a=\xe2\x82\xac"}},
+      {"a+b%3D=c%26d=e", {"a b==c&d=e"}},
+      {"=v", {"=v"}},
+      {"n=", {"n="}},
+      {"&&a&&b=&", {"a=", "b="}},
+      {"", {}},
+      {"&", {}},
+      {"long+name+over+sixteen+bytes=and+a+long+value+too%21", {"long name over sixteen bytes=and a long value too!"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    FormValues v;
+    ParseUrlEncoded(text, v);
+    std::vector<std::string> got;
+    for (const auto& [name, value] : v) got.push_back(name + "=" + value);
+    EXPECT_EQ(got, expected) << text;
+  }
+}
+
 TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   FormValues v;
   ParseUrlEncoded("b=2&a=x+y&b=3&%41=up&c&a=second", v);

@@ -86,6 +86,12 @@ const std::string& HttpRequest::Header(std::string_view name) const {
   return kNone;
 }
 
+std::string HttpRequest::TakeHeader(std::string_view name) {
+  for (auto& [n, v] : headers)
+    if (SameNoCase(n, name)) return std::move(v);
+  return {};
+}
+
 RequestReader::State RequestReader::Refuse(int status) {
   status_ = status;
   return State::Refused;
@@ -141,6 +147,7 @@ RequestReader::State RequestReader::ReadHeaders(std::string_view data) {
   // read differently by different servers: refused.
   bool haveLength = false;
   size_t transferEncodings = 0;
+  request_.headers.reserve(static_cast<size_t>(std::count(block.begin(), block.end(), '\n')));
   for (size_t at = lineEnd; at < block.size();) {
     size_t next = std::min(block.find("\r\n", at + 2), block.size());
     std::string_view h = block.substr(at + 2, next - at - 2);

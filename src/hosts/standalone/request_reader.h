@@ -28,6 +28,8 @@ struct HttpRequest {
 
   // The first value of a header (names without regard to letter case), or "".
   const std::string& Header(std::string_view name) const;
+  // The first value of a header moved out of the request, or "".
+  std::string TakeHeader(std::string_view name);
 };
 
 class RequestReader {

@@ -29,8 +29,8 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   r.method = std::move(req.method);
   r.path = std::move(req.path);
   r.query = std::move(req.query);
-  r.contentType = req.Header("Content-Type");
-  r.cookieHeader = req.Header("Cookie");
+  r.contentType = req.TakeHeader("Content-Type");
+  r.cookieHeader = req.TakeHeader("Cookie");
   r.body = std::move(req.body);
   r.clientAddress = std::move(req.clientAddress);
   r.port = req.localPort;
