@@ -460,6 +460,7 @@ bool EventServer::Answer(Connection& c) {
     bool last = (options_.keepAliveMax > 0 && c.served >= options_.keepAliveMax) || !req.keepAlive;
     Queue(c, res, last);
     c.closing = last;
+    c.reader.Recycle(std::move(req));
   }
   if (at > 0) {
     c.in.erase(0, at);

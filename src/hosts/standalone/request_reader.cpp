@@ -39,8 +39,8 @@ int HexDigit(char c) {
 }
 
 // "%41" becomes "A"; a "%" without two hex digits stays as it is.
-std::string DecodePath(std::string_view s) {
-  std::string out;
+void DecodePath(std::string_view s, std::string& out) {
+  out.clear();
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
@@ -50,7 +50,6 @@ std::string DecodePath(std::string_view s) {
       out += s[i];
     }
   }
-  return out;
 }
 
 // Whether a comma-separated header value lists `token`.
@@ -138,10 +137,10 @@ RequestReader::State RequestReader::ReadHeaders(std::string_view data) {
   if (version.size() != 8 || version.substr(0, 7) != "HTTP/1." || version[7] < '0' || version[7] > '9')
     return Refuse(version.substr(0, 5) == "HTTP/" ? 505 : 400);
   const bool http10 = version[7] == '0';
-  request_.method = std::string(method);
+  request_.method.assign(method);
   size_t q = target.find('?');
-  request_.path = DecodePath(target.substr(0, q));
-  if (q != std::string_view::npos) request_.query = std::string(target.substr(q + 1));
+  DecodePath(target.substr(0, q), request_.path);
+  if (q != std::string_view::npos) request_.query.assign(target.substr(q + 1));
 
   // Header lines. A folded line or a name with blanks before its colon is
   // read differently by different servers: refused.
@@ -213,6 +212,21 @@ RequestReader::State RequestReader::ReadChunks(std::string_view data) {
     chunkedBytes_ += size;
     scan_ = dataEnd + 2;
   }
+}
+
+void RequestReader::Recycle(HttpRequest&& used) {
+  if (headersRead_ || status_ != 0) return;
+  used.method.clear();
+  used.path.clear();
+  used.query.clear();
+  used.headers.clear();
+  used.body.clear();
+  // An upload's buffer is not kept for the connection's next requests.
+  if (used.body.capacity() > kKeptBody) std::string().swap(used.body);
+  used.keepAlive = true;
+  used.clientAddress.clear();
+  used.clientPort = used.localPort = 0;
+  request_ = std::move(used);
 }
 
 HttpRequest RequestReader::Take(std::string_view data, size_t& consumed) {

@@ -45,6 +45,10 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
     return;
   }
   WebResponse out = web.Handle(r);
+  // The buffers go back to the connection for its next request.
+  req.path = std::move(r.path);
+  req.query = std::move(r.query);
+  req.body = std::move(r.body);
   res.status = out.status;
   res.headers = std::move(out.headers);
   res.headers.emplace_back("Content-Type", out.contentType);
