@@ -48,15 +48,33 @@ void FormValues::Order() const {
   lastFound_ = 0;
   // Places, not pairs, are moved, and most names differ in their first
   // eight bytes, which compare as one number; a tie keeps the order they came in.
-  std::vector<std::pair<uint64_t, uint32_t>> keyed(items_.size());
+  thread_local std::vector<std::pair<uint64_t, uint32_t>> keyed;
+  keyed.resize(items_.size());
   for (uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {NamePrefix(items_[i].first), i};
-  std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+  const auto less = [this](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     int c = items_[a.second].first.compare(items_[b.second].first);
     return c < 0 || (c == 0 && a.second < b.second);
-  });
+  };
+  // A form posts its fields mostly in the order of their names: then the few
+  // out of place are each moved to where they belong, in one block move.
+  constexpr size_t kFewOutOfPlace = 16;
+  size_t outOfPlace = 0;
+  for (size_t i = 1; i < keyed.size() && outOfPlace <= kFewOutOfPlace; ++i) outOfPlace += less(keyed[i], keyed[i - 1]);
+  if (outOfPlace <= kFewOutOfPlace) {
+    for (auto it = keyed.begin() + (keyed.empty() ? 0 : 1); it < keyed.end(); ++it) {
+      if (!less(*it, *(it - 1))) continue;
+      const auto moved = *it;
+      const auto to = std::upper_bound(keyed.begin(), it, moved, less);
+      std::move_backward(to, it, it + 1);
+      *to = moved;
+    }
+  } else {
+    std::sort(keyed.begin(), keyed.end(), less);
+  }
   order_.resize(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
+  if (keyed.capacity() > 4096) std::vector<std::pair<uint64_t, uint32_t>>().swap(keyed);
 }
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,26 @@ TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
     std::vector<std::string> got;
     for (const auto& [name, value] : v) got.push_back(name + "=" + value);
     EXPECT_EQ(got, expected) << text;
+  }
+}
+
+// Pairs in name order but for a few, and in no order at all: either way
+// they go by name, equal names in the order they came.
+TEST(FormValuesTest, PairsGoByNameHoweverFewOrManyCameOutOfOrder) {
+  for (int outOfOrder : {0, 3, 16, 17, 60, 200}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back("field" + std::to_string(1000 + i));
+    for (int i = 0; i < outOfOrder; ++i) std::swap(names[(i * 37) % 200], names[(i * 91 + 13) % 200]);
+    FormValues v;
+    for (size_t i = 0; i < names.size(); ++i) v.emplace(names[i], std::to_string(i));
+    v.emplace(names[0], "again");
+    std::vector<std::pair<std::string, std::string>> expected(v.size());
+    for (size_t i = 0; i < names.size(); ++i) expected[i] = {names[i], std::to_string(i)};
+    expected.back() = {names[0], "again"};
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::string, std::string>> got(v.begin(), v.end());
+    EXPECT_EQ(got, expected) << outOfOrder;
+    EXPECT_EQ(FirstValue(v, names[0]), "0") << outOfOrder;
   }
 }
 
