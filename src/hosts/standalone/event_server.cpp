@@ -412,11 +412,6 @@ void EventServer::Serve(Connection& c) {
     if (!c.out.empty()) return rest(EPOLLOUT);
     if (c.closing || n == 0) return Close(c);
     if (n == -1) break;
-    // A read that did not fill the chunk took all there was: asking again
-    // would only be told so. Bytes that arrive meanwhile wake the connection
-    // when it is armed again, as epoll looks at the socket then. TLS may hold
-    // a decrypted record back, so it reads until told there is no more.
-    if (!c.ssl && static_cast<size_t>(n) < kChunk) break;
   }
   if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
   rest(EPOLLIN);
