@@ -56,25 +56,43 @@ void FormValues::Order() const {
     int c = items_[a.second].first.compare(items_[b.second].first);
     return c < 0 || (c == 0 && a.second < b.second);
   };
-  // A form posts its fields mostly in the order of their names: then the few
-  // out of place are each moved to where they belong, in one block move.
-  constexpr size_t kFewOutOfPlace = 16;
-  size_t outOfPlace = 0;
-  for (size_t i = 1; i < keyed.size() && outOfPlace <= kFewOutOfPlace; ++i) outOfPlace += less(keyed[i], keyed[i - 1]);
-  if (outOfPlace <= kFewOutOfPlace) {
-    for (auto it = keyed.begin() + (keyed.empty() ? 0 : 1); it < keyed.end(); ++it) {
-      if (!less(*it, *(it - 1))) continue;
-      const auto moved = *it;
-      const auto to = std::upper_bound(keyed.begin(), it, moved, less);
-      std::move_backward(to, it, it + 1);
-      *to = moved;
+  // A form posts its fields mostly in the order of their names, in a few
+  // runs that are each in order: the runs are merged, not sorted anew.
+  constexpr size_t kFewRuns = 16;
+  thread_local std::vector<size_t> runs;  // where each run starts, and the end
+  runs.assign(1, 0);
+  for (size_t i = 1; i < keyed.size() && runs.size() <= kFewRuns; ++i)
+    if (less(keyed[i], keyed[i - 1])) runs.push_back(i);
+  thread_local std::vector<std::pair<uint64_t, uint32_t>> other;
+  const std::vector<std::pair<uint64_t, uint32_t>>* sorted = &keyed;
+  if (runs.size() <= kFewRuns) {
+    other.resize(keyed.size());
+    auto* from = &keyed;
+    auto* to = &other;
+    runs.push_back(keyed.size());
+    while (runs.size() > 2) {
+      const size_t count = runs.size() - 1;
+      size_t merged = 0;
+      for (size_t r = 0; r < count; r += 2) {
+        const size_t a = runs[r], m = runs[r + 1], b = r + 2 <= count ? runs[r + 2] : m;
+        std::merge(from->begin() + a, from->begin() + m, from->begin() + m, from->begin() + b, to->begin() + a, less);
+        runs[merged++] = a;
+      }
+      runs[merged++] = keyed.size();
+      runs.resize(merged);
+      std::swap(from, to);
     }
+    sorted = from;
   } else {
     std::sort(keyed.begin(), keyed.end(), less);
   }
   order_.resize(keyed.size());
-  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
-  if (keyed.capacity() > 4096) std::vector<std::pair<uint64_t, uint32_t>>().swap(keyed);
+  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = (*sorted)[i].second;
+  // A post of many thousand fields does not keep its buffers for the thread's lifetime.
+  if (keyed.capacity() > 4096) {
+    std::vector<std::pair<uint64_t, uint32_t>>().swap(keyed);
+    std::vector<std::pair<uint64_t, uint32_t>>().swap(other);
+  }
 }
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {

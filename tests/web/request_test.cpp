@@ -69,7 +69,7 @@ TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
 // Pairs in name order but for a few, and in no order at all: either way
 // they go by name, equal names in the order they came.
 TEST(FormValuesTest, PairsGoByNameHoweverFewOrManyCameOutOfOrder) {
-  for (int outOfOrder : {0, 3, 16, 17, 60, 200}) {
+  for (int outOfOrder : {0, 3, 7, 16, 17, 60, 200}) {
     std::vector<std::string> names;
     for (int i = 0; i < 200; ++i) names.push_back("field" + std::to_string(1000 + i));
     for (int i = 0; i < outOfOrder; ++i) std::swap(names[(i * 37) % 200], names[(i * 91 + 13) % 200]);
