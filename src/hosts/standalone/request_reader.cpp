@@ -9,6 +9,8 @@ namespace mardelle {
 
 namespace {
 
+// Header lines made room for at once, and kept for a connection's next request.
+constexpr size_t kKeptHeaders = 32;
 // A chunk's size line (with its extensions) is no longer than this.
 constexpr size_t kMaxChunkLine = 1024;
 // Digits of a length: 18 always fit in 64 bits and are far over any limit.
@@ -146,7 +148,8 @@ RequestReader::State RequestReader::ReadHeaders(std::string_view data) {
   // read differently by different servers: refused.
   bool haveLength = false;
   size_t transferEncodings = 0;
-  request_.headers.reserve(static_cast<size_t>(std::count(block.begin(), block.end(), '\n')));
+  const auto lines = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+  request_.headers.reserve(std::min(lines, kKeptHeaders));
   for (size_t at = lineEnd; at < block.size();) {
     size_t next = std::min(block.find("\r\n", at + 2), block.size());
     std::string_view h = block.substr(at + 2, next - at - 2);
@@ -221,8 +224,10 @@ void RequestReader::Recycle(HttpRequest&& used) {
   used.query.clear();
   used.headers.clear();
   used.body.clear();
-  // An upload's buffer is not kept for the connection's next requests.
+  // An upload's buffer, or a list of many headers, is not kept for the
+  // connection's next requests.
   if (used.body.capacity() > kKeptBody) std::string().swap(used.body);
+  if (used.headers.capacity() > kKeptHeaders) decltype(used.headers)().swap(used.headers);
   used.keepAlive = true;
   used.clientAddress.clear();
   used.clientPort = used.localPort = 0;
