@@ -1,5 +1,7 @@
 #include "web/multipart.h"
 
+#include <strings.h>
+
 #include <optional>
 
 #include "core/component.h"
@@ -62,8 +64,10 @@ std::string Boundary(std::string_view contentType) {
 }  // namespace
 
 bool IsMultipartFormData(std::string_view contentType) {
-  size_t semi = contentType.find(';');
-  return SameTextNoCase(std::string(Trim(contentType.substr(0, semi))), "multipart/form-data");
+  // Asked of every post: compared where it stands, nothing copied.
+  constexpr std::string_view kType = "multipart/form-data";
+  const std::string_view type = Trim(contentType.substr(0, contentType.find(';')));
+  return type.size() == kType.size() && strncasecmp(type.data(), kType.data(), kType.size()) == 0;
 }
 
 void ParseMultipart(std::string_view contentType, std::string_view body, FormValues& fields,

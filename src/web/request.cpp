@@ -1,6 +1,8 @@
 #include "web/request.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <utility>
 
 namespace mardelle {
@@ -12,26 +14,13 @@ int Hex(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-std::string Decode(std::string_view s) {
-  // Most names and values hold nothing encoded: they are taken whole.
-  bool plain = true;
-  for (char c : s) plain &= c != '+' && c != '%';
-  if (plain) return std::string(s);
-  std::string o;
-  o.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '+') {
-      o += ' ';
-    } else if (c == '%' && i + 2 < s.size() && Hex(s[i + 1]) >= 0 && Hex(s[i + 2]) >= 0) {
-      o += static_cast<char>(Hex(s[i + 1]) * 16 + Hex(s[i + 2]));
-      i += 2;
-    } else {
-      o += c;
-    }
-  }
-  return o;
-}
+// The characters that end or encode something in a posted pair.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view("&=+%")) t[c] = true;
+  return t;
+}();
+
 }  // namespace
 
 FormValues::FormValues(std::initializer_list<value_type> items) {
@@ -59,15 +48,51 @@ void FormValues::Order() const {
   lastFound_ = 0;
   // Places, not pairs, are moved, and most names differ in their first
   // eight bytes, which compare as one number; a tie keeps the order they came in.
-  std::vector<std::pair<uint64_t, uint32_t>> keyed(items_.size());
+  thread_local std::vector<std::pair<uint64_t, uint32_t>> keyed;
+  keyed.resize(items_.size());
   for (uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {NamePrefix(items_[i].first), i};
-  std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+  const auto less = [this](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     int c = items_[a.second].first.compare(items_[b.second].first);
     return c < 0 || (c == 0 && a.second < b.second);
-  });
+  };
+  // A form posts its fields mostly in the order of their names, in a few
+  // runs that are each in order: the runs are merged, not sorted anew.
+  constexpr size_t kFewRuns = 16;
+  thread_local std::vector<size_t> runs;  // where each run starts, and the end
+  runs.assign(1, 0);
+  for (size_t i = 1; i < keyed.size() && runs.size() <= kFewRuns; ++i)
+    if (less(keyed[i], keyed[i - 1])) runs.push_back(i);
+  thread_local std::vector<std::pair<uint64_t, uint32_t>> other;
+  const std::vector<std::pair<uint64_t, uint32_t>>* sorted = &keyed;
+  if (runs.size() <= kFewRuns) {
+    other.resize(keyed.size());
+    auto* from = &keyed;
+    auto* to = &other;
+    runs.push_back(keyed.size());
+    while (runs.size() > 2) {
+      const size_t count = runs.size() - 1;
+      size_t merged = 0;
+      for (size_t r = 0; r < count; r += 2) {
+        const size_t a = runs[r], m = runs[r + 1], b = r + 2 <= count ? runs[r + 2] : m;
+        std::merge(from->begin() + a, from->begin() + m, from->begin() + m, from->begin() + b, to->begin() + a, less);
+        runs[merged++] = a;
+      }
+      runs[merged++] = keyed.size();
+      runs.resize(merged);
+      std::swap(from, to);
+    }
+    sorted = from;
+  } else {
+    std::sort(keyed.begin(), keyed.end(), less);
+  }
   order_.resize(keyed.size());
-  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
+  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = (*sorted)[i].second;
+  // A post of many thousand fields does not keep its buffers for the thread's lifetime.
+  if (keyed.capacity() > 4096) {
+    std::vector<std::pair<uint64_t, uint32_t>>().swap(keyed);
+    std::vector<std::pair<uint64_t, uint32_t>>().swap(other);
+  }
 }
 
 FormValues::const_iterator FormValues::find(std::string_view name) const {
@@ -102,22 +127,53 @@ bool FormValues::operator==(const FormValues& other) const {
 }
 
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
-  // Room for every pair at once.
+  // One pass over the text splits and decodes it into a scratch buffer (a
+  // decoded pair is never longer than it came); each name and value is then
+  // made once, in place in the array, from that buffer.
   out.reserve(out.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1);
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t amp = text.find('&', pos);
-    if (amp == std::string_view::npos) amp = text.size();
-    std::string_view pair = text.substr(pos, amp - pos);
-    if (!pair.empty()) {
-      size_t eq = pair.find('=');
-      if (eq == std::string_view::npos)
-        out.emplace(Decode(pair), std::string());
-      else
-        out.emplace(Decode(pair.substr(0, eq)), Decode(pair.substr(eq + 1)));
+  thread_local std::string scratch;
+  if (scratch.size() < text.size()) scratch.resize(text.size());
+  char* const buffer = scratch.data();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    char* d = buffer;
+    char* nameEnd = nullptr;  // set at the first "="
+    const char* const start = p;
+    for (; p < end; ++p) {
+      char c = *p;
+      if (!kSpecial[static_cast<unsigned char>(c)]) {
+        *d++ = c;
+        continue;
+      }
+      if (c == '&') break;
+      if (c == '=' && !nameEnd) {
+        nameEnd = d;
+        continue;
+      }
+      if (c == '+') {
+        c = ' ';
+      } else if (c == '%' && end - p > 2) {
+        const int hi = Hex(p[1]), lo = Hex(p[2]);
+        if (hi >= 0 && lo >= 0) {
+          c = static_cast<char>(hi * 16 + lo);
+          p += 2;
+        }
+      }
+      *d++ = c;
     }
-    pos = amp + 1;
+    if (p != start) {
+      if (!nameEnd) nameEnd = d;
+      out.items_.emplace_back(std::piecewise_construct,
+                              std::forward_as_tuple(buffer, static_cast<size_t>(nameEnd - buffer)),
+                              std::forward_as_tuple(nameEnd, static_cast<size_t>(d - nameEnd)));
+    }
+    if (p == end) break;
+    ++p;  // the "&"
   }
+  out.order_.clear();
+  // A single huge post does not keep its buffer for the thread's lifetime.
+  if (scratch.size() > 64 * 1024) std::string().swap(scratch);
 }
 
 std::string CookieValue(std::string_view header, std::string_view name) {

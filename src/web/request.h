@@ -73,6 +73,7 @@ class FormValues {
   bool operator==(const FormValues& other) const;
 
  private:
+  friend void ParseUrlEncoded(std::string_view text, FormValues& out);
   // The places of the pairs by name, equal names in the order they came;
   // made when first looked at after an addition.
   void Order() const;

@@ -107,6 +107,9 @@ class EventServerTest : public ::testing::Test {
       } else if (req.path == "/big") {
         res.body.assign(300 * 1024, 'b');
         res.body.back() = 'e';
+      } else if (req.path == "/slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        res.body = "slow";
       } else if (req.path == "/echo") {
         res.body = "got " + std::to_string(req.body.size()) + ":" + req.body.substr(0, 8);
       } else {
@@ -175,6 +178,28 @@ TEST_F(EventServerTest, AKeptAliveConnectionServesAsManyRequestsAsItSends) {
   }
   s.Send(Get("/hello"));
   EXPECT_NE(s.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+}
+
+// Bytes that arrive after the worker has read the connection, while it
+// answers what it read, are not lost: the next request, and the second half
+// of one split between its headers and body.
+TEST_F(EventServerTest, RequestsThatArriveWhileTheOneBeforeIsAnsweredAreAnswered) {
+  Start(1);
+  Socket s(port);
+  s.Send(Get("/slow"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s.Send(Get("/hello"));
+  std::string in = s.ReadAnswers(2, 3000);
+  size_t slow = in.find("slow"), hello = in.find("hello 127.0.0.1");
+  ASSERT_NE(hello, std::string::npos) << in;
+  EXPECT_LT(slow, hello);
+
+  const std::string post = Post("/echo", "0123456789");
+  s.Send(Get("/slow") + post.substr(0, post.size() - 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s.Send(post.substr(post.size() - 10));
+  in = s.ReadAnswers(2, 3000);
+  EXPECT_NE(in.find("got 10:01234567"), std::string::npos) << in;
 }
 
 TEST_F(EventServerTest, AnEndlessHeaderBlockIsRefusedAndTheServerGoesOn) {

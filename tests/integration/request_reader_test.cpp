@@ -72,9 +72,15 @@ TEST(RequestReader, GivesTheRequestAndWhereTheNextOneStarts) {
   EXPECT_EQ(r.body, "abcde");
   EXPECT_TRUE(r.keepAlive);
 
+  // The answered request's buffers are read into again: nothing of it stays.
+  reader.Recycle(std::move(r));
   ASSERT_EQ(reader.Read(std::string_view(data).substr(consumed)), State::Ready);
   r = reader.Take(std::string_view(data).substr(consumed), consumed);
   EXPECT_FALSE(r.keepAlive) << "HTTP/1.0 without keep-alive";
+  EXPECT_EQ(r.path, "/");
+  EXPECT_EQ(r.query, "");
+  EXPECT_TRUE(r.headers.empty());
+  EXPECT_EQ(r.body, "");
 
   // After "100 Continue" the reader waits for the body.
   const std::string expect = "POST /x HTTP/1.1\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n";

@@ -112,11 +112,21 @@ TEST(Multipart, OnlyMultipartPostsAreParsedIntoTheRequest) {
   ParseMultipartRequest(post);
   EXPECT_EQ(FirstValue(post.multipartFields, "a"), "1");
 
-  WebRequest form = post;
-  form.multipartFields.clear();
-  form.contentType = "application/x-www-form-urlencoded";
-  ParseMultipartRequest(form);
-  EXPECT_TRUE(form.multipartFields.empty());
+  for (const char* type : {"multipart/form-data;boundary=XyZ", " MULTIPART/FORM-DATA\t; boundary=XyZ"}) {
+    WebRequest again = post;
+    again.multipartFields.clear();
+    again.contentType = type;
+    ParseMultipartRequest(again);
+    EXPECT_EQ(FirstValue(again.multipartFields, "a"), "1") << type;
+  }
+  for (const char* type : {"application/x-www-form-urlencoded", "multipart/form-datax; boundary=XyZ",
+                           "multipart/form; boundary=XyZ", ""}) {
+    WebRequest form = post;
+    form.multipartFields.clear();
+    form.contentType = type;
+    ParseMultipartRequest(form);
+    EXPECT_TRUE(form.multipartFields.empty()) << type;
+  }
 }
 
 }  // namespace

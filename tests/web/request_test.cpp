@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,57 @@ TEST(ReasonPhraseTest, EveryStatusSentHasItsPhrase) {
 }
 
 }  // namespace
+
+// Every way a name or value can be encoded, and every broken escape, which is
+// kept as it came.
+TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"a=1", {"a=1"}},
+      {"a=x+y+", {"a=x y "}},
+      {"a=%41%62%2b%2B%20", {"a=Ab++ "}},
+      {"a=%4", {"a=%4"}},
+      {"a=%", {"a=%"}},
+      {"a=%%41", {"a=%A"}},
+      {"a=%zz%4g%g4", {"a=%zz%4g%g4"}},
+      {"a=100%", {"a=100%"}},
+      {"a=%00b", {std::string("a=\0b", 4)}},
+      {"a=%e2%82%ac", {"a=\xe2\x82\xac"}},
+      {"a+b%3D=c%26d=e", {"a b==c&d=e"}},
+      {"=v", {"=v"}},
+      {"n=", {"n="}},
+      {"&&a&&b=&", {"a=", "b="}},
+      {"", {}},
+      {"&", {}},
+      {"long+name+over+sixteen+bytes=and+a+long+value+too%21", {"long name over sixteen bytes=and a long value too!"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    FormValues v;
+    ParseUrlEncoded(text, v);
+    std::vector<std::string> got;
+    for (const auto& [name, value] : v) got.push_back(name + "=" + value);
+    EXPECT_EQ(got, expected) << text;
+  }
+}
+
+// Pairs in name order but for a few, and in no order at all: either way
+// they go by name, equal names in the order they came.
+TEST(FormValuesTest, PairsGoByNameHoweverFewOrManyCameOutOfOrder) {
+  for (int outOfOrder : {0, 3, 7, 16, 17, 60, 200}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back("field" + std::to_string(1000 + i));
+    for (int i = 0; i < outOfOrder; ++i) std::swap(names[(i * 37) % 200], names[(i * 91 + 13) % 200]);
+    FormValues v;
+    for (size_t i = 0; i < names.size(); ++i) v.emplace(names[i], std::to_string(i));
+    v.emplace(names[0], "again");
+    std::vector<std::pair<std::string, std::string>> expected(v.size());
+    for (size_t i = 0; i < names.size(); ++i) expected[i] = {names[i], std::to_string(i)};
+    expected.back() = {names[0], "again"};
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::string, std::string>> got(v.begin(), v.end());
+    EXPECT_EQ(got, expected) << outOfOrder;
+    EXPECT_EQ(FirstValue(v, names[0]), "0") << outOfOrder;
+  }
+}
 
 TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   FormValues v;

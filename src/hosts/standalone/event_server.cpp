@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -152,13 +154,24 @@ bool Flush(EventServer::Connection& c) {
 }
 
 void Queue(EventServer::Connection& c, HttpResponse& res, bool close) {
-  std::string head = "HTTP/1.1 " + std::to_string(res.status) + " " + ReasonPhrase(res.status) + "\r\n";
-  for (auto& [name, value] : res.headers) head += name + ": " + value + "\r\n";
-  head += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
-  if (close) head += "Connection: close\r\n";
-  head += "\r\n";
-  if (res.body.size() < kJoinedBody) {
-    head += res.body;
+  char status[16], length[24];
+  const std::string_view code(status, std::to_chars(status, std::end(status), res.status).ptr - status);
+  const std::string_view size(length, std::to_chars(length, std::end(length), res.body.size()).ptr - length);
+  const std::string_view reason = ReasonPhrase(res.status);
+  size_t bytes = 64 + code.size() + reason.size() + size.size();
+  for (const auto& [name, value] : res.headers) bytes += name.size() + value.size() + 4;
+  const bool joined = res.body.size() < kJoinedBody;
+  if (joined) bytes += res.body.size();
+  std::string head;
+  head.reserve(bytes);
+  head.append("HTTP/1.1 ").append(code).append(" ").append(reason).append("\r\n");
+  for (const auto& [name, value] : res.headers) head.append(name).append(": ").append(value).append("\r\n");
+  head.append("Content-Length: ").append(size).append("\r\n");
+  if (close) head.append("Connection: close\r\n");
+  head.append("\r\n");
+  // A long body is not copied: it leaves beside its headers in one sendmsg.
+  if (joined) {
+    head.append(res.body);
     c.out.push_back(std::move(head));
   } else {
     c.out.push_back(std::move(head));
@@ -442,6 +455,7 @@ bool EventServer::Answer(Connection& c) {
     bool last = (options_.keepAliveMax > 0 && c.served >= options_.keepAliveMax) || !req.keepAlive;
     Queue(c, res, last);
     c.closing = last;
+    c.reader.Recycle(std::move(req));
   }
   if (at > 0) {
     c.in.erase(0, at);
@@ -463,6 +477,9 @@ void EventServer::Refuse(Connection& c, int status) {
 }
 
 void EventServer::Account(Connection& c) {
+  // Every worker writes the one counter: a request read and answered whole
+  // leaves it alone.
+  if (c.in.size() == c.counted) return;
   waiting_ += static_cast<int64_t>(c.in.size()) - static_cast<int64_t>(c.counted);
   c.counted = c.in.size();
 }

@@ -9,6 +9,8 @@ namespace mardelle {
 
 namespace {
 
+// Header lines made room for at once, and kept for a connection's next request.
+constexpr size_t kKeptHeaders = 32;
 // A chunk's size line (with its extensions) is no longer than this.
 constexpr size_t kMaxChunkLine = 1024;
 // Digits of a length: 18 always fit in 64 bits and are far over any limit.
@@ -39,8 +41,8 @@ int HexDigit(char c) {
 }
 
 // "%41" becomes "A"; a "%" without two hex digits stays as it is.
-std::string DecodePath(std::string_view s) {
-  std::string out;
+void DecodePath(std::string_view s, std::string& out) {
+  out.clear();
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
@@ -50,7 +52,6 @@ std::string DecodePath(std::string_view s) {
       out += s[i];
     }
   }
-  return out;
 }
 
 // Whether a comma-separated header value lists `token`.
@@ -84,6 +85,12 @@ const std::string& HttpRequest::Header(std::string_view name) const {
   for (auto& [n, v] : headers)
     if (SameNoCase(n, name)) return v;
   return kNone;
+}
+
+std::string HttpRequest::TakeHeader(std::string_view name) {
+  for (auto& [n, v] : headers)
+    if (SameNoCase(n, name)) return std::move(v);
+  return {};
 }
 
 RequestReader::State RequestReader::Refuse(int status) {
@@ -132,15 +139,17 @@ RequestReader::State RequestReader::ReadHeaders(std::string_view data) {
   if (version.size() != 8 || version.substr(0, 7) != "HTTP/1." || version[7] < '0' || version[7] > '9')
     return Refuse(version.substr(0, 5) == "HTTP/" ? 505 : 400);
   const bool http10 = version[7] == '0';
-  request_.method = std::string(method);
+  request_.method.assign(method);
   size_t q = target.find('?');
-  request_.path = DecodePath(target.substr(0, q));
-  if (q != std::string_view::npos) request_.query = std::string(target.substr(q + 1));
+  DecodePath(target.substr(0, q), request_.path);
+  if (q != std::string_view::npos) request_.query.assign(target.substr(q + 1));
 
   // Header lines. A folded line or a name with blanks before its colon is
   // read differently by different servers: refused.
   bool haveLength = false;
   size_t transferEncodings = 0;
+  const auto lines = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+  request_.headers.reserve(std::min(lines, kKeptHeaders));
   for (size_t at = lineEnd; at < block.size();) {
     size_t next = std::min(block.find("\r\n", at + 2), block.size());
     std::string_view h = block.substr(at + 2, next - at - 2);
@@ -206,6 +215,23 @@ RequestReader::State RequestReader::ReadChunks(std::string_view data) {
     chunkedBytes_ += size;
     scan_ = dataEnd + 2;
   }
+}
+
+void RequestReader::Recycle(HttpRequest&& used) {
+  if (headersRead_ || status_ != 0) return;
+  used.method.clear();
+  used.path.clear();
+  used.query.clear();
+  used.headers.clear();
+  used.body.clear();
+  // An upload's buffer, or a list of many headers, is not kept for the
+  // connection's next requests.
+  if (used.body.capacity() > kKeptBody) std::string().swap(used.body);
+  if (used.headers.capacity() > kKeptHeaders) decltype(used.headers)().swap(used.headers);
+  used.keepAlive = true;
+  used.clientAddress.clear();
+  used.clientPort = used.localPort = 0;
+  request_ = std::move(used);
 }
 
 HttpRequest RequestReader::Take(std::string_view data, size_t& consumed) {

@@ -14,6 +14,8 @@ namespace mardelle {
 
 // A longer header block is refused without reading on.
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
+// A recycled request keeps a body buffer no larger than this.
+constexpr size_t kKeptBody = 64 * 1024;
 
 struct HttpRequest {
   std::string method;
@@ -28,6 +30,8 @@ struct HttpRequest {
 
   // The first value of a header (names without regard to letter case), or "".
   const std::string& Header(std::string_view name) const;
+  // The first value of a header moved out of the request, or "".
+  std::string TakeHeader(std::string_view name);
 };
 
 class RequestReader {
@@ -48,6 +52,9 @@ class RequestReader {
   // The request that Read found Ready, and how many bytes of `data` it took.
   HttpRequest Take(std::string_view data, size_t& consumed);
   void Reset() { *this = RequestReader(maxBody_); }
+  // Takes back a request that has been answered: the next request of the
+  // connection is read into its buffers instead of new ones.
+  void Recycle(HttpRequest&& used);
 
  private:
   State Refuse(int status);

@@ -29,8 +29,8 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   r.method = std::move(req.method);
   r.path = std::move(req.path);
   r.query = std::move(req.query);
-  r.contentType = req.Header("Content-Type");
-  r.cookieHeader = req.Header("Cookie");
+  r.contentType = req.TakeHeader("Content-Type");
+  r.cookieHeader = req.TakeHeader("Cookie");
   r.body = std::move(req.body);
   r.clientAddress = std::move(req.clientAddress);
   r.port = req.localPort;
@@ -45,6 +45,10 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
     return;
   }
   WebResponse out = web.Handle(r);
+  // The buffers go back to the connection for its next request.
+  req.path = std::move(r.path);
+  req.query = std::move(r.query);
+  req.body = std::move(r.body);
   res.status = out.status;
   res.headers = std::move(out.headers);
   res.headers.emplace_back("Content-Type", out.contentType);
