@@ -45,8 +45,10 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
       loaded = false;
     }
     if (!loaded || !owner_.TakeMessages().empty()) return false;
-    order_ = std::make_unique<const DrawingOrder>(*form_);
-    rendered_ = RenderedControlsOf(*form_, order_->controls);
+    auto order = std::make_unique<DrawingOrder>(*form_);
+    rendered_ = RenderedControlsOf(*form_, order->controls);
+    order->PlaceInputs(*rendered_);
+    order_ = std::move(order);
     KeepMarkup();
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include "web/app_form.h"
 #include "web/control.h"
+#include "web/page_renderer.h"
 
 namespace mardelle {
 
@@ -22,8 +23,9 @@ TIWApplication::~TIWApplication() {
 TIWAppForm* TIWApplication::MainForm() {
   if (!form_ && shared_) {
     std::unique_ptr<TIWAppForm> own = shared_->CopyFor(*this);
-    for (const auto& [shown, text] : sharedValues_.Items())
-      if (auto* c = dynamic_cast<TIWControl*>(own->FindComponentExact(shown->Name()))) c->TakePosted(text);
+    const RenderedControls& inputs = *shared_->Rendered();
+    for (const auto& [input, text] : sharedValues_.Items())
+      if (auto* c = dynamic_cast<TIWControl*>(own->FindComponentExact(inputs.inputs[input]))) c->TakePosted(text);
     form_ = std::move(own);
     shared_.reset();
     sharedValues_.Clear();

@@ -66,6 +66,11 @@ bool TIWControl::WriteWithValue(RenderContext& ctx, const Kept& kept, std::strin
   return true;
 }
 
+const std::string* TIWControl::PostedValue(const FormValues& values) const {
+  auto it = values.find(Name());
+  return it == values.end() ? nullptr : &it->second;
+}
+
 bool TIWControl::RendersBaseLike(const TIWControl& o) const {
   return typeid(*this) == typeid(o) && Name() == o.Name() && Left == o.Left && Top == o.Top && Width == o.Width &&
          Height == o.Height && ZIndex == o.ZIndex && Align == o.Align && Cursor == o.Cursor &&

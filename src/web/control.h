@@ -61,11 +61,13 @@ class TIWControl : public Component {
   // The files of a multipart post, offered on the same terms.
   virtual void ApplyUploadedFiles(const std::vector<UploadedFile>& files) {}
   // What ApplyPostedValues would make of the control, found without changing
-  // it (a control of a page sessions share): kNone leaves it as it is, kSame
-  // gives it its own state again, kPosted changes only what TakePosted(text)
-  // sets; kOther is any other change, or one the class cannot tell.
+  // it (a control of a page sessions share), from the first value posted
+  // under its name (none: nothing was): kNone leaves it as it is, kSame gives
+  // it its own state again, kPosted changes only what TakePosted(text) sets
+  // (text is set for it); kOther is any other change, or one the class
+  // cannot tell.
   enum class PostChange { kNone, kSame, kPosted, kOther };
-  virtual PostChange PostedChange(const FormValues& values, std::string& text) const { return PostChange::kOther; }
+  virtual PostChange PostedChange(const std::string* posted, std::string& text) const { return PostChange::kOther; }
   // Takes the text of a kPosted change.
   virtual void TakePosted(std::string text) {}
   // Writes the control as it renders once it took text; false: it cannot.
@@ -123,6 +125,8 @@ class TIWControl : public Component {
   // The properties every control renders (box, font, hint, cursor, name,
   // visibility and state) are the same as other's.
   bool RendersBaseLike(const TIWControl& other) const;
+  // The first value posted under the control's name, or none.
+  const std::string* PostedValue(const FormValues& values) const;
 };
 
 }  // namespace mardelle

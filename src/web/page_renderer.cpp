@@ -126,6 +126,15 @@ DrawingOrder::DrawingOrder(const TIWAppForm& form) : controls(form.OwnControls()
   for (const TIWControl* c : controls) tabs.push_back(tabOrder.Of(*c));
 }
 
+void DrawingOrder::PlaceInputs(const RenderedControls& rendered) {
+  inputs.assign(controls.size(), -1);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    auto it = std::lower_bound(rendered.inputs.begin(), rendered.inputs.end(), controls[i]->Name());
+    const size_t at = static_cast<size_t>(it - rendered.inputs.begin());
+    if (at < rendered.inputControls.size() && rendered.inputControls[at] == controls[i]) inputs[i] = static_cast<int32_t>(at);
+  }
+}
+
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
   // One string takes the whole page, with room for as much as the last one.
   RenderContext ctx;
@@ -201,12 +210,21 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   const std::vector<const TIWControl*>& controls = order.controls;
   session.Rendered = options.rendered ? options.rendered : RenderedControlsOf(form, controls, session.Rendered);
   ctx.pageControls = &controls;
+  // What the session posted to a shared form, by the place of each input.
+  thread_local std::vector<const std::string*> postedTo;
+  const bool posted = options.sharedValues && !options.sharedValues->Empty();
+  assert(!posted || order.inputs.size() == controls.size());
+  if (posted) {
+    postedTo.assign(session.Rendered->inputs.size(), nullptr);
+    for (const auto& [input, text] : options.sharedValues->Items()) postedTo.at(input) = &text;
+  }
   for (size_t i = 0; i < controls.size(); ++i) {
     const TIWControl* c = controls[i];
     if (!c->Visible) continue;
     ctx.drawnTab = order.tabs[i];
     [[maybe_unused]] const size_t from = ctx.out.Str().size();
-    if (const std::string* typed = options.sharedValues ? options.sharedValues->Find(c) : nullptr) {
+    const int32_t input = posted ? order.inputs[i] : -1;
+    if (const std::string* typed = input >= 0 ? postedTo[static_cast<size_t>(input)] : nullptr) {
       // Held only for a control that can write it.
       [[maybe_unused]] const bool written = c->WritePosted(ctx, *typed);
       assert(written);

@@ -47,6 +47,10 @@ struct DrawingOrder {
   std::vector<const TIWControl*> controls;
   std::vector<int> tabs;  // of controls[i]; -1 outside the tab list
   TabPositions tabOrder;
+  // Of controls[i]: its place among the inputs of the form's rendered
+  // controls, or -1; set by PlaceInputs (for a shared form).
+  std::vector<int32_t> inputs;
+  void PlaceInputs(const RenderedControls& rendered);
 };
 
 struct RenderOptions {

@@ -1,7 +1,7 @@
 #pragma once
 // A form that sessions render together until one of them may change it: a
 // session that has only looked at its start page holds no page of its own.
-#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,38 +30,19 @@ class SharedForm {
 
 
 // What a session posted to controls of a shared form (their TakePosted
-// texts), by control: all it holds of its own after posts that changed
-// nothing else.
+// texts): all it holds of its own after posts that changed nothing else.
+// Each is kept by the control's place among the inputs of the shared form's
+// Rendered(), in that order.
 class SharedFormValues {
  public:
-  using Item = std::pair<const TIWControl*, std::string>;
-  const std::string* Find(const TIWControl* c) const {
-    auto it = LowerBound(c);
-    return it != items_.end() && it->first == c ? &it->second : nullptr;
-  }
-  void Set(const TIWControl* c, std::string text) {
-    auto it = LowerBound(c);
-    if (it != items_.end() && it->first == c)
-      it->second = std::move(text);
-    else
-      items_.emplace(it, c, std::move(text));
-  }
-  void Erase(const TIWControl* c) {
-    auto it = LowerBound(c);
-    if (it != items_.end() && it->first == c) items_.erase(it);
-  }
+  using Item = std::pair<uint32_t, std::string>;
+  const std::vector<Item>& Items() const { return items_; }
+  std::vector<Item>& Items() { return items_; }
   void Clear() { std::vector<Item>().swap(items_); }
   bool Empty() const { return items_.empty(); }
-  const std::vector<Item>& Items() const { return items_; }
 
  private:
-  std::vector<Item>::const_iterator LowerBound(const TIWControl* c) const {
-    return std::lower_bound(items_.begin(), items_.end(), c, [](const Item& i, const TIWControl* k) { return i.first < k; });
-  }
-  std::vector<Item>::iterator LowerBound(const TIWControl* c) {
-    return std::lower_bound(items_.begin(), items_.end(), c, [](const Item& i, const TIWControl* k) { return i.first < k; });
-  }
-  std::vector<Item> items_;  // sorted by control
+  std::vector<Item> items_;
 };
 
 }  // namespace mardelle

@@ -1,6 +1,5 @@
 #include "web/shared_post.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,31 +11,46 @@
 
 namespace mardelle {
 
-bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendered, const FormValues& values,
-                        const std::vector<UploadedFile>& files) {
+bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const std::vector<UploadedFile>& files) {
   const SharedForm* shared = session.Shared();
   if (!shared) return false;
   for (const UploadedFile& f : files)
     if (!f.fileName.empty()) return false;
-  // The shared form is only read: Input() hands back its own controls.
-  auto& form = const_cast<TIWAppForm&>(shared->Form());
-  // Every input is weighed before any text is kept: a post that needs a copy
-  // leaves the session as it was.
-  SharedFormValues& kept = session.SharedValues();
-  thread_local std::vector<std::pair<const TIWControl*, std::optional<std::string>>> typed;
-  typed.clear();
+  const TIWAppForm& form = shared->Form();
+  // The shared form never changes: the controls it drew as inputs (visible,
+  // enabled, editable, by name) are the ones a post of it may touch.
+  const RenderedControls& rendered = *shared->Rendered();
+  std::vector<SharedFormValues::Item>& had = session.SharedValues().Items();
+
+  // Every input is weighed before anything is kept: a post that needs a copy
+  // leaves the session as it was. The inputs, the posted values and what
+  // the session holds all go by name, so one walk pairs them.
+  struct Held {
+    uint32_t input;
+    size_t from;  // the text held before, or npos: text
+    std::string text;
+  };
+  thread_local std::vector<Held> next;
+  next.clear();
   std::string text;
-  for (size_t i = 0; i < rendered.inputs.size(); ++i) {
-    const TIWControl* c = rendered.Input(form, i);
-    if (!c || c->Parent() != &form || !c->Visible || !c->Enabled || !c->IsEditable()) continue;
-    switch (c->PostedChange(values, text)) {
-      case TIWControl::PostChange::kNone: break;
-      case TIWControl::PostChange::kSame:
-        if (kept.Find(c)) typed.emplace_back(c, std::nullopt);
+  auto v = values.begin();
+  const auto vEnd = values.end();
+  size_t h = 0;
+  for (uint32_t i = 0; i < rendered.inputs.size(); ++i) {
+    const std::string& name = rendered.inputs[i];
+    while (v != vEnd && v->first < name) ++v;
+    const std::string* posted = v != vEnd && v->first == name ? &v->second : nullptr;
+    while (h < had.size() && had[h].first < i) ++h;
+    const bool holds = h < had.size() && had[h].first == i;
+    const TIWControl* c = rendered.inputControls[i];
+    switch (c->PostedChange(posted, text)) {
+      case TIWControl::PostChange::kNone:
+        if (holds) next.push_back({i, h, {}});
         break;
+      case TIWControl::PostChange::kSame: break;
       case TIWControl::PostChange::kPosted:
         if (!c->CanWritePosted()) return false;
-        typed.emplace_back(c, text);
+        next.push_back({i, std::string::npos, std::move(text)});
         break;
       case TIWControl::PostChange::kOther: return false;
     }
@@ -47,12 +61,11 @@ bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendere
     if (c && c->Parent() == &form && c->Visible && c->Enabled && c->HasEvent() && !c->EventChangesNothing())
       return false;
   }
-  for (auto& [c, t] : typed) {
-    if (t)
-      kept.Set(c, std::move(*t));
-    else
-      kept.Erase(c);
-  }
+  std::vector<SharedFormValues::Item> now;
+  now.reserve(next.size());
+  for (Held& n : next)
+    now.emplace_back(n.input, n.from == std::string::npos ? std::move(n.text) : std::move(had[n.from].second));
+  had = std::move(now);
   return true;
 }
 

@@ -8,15 +8,12 @@
 namespace mardelle {
 
 class TIWApplication;
-struct RenderedControls;
 
 // For a session showing a shared form, with a current post: true when the
 // post changes nothing but controls' posted texts that they can draw (an
 // edit's text, a box's check), now held in session.SharedValues(), and fires
 // no event that could change more; false (nothing done) when the session
 // needs its own form.
-// rendered: what the page last rendered lets the post touch.
-bool TakeSharedFormPost(TIWApplication& session, const RenderedControls& rendered, const FormValues& values,
-                        const std::vector<UploadedFile>& files);
+bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const std::vector<UploadedFile>& files);
 
 }  // namespace mardelle

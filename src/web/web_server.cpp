@@ -392,7 +392,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     // out-of-date or forged post changes nothing).
     bool typedOnly = false;
     TIWAppForm* form = nullptr;
-    if (current) guarded([&] { typedOnly = TakeSharedFormPost(session, rendered, values, request.files); });
+    if (current) guarded([&] { typedOnly = TakeSharedFormPost(session, values, request.files); });
     if (current && !typedOnly) guarded([&] { form = session.MainForm(); });
     if (!current) {
       if (controller_.ShowResyncWarning) session.ShowMessage(kResyncWarning);

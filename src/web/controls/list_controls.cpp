@@ -93,9 +93,8 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   ctx.out.Raw("</select>");
 }
 
-int32_t TIWCustomListCombo::PostedItemIndex(const FormValues& values) const {
-  auto it = values.find(Name());
-  return it == values.end() ? -1 : PostedIndex(it->second, Items().size());
+int32_t TIWCustomListCombo::PostedItemIndex(const std::string* posted) const {
+  return posted ? PostedIndex(*posted, Items().size()) : -1;
 }
 
 void TIWListbox::Render(RenderContext& ctx) const {
@@ -137,14 +136,12 @@ void TIWRadioGroup::Render(RenderContext& ctx) const {
 }
 
 void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
-  auto it = values.find(Name());
-  if (it != values.end()) SetItemIndex(PostedIndex(it->second, Items().size()));
+  if (const std::string* posted = PostedValue(values)) SetItemIndex(PostedIndex(*posted, Items().size()));
 }
 
-TIWControl::PostChange TIWRadioGroup::PostedChange(const FormValues& values, std::string&) const {
-  auto it = values.find(Name());
-  if (it == values.end()) return PostChange::kNone;
-  return PostedIndex(it->second, Items().size()) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
+TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string&) const {
+  if (!posted) return PostChange::kNone;
+  return PostedIndex(*posted, Items().size()) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
 }
 
 }  // namespace mardelle

@@ -47,16 +47,16 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The posted value is the index of the chosen item; anything else selects nothing.
-  void ApplyPostedValues(const FormValues& values) override { SetItemIndex(PostedItemIndex(values)); }
-  PostChange PostedChange(const FormValues& values, std::string&) const override {
-    return PostedItemIndex(values) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
+  void ApplyPostedValues(const FormValues& values) override { SetItemIndex(PostedItemIndex(PostedValue(values))); }
+  PostChange PostedChange(const std::string* posted, std::string&) const override {
+    return PostedItemIndex(posted) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
   }
 
  protected:
   void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple) const;
 
  private:
-  int32_t PostedItemIndex(const FormValues& values) const;
+  int32_t PostedItemIndex(const std::string* posted) const;
 };
 
 class TIWComboBox : public TIWCustomListCombo {
@@ -93,7 +93,7 @@ class TIWRadioGroup : public TIWItemsControl {
   void Render(RenderContext& ctx) const override;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& values) override;
-  PostChange PostedChange(const FormValues& values, std::string&) const override;
+  PostChange PostedChange(const std::string* posted, std::string&) const override;
 };
 
 }  // namespace mardelle

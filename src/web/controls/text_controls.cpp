@@ -61,10 +61,9 @@ void TIWMemo::ApplyPostedValues(const FormValues& values) {
   if (it != values.end()) Lines = SplitLines(it->second);
 }
 
-TIWControl::PostChange TIWMemo::PostedChange(const FormValues& values, std::string&) const {
-  auto it = values.find(Name());
-  if (it == values.end()) return PostChange::kNone;
-  return SplitLines(it->second) == Lines ? PostChange::kSame : PostChange::kOther;
+TIWControl::PostChange TIWMemo::PostedChange(const std::string* posted, std::string&) const {
+  if (!posted) return PostChange::kNone;
+  return SplitLines(*posted) == Lines ? PostChange::kSame : PostChange::kOther;
 }
 
 void TIWEdit::Render(RenderContext& ctx) const {
@@ -92,15 +91,16 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
 
 void TIWEdit::ApplyPostedValues(const FormValues& values) {
   std::string text;
-  if (PostedChange(values, text) != PostChange::kNone) TakePosted(std::move(text));
+  const PostChange change = PostedChange(PostedValue(values), text);
+  if (change == PostChange::kPosted || change == PostChange::kOther) TakePosted(std::move(text));
 }
 
-TIWControl::PostChange TIWEdit::PostedChange(const FormValues& values, std::string& text) const {
-  auto it = values.find(Name());
-  if (it == values.end()) return PostChange::kNone;
-  const std::string& v = it->second;
-  text.assign(v, 0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
-  if (text == Text) return PostChange::kSame;
+TIWControl::PostChange TIWEdit::PostedChange(const std::string* posted, std::string& text) const {
+  if (!posted) return PostChange::kNone;
+  const std::string_view v(*posted);
+  const std::string_view cut = v.substr(0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
+  if (cut == Text) return PostChange::kSame;
+  text.assign(cut);
   // A password is not drawn, so its text is no value a shared page can show.
   return PasswordPrompt ? PostChange::kOther : PostChange::kPosted;
 }
@@ -128,10 +128,12 @@ void TIWFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
 
 void TIWCheckBox::Render(RenderContext& ctx) const { RenderChecked(ctx, Checked); }
 
-TIWControl::PostChange TIWCheckBox::PostedChange(const FormValues& values, std::string& text) const {
-  const bool checked = PostedChecked(values);
+TIWControl::PostChange TIWCheckBox::PostedChange(const std::string* posted, std::string& text) const {
+  // A box that posts nothing was unchecked.
+  const bool checked = posted != nullptr;
+  if (checked == Checked) return PostChange::kSame;
   text = checked ? "on" : "";
-  return checked == Checked ? PostChange::kSame : PostChange::kPosted;
+  return PostChange::kPosted;
 }
 
 bool TIWCheckBox::WritePosted(RenderContext& ctx, std::string_view text) const {

@@ -43,7 +43,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
-  PostChange PostedChange(const FormValues& values, std::string& text) const override;
+  PostChange PostedChange(const std::string* posted, std::string& text) const override;
 };
 
 class TIWEdit : public TIWControl, public TIWInputProps {
@@ -58,7 +58,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
-  PostChange PostedChange(const FormValues& values, std::string& text) const override;
+  PostChange PostedChange(const std::string* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Text = std::move(text); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override { return WriteKeptMarkup(ctx, text); }
   bool CanWritePosted() const override { return KeepsValueText(); }
@@ -78,7 +78,7 @@ class TIWFile : public TIWControl, public TIWInputProps {
   // The file of the last post, as the browser named it; none when no file was chosen.
   void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
   // Posted values leave it as it is: only the files of a post reach it.
-  PostChange PostedChange(const FormValues&, std::string&) const override { return PostChange::kNone; }
+  PostChange PostedChange(const std::string*, std::string&) const override { return PostChange::kNone; }
   bool HasUpload() const { return hasUpload_; }
   const std::string& UploadedFileName() const { return upload_.fileName; }
   const std::string& UploadedContent() const { return upload_.bytes; }
@@ -101,15 +101,14 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // A box that posts nothing was unchecked.
-  void ApplyPostedValues(const FormValues& values) override { Checked = PostedChecked(values); }
+  void ApplyPostedValues(const FormValues& values) override { Checked = PostedValue(values) != nullptr; }
   // Posted: "on" checked, "" unchecked.
-  PostChange PostedChange(const FormValues& values, std::string& text) const override;
+  PostChange PostedChange(const std::string* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Checked = !text.empty(); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
 
  private:
-  bool PostedChecked(const FormValues& values) const { return values.count(Name()) > 0; }
   void RenderChecked(RenderContext& ctx, bool checked) const;
 };
 
