@@ -77,14 +77,16 @@ class SharedStartPageTest : public ::testing::Test {
     Take(v, server->Handle(r).body);
     return v;
   }
-  // fields may name an event (the first value of a name counts).
-  void Post(Visitor& v, const std::string& fields) {
+  // fields may name an event (the first value of a name counts); files as
+  // the host parsed them from a multipart post.
+  void Post(Visitor& v, const std::string& fields, std::vector<UploadedFile> files = {}) {
     WebRequest r;
     r.method = "POST";
     r.path = "/EXEC/" + v.id;
     r.contentType = "application/x-www-form-urlencoded";
     r.body = "__token=" + v.token + "&__seq=" + v.seq + "&" + fields + "&__event=&__eventarg=&__focus=";
     r.clientAddress = "127.0.0.1";
+    r.files = std::move(files);
     Take(v, server->Handle(r).body);
   }
   // The session's page again, as a reload asks for it.
@@ -180,16 +182,20 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSe
     pw->PasswordPrompt = true;
     FindPageRecordClass("WebCheckBox")->create(p)->SetName("Box");
     FindPageRecordClass("WebMemo")->create(p)->SetName("Notes");
+    FindPageRecordClass("WebFile")->create(p)->SetName("Upload");
     FindPageRecordClass("WebButton")->create(p)->SetName("Save");
     auto* run = static_cast<WebButton*>(FindPageRecordClass("WebButton")->create(p));
     run->SetName("Run");
     run->Command = cmdExecSQL;
   });
+  const UploadedFile none{"Upload", "", "application/octet-stream", ""};
+  const UploadedFile chosen{"Upload", "a.txt", "text/plain", "hello"};
   struct Case {
     const char* what;
     std::string fields;
     bool shared;         // after the post
     const char* shows;   // in the answer
+    std::vector<UploadedFile> files = {};
   } cases[] = {
       {"typing", "E=typed", true, "value=\"typed\" name=\"E\""},
       {"markup in the text", "E=%3Cb%3E%22%26", true, "value=\"&lt;b&gt;&quot;&amp;\" name=\"E\""},
@@ -200,11 +206,13 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSe
       {"a box checked", "E=typed&Box=on", true, "name=\"Box\" checked"},
       {"a memo changed", "Notes=a%0D%0Ab", false, ">a\nb</textarea>"},
       {"a password typed", "Secret=hush", false, "name=\"Secret\""},
+      {"a file input left empty", "E=typed", true, "value=\"typed\" name=\"E\"", {none}},
+      {"a file chosen", "E=typed", false, "value=\"typed\" name=\"E\"", {chosen}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Visitor v = Start();
-    Post(v, c.fields);
+    Post(v, c.fields, c.files);
     EXPECT_EQ(Session(v)->HoldsSharedForm(), c.shared);
     EXPECT_NE(v.body.find(c.shows), std::string::npos) << v.body;
     EXPECT_EQ(v.body.find("hush"), std::string::npos);
