@@ -57,8 +57,7 @@ void TIWMemo::Render(RenderContext& ctx) const {
 }
 
 void TIWMemo::ApplyPostedValues(const FormValues& values) {
-  auto it = values.find(Name());
-  if (it != values.end()) Lines = SplitLines(it->second);
+  if (const std::string* posted = PostedValue(values)) Lines = SplitLines(*posted);
 }
 
 TIWControl::PostChange TIWMemo::PostedChange(const std::string* posted, std::string&) const {
@@ -155,7 +154,6 @@ void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
   ctx.out.Text(Caption);
   ctx.out.Raw("</label></span>");
 }
-
 
 void TIWButton::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "input", BackgroundStyle(Color));
