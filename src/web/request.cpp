@@ -191,9 +191,10 @@ std::string CookieValue(std::string_view header, std::string_view name) {
   return {};
 }
 
-std::string FirstValue(const FormValues& values, const std::string& name) {
+const std::string& FirstValue(const FormValues& values, std::string_view name) {
+  static const std::string kNone;
   auto it = values.find(name);
-  return it == values.end() ? std::string() : it->second;
+  return it == values.end() ? kNone : it->second;
 }
 
 const char* ReasonPhrase(int status) {

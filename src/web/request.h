@@ -124,8 +124,8 @@ struct WebResponse {
 void ParseUrlEncoded(std::string_view text, FormValues& out);
 // The value of one cookie from a Cookie header, or "".
 std::string CookieValue(std::string_view header, std::string_view name);
-// The first value for name, or "".
-std::string FirstValue(const FormValues& values, const std::string& name);
+// The first value posted under a name; "" when there is none.
+const std::string& FirstValue(const FormValues& values, std::string_view name);
 // The reason phrase of an HTTP status code for a status line; a code without
 // a phrase of its own gets its class's ("Client Error", "Server Error", ...).
 const char* ReasonPhrase(int status);

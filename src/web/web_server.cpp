@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 #include <vector>
 
 #include "core/component.h"
@@ -382,8 +384,9 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
     if (StartsWithNoCase(request.contentType, "application/x-www-form-urlencoded"))
       ParseUrlEncoded(request.body, values);
     values.insert(request.multipartFields.begin(), request.multipartFields.end());
-    const bool current = FirstValue(values, "__token") == session.Token &&
-                         FirstValue(values, "__seq") == std::to_string(session.RenderSeq);
+    char seq[24];
+    const std::string_view renderSeq(seq, std::to_chars(seq, std::end(seq), session.RenderSeq).ptr - seq);
+    const bool current = FirstValue(values, "__token") == session.Token && FirstValue(values, "__seq") == renderSeq;
     static const RenderedControls kNone;
     const std::shared_ptr<const RenderedControls> kept = session.Rendered;
     const RenderedControls& rendered = kept ? *kept : kNone;
@@ -409,7 +412,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
             c->ApplyUploadedFiles(request.files);
           }
         }
-        std::string event = FirstValue(values, "__event");
+        const std::string& event = FirstValue(values, "__event");
         if (!event.empty() && rendered.HasEvent(event)) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
