@@ -42,7 +42,7 @@ class TIWApplication {
   void SetData(std::unique_ptr<SessionData> d) { data_ = std::move(d); }
 
   // The session's own form. A session that still shows a shared form gets
-  // its own copy of it first, with what it typed (which may throw).
+  // its own copy of it first, with what it posted (which may throw).
   TIWAppForm* MainForm();
   // Replaces the own form and drops a shared one.
   void SetMainForm(std::unique_ptr<TIWAppForm> f);
@@ -55,7 +55,7 @@ class TIWApplication {
   std::shared_ptr<const RenderedControls> SharedRendered() const;
   // The shared form shown, or none.
   const SharedForm* Shared() const { return shared_.get(); }
-  // What the session typed into the shared form it shows; its own copy
+  // What the session posted to the shared form it shows; its own copy
   // takes them when it is made.
   SharedFormValues& SharedValues() { return sharedValues_; }
 

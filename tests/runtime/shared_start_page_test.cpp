@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "http_fixture.h"
 #include "model/main_web_form.h"
@@ -18,6 +19,7 @@
 #include "runtime/shared_start_page.h"
 #include "web/application.h"
 #include "web/control.h"
+#include "web/controls/list_controls.h"
 #include "web/controls/text_controls.h"
 #include "web/render_context.h"
 #include "web/web_server.h"
@@ -174,7 +176,7 @@ TEST_F(SharedStartPageTest, LookersShareOnePageAndATypistKeepsOnlyItsTexts) {
 
 // What each post makes of a session on a shared page, and that the page it
 // gets is the one its own copy renders, byte for byte.
-TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSessionItsOwnCopy) {
+TEST_F(SharedStartPageTest, APostThatChangesMoreThanPostedValuesGivesTheSessionItsOwnCopy) {
   WriteStart({{"E", "start"}, {"Short", "abc"}}, [](TMainWebForm& p) {
     static_cast<WebEdit*>(p.FindComponentExact("Short"))->MaxLength = 4;
     auto* pw = static_cast<WebEdit*>(FindPageRecordClass("WebEdit")->create(p));
@@ -182,6 +184,13 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSe
     pw->PasswordPrompt = true;
     FindPageRecordClass("WebCheckBox")->create(p)->SetName("Box");
     FindPageRecordClass("WebMemo")->create(p)->SetName("Notes");
+    const std::vector<std::string> items = {"one", "two", "three"};
+    for (const char* name : {"WebComboBox", "WebListBox", "WebRadioGroup"}) {
+      auto* list = static_cast<TIWItemsControl*>(FindPageRecordClass(name)->create(p));
+      list->SetName(name + 3);
+      list->SetItems(items);
+      list->SetItemIndex(1);
+    }
     FindPageRecordClass("WebFile")->create(p)->SetName("Upload");
     FindPageRecordClass("WebButton")->create(p)->SetName("Save");
     auto* run = static_cast<WebButton*>(FindPageRecordClass("WebButton")->create(p));
@@ -204,7 +213,12 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSe
       {"a click of a button without a command", "E=typed&__event=Save", true, "value=\"typed\" name=\"E\""},
       {"a click of a button with a command", "E=typed&__event=Run", false, "value=\"typed\" name=\"E\""},
       {"a box checked", "E=typed&Box=on", true, "name=\"Box\" checked"},
-      {"a memo changed", "Notes=a%0D%0Ab", false, ">a\nb</textarea>"},
+      {"a memo changed", "Notes=a%0D%0Ab", true, ">a\nb</textarea>"},
+      {"another item chosen", "ComboBox=2", true, "<option value=\"2\" selected>three"},
+      {"no item chosen", "ComboBox=x", true, "<option value=\"\">"},
+      {"a list's item chosen", "ListBox=0", true, "<option value=\"0\" selected>one"},
+      {"a radio button chosen", "RadioGroup=0", true, "value=\"0\" checked"},
+      {"the page's own item chosen", "ComboBox=1&RadioGroup=1", true, "<option value=\"1\" selected>two"},
       {"a password typed", "Secret=hush", false, "name=\"Secret\""},
       {"a file input left empty", "E=typed", true, "value=\"typed\" name=\"E\"", {none}},
       {"a file chosen", "E=typed", false, "value=\"typed\" name=\"E\"", {chosen}},
@@ -224,12 +238,14 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanTypedTextsOrChecksGivesTheSe
   }
   // A page typed into and posted again keeps what it typed, not another's;
   // a box checked and then cleared is the page's own again.
+  // The lists post their own choice, as a browser's do.
+  const std::string lists = "&ComboBox=1&ListBox=1";
   Visitor one = Start(), two = Start();
-  Post(one, "E=one&Box=on");
-  Post(two, "E=two&Short=x");
+  Post(one, "E=one&Box=on" + lists);
+  Post(two, "E=two&Short=x" + lists);
   EXPECT_EQ(Session(one)->SharedValues().Items().size(), 2u);
-  Post(one, "Short=y");
-  EXPECT_EQ(one.body.find("checked"), std::string::npos) << one.body;
+  Post(one, "Short=y" + lists);
+  EXPECT_EQ(one.body.find("name=\"Box\" checked"), std::string::npos) << one.body;
   EXPECT_EQ(Session(one)->SharedValues().Items().size(), 2u);
   EXPECT_TRUE(Shows(one, "E", "one")) << one.body;
   EXPECT_NE(one.body.find("value=\"y\" maxlength"), std::string::npos);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "web/app_form.h"
 #include "web/application.h"
@@ -308,6 +310,58 @@ TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsT
   auto* memo = Add<TIWMemo>(form, "M");
   EXPECT_EQ(edit->RendersLike(*memo), TIWControl::kUnlike);
   EXPECT_EQ(memo->RendersLike(*memo), TIWControl::kUnlike);
+}
+
+// A copy of a control writes its origin's kept markup only while every
+// property that shows in the markup is the same.
+template <class T>
+void ExpectKeptOnlyWhileAlike(const std::function<void(T&)>& setUp,
+                              const std::vector<std::pair<const char*, std::function<void(T&)>>>& changes) {
+  for (const auto& [what, apply] : changes) {
+    SCOPED_TRACE(what);
+    TIWAppForm shared, own;
+    auto* origin = Add<T>(shared, "C");
+    auto* copy = Add<T>(own, "C");
+    setUp(*origin);
+    setUp(*copy);
+    ASSERT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
+    origin->KeepMarkup(Html(*origin), origin->TabOrder());
+    copy->SetMarkupOrigin(origin);
+    RenderContext same;
+    ASSERT_TRUE(copy->WriteKeptMarkup(same));
+    EXPECT_EQ(same.out.Str(), Html(*copy));
+    apply(*copy);
+    EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
+    EXPECT_EQ(copy->RendersLike(*origin), TIWControl::kUnlike);
+    RenderContext changed;
+    EXPECT_FALSE(copy->WriteKeptMarkup(changed));
+  }
+}
+
+TEST(ControlRendering, LabelsBoxesAndButtonsRenderLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
+  ExpectKeptOnlyWhileAlike<TIWLabel>([](TIWLabel& l) { l.Caption = "Name"; },
+                                     {{"caption", [](TIWLabel& l) { l.Caption = "Names"; }},
+                                      {"raw text", [](TIWLabel& l) { l.Caption = "a&b", l.RawText = true; }},
+                                      {"auto size", [](TIWLabel& l) { l.AutoSize = false; }},
+                                      {"left", [](TIWLabel& l) { l.Left = 11; }},
+                                      {"font", [](TIWLabel& l) { l.Font.SetSize(14); }}});
+  ExpectKeptOnlyWhileAlike<TIWCheckBox>([](TIWCheckBox& b) { b.Caption = "Agree"; },
+                                        {{"caption", [](TIWCheckBox& b) { b.Caption = "Agreed"; }},
+                                         {"checked", [](TIWCheckBox& b) { b.Checked = true; }},
+                                         {"read-only", [](TIWCheckBox& b) { b.ReadOnly = true; }},
+                                         {"editable", [](TIWCheckBox& b) { b.Editable = false; }},
+                                         {"enabled", [](TIWCheckBox& b) { b.Enabled = false; }},
+                                         {"extra attributes", [](TIWCheckBox& b) { b.ExtraTagParams = {"data-y"}; }}});
+  ExpectKeptOnlyWhileAlike<TIWButton>(
+      [](TIWButton& b) { b.Caption = "Save"; },
+      {{"caption", [](TIWButton& b) { b.Caption = "Saved"; }},
+       {"type", [](TIWButton& b) { b.ButtonType = TButtonType::btReset; }},
+       {"colour", [](TIWButton& b) { b.Color = 0xFF; }},
+       {"confirmation", [](TIWButton& b) { b.Confirmation = "Sure?"; }},
+       {"validation", [](TIWButton& b) { b.DoSubmitValidation = false; }},
+       {"hot key", [](TIWButton& b) { b.HotKey = "S"; }},
+       {"extra attributes", [](TIWButton& b) { b.ExtraTagParams = {"data-y"}; }},
+       {"click", [](TIWButton& b) { b.OnClick = [](TIWControl&, const std::string&) {}; }}});
 }
 
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "web/control_render.h"
 
@@ -65,9 +66,32 @@ int32_t PostedIndex(const std::string& text, size_t count) {
   }
   return v < static_cast<int32_t>(count) ? v : -1;
 }
+
+// A chosen index as a session holds it for a shared page, and back.
+std::string HeldIndex(int32_t index) { return std::to_string(index); }
+int32_t IndexHeld(std::string_view text) {
+  int32_t v = -1;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
 }  // namespace
 
-void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool multiple) const {
+TIWControl::PostChange TIWCustomListCombo::PostedChange(const std::string* posted, std::string& text) const {
+  // A list that posts nothing selects nothing.
+  const int32_t index = PostedItemIndex(posted);
+  if (index == ItemIndex()) return PostChange::kSame;
+  text = HeldIndex(index);
+  return PostChange::kPosted;
+}
+
+void TIWCustomListCombo::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
+
+bool TIWCustomListCombo::WritePosted(RenderContext& ctx, std::string_view text) const {
+  RenderSelected(ctx, IndexHeld(text));
+  return true;
+}
+
+void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const {
   OpenElement(ctx, *this, "select", {}, UseSize || rows > 1);
   ctx.out.Attr("name", Name());
   if (rows > 1) ctx.out.Attr("size", std::to_string(rows));
@@ -77,7 +101,7 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   WriteExtraTagParams(ctx, TIWInputProps::ExtraTagParams);
   ctx.out.Raw(">");
   // Without a selection the list offers its no-selection entry first.
-  if (ItemIndex() < 0 || !RequireSelection) {
+  if (selected < 0 || !RequireSelection) {
     ctx.out.Raw("<option value=\"\">");
     ctx.out.Text(NoSelectionText);
     ctx.out.Raw("</option>");
@@ -85,7 +109,7 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   for (size_t i = 0; i < Items().size(); ++i) {
     ctx.out.Raw("<option");
     ctx.out.Attr("value", std::to_string(i));
-    if (static_cast<int32_t>(i) == ItemIndex()) ctx.out.Raw(" selected");
+    if (static_cast<int32_t>(i) == selected) ctx.out.Raw(" selected");
     ctx.out.Raw(">");
     ctx.out.Text(ItemText(Items()[i], ItemsHaveValues));
     ctx.out.Raw("</option>");
@@ -97,9 +121,9 @@ int32_t TIWCustomListCombo::PostedItemIndex(const std::string* posted) const {
   return posted ? PostedIndex(*posted, Items().size()) : -1;
 }
 
-void TIWListbox::Render(RenderContext& ctx) const {
+void TIWListbox::RenderSelected(RenderContext& ctx, int32_t selected) const {
   int32_t rows = std::max<int32_t>(2, static_cast<int32_t>(Items().size()));
-  RenderSelect(ctx, rows, MultiSelect);
+  RenderSelect(ctx, rows, MultiSelect, selected);
 }
 
 void TIWList::Render(RenderContext& ctx) const {
@@ -113,7 +137,7 @@ void TIWList::Render(RenderContext& ctx) const {
   ctx.out.Raw(Numbered ? "</ol>" : "</ul>");
 }
 
-void TIWRadioGroup::Render(RenderContext& ctx) const {
+void TIWRadioGroup::RenderSelected(RenderContext& ctx, int32_t selected) const {
   OpenElement(ctx, *this, "div");
   ctx.out.Raw(">");
   for (size_t i = 0; i < Items().size(); ++i) {
@@ -123,7 +147,7 @@ void TIWRadioGroup::Render(RenderContext& ctx) const {
     ctx.out.Attr("id", id);
     ctx.out.Attr("name", Name());
     ctx.out.Attr("value", std::to_string(i));
-    if (static_cast<int32_t>(i) == ItemIndex()) ctx.out.Raw(" checked");
+    if (static_cast<int32_t>(i) == selected) ctx.out.Raw(" checked");
     if (!Enabled) ctx.out.Raw(" disabled");
     ctx.out.Raw("><label");
     ctx.out.Attr("for", id);
@@ -139,9 +163,19 @@ void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
   if (const std::string* posted = PostedValue(values)) SetItemIndex(PostedIndex(*posted, Items().size()));
 }
 
-TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string&) const {
+TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
-  return PostedIndex(*posted, Items().size()) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
+  const int32_t index = PostedIndex(*posted, Items().size());
+  if (index == ItemIndex()) return PostChange::kSame;
+  text = HeldIndex(index);
+  return PostChange::kPosted;
+}
+
+void TIWRadioGroup::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
+
+bool TIWRadioGroup::WritePosted(RenderContext& ctx, std::string_view text) const {
+  RenderSelected(ctx, IndexHeld(text));
+  return true;
 }
 
 }  // namespace mardelle

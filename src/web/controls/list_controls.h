@@ -48,12 +48,17 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The posted value is the index of the chosen item; anything else selects nothing.
   void ApplyPostedValues(const FormValues& values) override { SetItemIndex(PostedItemIndex(PostedValue(values))); }
-  PostChange PostedChange(const std::string* posted, std::string&) const override {
-    return PostedItemIndex(posted) == ItemIndex() ? PostChange::kSame : PostChange::kOther;
-  }
+  // Posted: the index chosen, in decimal ("-1": none).
+  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  void TakePosted(std::string text) override;
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
+  bool CanWritePosted() const override { return true; }
+  void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
 
  protected:
-  void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple) const;
+  // Draws the list with the item at selected chosen.
+  virtual void RenderSelected(RenderContext& ctx, int32_t selected) const = 0;
+  void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const;
 
  private:
   int32_t PostedItemIndex(const std::string* posted) const;
@@ -63,7 +68,9 @@ class TIWComboBox : public TIWCustomListCombo {
  public:
   using TIWCustomListCombo::TIWCustomListCombo;
   std::string ClassName() const override { return "TIWComboBox"; }
-  void Render(RenderContext& ctx) const override { RenderSelect(ctx, 1, false); }
+
+ protected:
+  void RenderSelected(RenderContext& ctx, int32_t selected) const override { RenderSelect(ctx, 1, false, selected); }
 };
 
 class TIWListbox : public TIWCustomListCombo {
@@ -71,7 +78,9 @@ class TIWListbox : public TIWCustomListCombo {
   using TIWCustomListCombo::TIWCustomListCombo;
   std::string ClassName() const override { return "TIWListbox"; }
   bool MultiSelect = false;
-  void Render(RenderContext& ctx) const override;
+
+ protected:
+  void RenderSelected(RenderContext& ctx, int32_t selected) const override;
 };
 
 class TIWList : public TIWControl {
@@ -90,10 +99,17 @@ class TIWRadioGroup : public TIWItemsControl {
   using TIWItemsControl::TIWItemsControl;
   std::string ClassName() const override { return "TIWRadioGroup"; }
   TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
-  void Render(RenderContext& ctx) const override;
+  void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& values) override;
-  PostChange PostedChange(const std::string* posted, std::string&) const override;
+  // Posted: the index chosen, in decimal ("-1": none).
+  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  void TakePosted(std::string text) override;
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
+  bool CanWritePosted() const override { return true; }
+
+ private:
+  void RenderSelected(RenderContext& ctx, int32_t selected) const;
 };
 
 }  // namespace mardelle

@@ -40,6 +40,12 @@ void TIWLabel::Render(RenderContext& ctx) const {
   ctx.out.Raw("</span>");
 }
 
+TIWControl::Likeness TIWLabel::RendersLike(const TIWControl& other) const {
+  if (!RendersBaseLike(other)) return kUnlike;
+  const auto& o = static_cast<const TIWLabel&>(other);
+  return AutoSize == o.AutoSize && Caption == o.Caption && RawText == o.RawText ? kLike : kUnlike;
+}
+
 void TIWText::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "div", std::string("overflow:auto;") + (UseFrame ? "border:1px solid #808080;" : ""));
   ctx.out.Raw(">");
@@ -47,22 +53,34 @@ void TIWText::Render(RenderContext& ctx) const {
   ctx.out.Raw("</div>");
 }
 
-void TIWMemo::Render(RenderContext& ctx) const {
+void TIWMemo::Render(RenderContext& ctx) const { RenderLines(ctx, Lines); }
+
+void TIWMemo::RenderLines(RenderContext& ctx, const std::vector<std::string>& lines) const {
   OpenElement(ctx, *this, "textarea", "resize:none;");
   InputAttributes(ctx, *this, *this);
   if (!WantReturns) ctx.out.Raw(" data-nowrap=\"1\"");
   ctx.out.Raw(">");
-  ctx.out.Text(Join(Lines, "\n"));
+  ctx.out.Text(Join(lines, "\n"));
   ctx.out.Raw("</textarea>");
 }
 
 void TIWMemo::ApplyPostedValues(const FormValues& values) {
-  if (const std::string* posted = PostedValue(values)) Lines = SplitLines(*posted);
+  std::string text;
+  if (PostedChange(PostedValue(values), text) == PostChange::kPosted) TakePosted(std::move(text));
 }
 
-TIWControl::PostChange TIWMemo::PostedChange(const std::string* posted, std::string&) const {
+void TIWMemo::TakePosted(std::string text) { Lines = SplitLines(text); }
+
+bool TIWMemo::WritePosted(RenderContext& ctx, std::string_view text) const {
+  RenderLines(ctx, SplitLines(text));
+  return true;
+}
+
+TIWControl::PostChange TIWMemo::PostedChange(const std::string* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
-  return SplitLines(*posted) == Lines ? PostChange::kSame : PostChange::kOther;
+  if (SplitLines(*posted) == Lines) return PostChange::kSame;
+  text = *posted;
+  return PostChange::kPosted;
 }
 
 void TIWEdit::Render(RenderContext& ctx) const {
@@ -155,6 +173,15 @@ void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
   ctx.out.Raw("</label></span>");
 }
 
+TIWControl::Likeness TIWCheckBox::RendersLike(const TIWControl& other) const {
+  if (!RendersBaseLike(other)) return kUnlike;
+  const auto& o = static_cast<const TIWCheckBox&>(other);
+  return Caption == o.Caption && Checked == o.Checked && ReadOnly == o.ReadOnly && Editable == o.Editable &&
+                 ExtraTagParams == o.ExtraTagParams
+             ? kLike
+             : kUnlike;
+}
+
 void TIWButton::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "input", BackgroundStyle(Color));
   // Every kind of button posts through the page's script, so the server sees the click.
@@ -167,6 +194,16 @@ void TIWButton::Render(RenderContext& ctx) const {
   if (ButtonType != TButtonType::btReset && HasEvent()) ctx.out.Raw(" onclick=\"return MardClick(this)\"");
   WriteExtraTagParams(ctx, ExtraTagParams);
   ctx.out.Raw(">");
+}
+
+TIWControl::Likeness TIWButton::RendersLike(const TIWControl& other) const {
+  if (!RendersBaseLike(other)) return kUnlike;
+  const auto& o = static_cast<const TIWButton&>(other);
+  return ButtonType == o.ButtonType && Caption == o.Caption && Color == o.Color && Confirmation == o.Confirmation &&
+                 DoSubmitValidation == o.DoSubmitValidation && ExtraTagParams == o.ExtraTagParams &&
+                 HotKey == o.HotKey && HasEvent() == o.HasEvent()
+             ? kLike
+             : kUnlike;
 }
 
 }  // namespace mardelle

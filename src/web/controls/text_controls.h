@@ -19,6 +19,7 @@ class TIWLabel : public TIWControl {
   std::string Caption;
   bool RawText = false;  // the caption is the author's own markup
   void Render(RenderContext& ctx) const override;
+  Likeness RendersLike(const TIWControl& other) const override;
 };
 
 class TIWText : public TIWControl {
@@ -43,7 +44,14 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override;
+  // Posted: the text as sent.
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  void TakePosted(std::string text) override;
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
+  bool CanWritePosted() const override { return true; }
+
+ private:
+  void RenderLines(RenderContext& ctx, const std::vector<std::string>& lines) const;
 };
 
 class TIWEdit : public TIWControl, public TIWInputProps {
@@ -107,6 +115,7 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   void TakePosted(std::string text) override { Checked = !text.empty(); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
+  Likeness RendersLike(const TIWControl& other) const override;
 
  private:
   void RenderChecked(RenderContext& ctx, bool checked) const;
@@ -127,6 +136,7 @@ class TIWButton : public TIWControl {
   std::string HotKey;
   void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }
+  Likeness RendersLike(const TIWControl& other) const override;
 
   // Fired when the browser posts a click of this button.
   std::function<void(TIWControl& sender, const std::string& argument)> OnClick;
