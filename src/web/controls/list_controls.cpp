@@ -74,14 +74,18 @@ int32_t IndexHeld(std::string_view text) {
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
 }
+
+// A list's choice posted against the one it has.
+TIWControl::PostChange ChoiceChange(int32_t posted, int32_t now, std::string& text) {
+  if (posted == now) return TIWControl::PostChange::kSame;
+  text = HeldIndex(posted);
+  return TIWControl::PostChange::kPosted;
+}
 }  // namespace
 
 TIWControl::PostChange TIWCustomListCombo::PostedChange(const std::string* posted, std::string& text) const {
   // A list that posts nothing selects nothing.
-  const int32_t index = PostedItemIndex(posted);
-  if (index == ItemIndex()) return PostChange::kSame;
-  text = HeldIndex(index);
-  return PostChange::kPosted;
+  return ChoiceChange(PostedItemIndex(posted), ItemIndex(), text);
 }
 
 void TIWCustomListCombo::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
@@ -165,10 +169,7 @@ void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
 
 TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
-  const int32_t index = PostedIndex(*posted, Items().size());
-  if (index == ItemIndex()) return PostChange::kSame;
-  text = HeldIndex(index);
-  return PostChange::kPosted;
+  return ChoiceChange(PostedIndex(*posted, Items().size()), ItemIndex(), text);
 }
 
 void TIWRadioGroup::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
