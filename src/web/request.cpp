@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -36,8 +37,10 @@ namespace {
 
 // A name's first eight bytes as a number that orders as the bytes do.
 uint64_t NamePrefix(const std::string& name) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, name.data(), std::min<size_t>(name.size(), sizeof bytes));
   uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  for (unsigned char b : bytes) key = (key << 8) | b;
   return key;
 }
 

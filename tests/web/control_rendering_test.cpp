@@ -338,7 +338,7 @@ void ExpectKeptOnlyWhileAlike(const std::function<void(T&)>& setUp,
   }
 }
 
-TEST(ControlRendering, LabelsBoxesAndButtonsRenderLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
+TEST(ControlRendering, LabelsBoxesButtonsAndListsRenderLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
   ExpectKeptOnlyWhileAlike<TIWLabel>([](TIWLabel& l) { l.Caption = "Name"; },
                                      {{"caption", [](TIWLabel& l) { l.Caption = "Names"; }},
                                       {"raw text", [](TIWLabel& l) { l.Caption = "a&b", l.RawText = true; }},
@@ -362,6 +362,37 @@ TEST(ControlRendering, LabelsBoxesAndButtonsRenderLikeAnotherOnlyWhileEveryRende
        {"hot key", [](TIWButton& b) { b.HotKey = "S"; }},
        {"extra attributes", [](TIWButton& b) { b.ExtraTagParams = {"data-y"}; }},
        {"click", [](TIWButton& b) { b.OnClick = [](TIWControl&, const std::string&) {}; }}});
+  const auto items = [](TIWItemsControl& l) {
+    l.SetItems({"one", "two=2"});
+    l.SetItemIndex(0);
+  };
+  const std::vector<std::pair<const char*, std::function<void(TIWComboBox&)>>> listChanges = {
+      {"items", [](TIWComboBox& l) { l.SetItems({"one", "three"}); }},
+      {"choice", [](TIWComboBox& l) { l.SetItemIndex(1); }},
+      {"no choice", [](TIWComboBox& l) { l.SetItemIndex(-1); }},
+      {"values", [](TIWComboBox& l) { l.ItemsHaveValues = true; }},
+      {"no-selection text", [](TIWComboBox& l) { l.NoSelectionText = "none", l.RequireSelection = false; }},
+      {"selection required", [](TIWComboBox& l) { l.RequireSelection = false; }},
+      {"size", [](TIWComboBox& l) { l.UseSize = false; }},
+      {"required", [](TIWComboBox& l) { l.Required = false; }},
+      {"validation", [](TIWComboBox& l) { l.DoSubmitValidation = false; }},
+      {"read-only", [](TIWComboBox& l) { l.ReadOnly = true; }},
+      {"editable", [](TIWComboBox& l) { l.Editable = false; }},
+      {"extra attributes", [](TIWComboBox& l) { l.ExtraTagParams = {"data-y"}; }},
+      {"font", [](TIWComboBox& l) { l.Font.SetSize(14); }}};
+  ExpectKeptOnlyWhileAlike<TIWComboBox>(
+      [&](TIWComboBox& l) {
+        items(l);
+        l.Required = true;
+      },
+      listChanges);
+  ExpectKeptOnlyWhileAlike<TIWListbox>(items, {{"multiple", [](TIWListbox& l) { l.MultiSelect = true; }},
+                                               {"choice", [](TIWListbox& l) { l.SetItemIndex(1); }}});
+  ExpectKeptOnlyWhileAlike<TIWRadioGroup>(items,
+                                          {{"items", [](TIWRadioGroup& l) { l.SetItems({"one", "three"}); }},
+                                           {"choice", [](TIWRadioGroup& l) { l.SetItemIndex(1); }},
+                                           {"layout", [](TIWRadioGroup& l) { l.Layout = TRadioGroupLayout::glHorizontal; }},
+                                           {"enabled", [](TIWRadioGroup& l) { l.Enabled = false; }}});
 }
 
 TEST(ControlRendering, ButtonsPostTheirClickAfterTheirConfirmation) {

@@ -88,6 +88,17 @@ TIWControl::PostChange TIWCustomListCombo::PostedChange(const std::string* poste
   return ChoiceChange(PostedItemIndex(posted), ItemIndex(), text);
 }
 
+TIWControl::Likeness TIWCustomListCombo::RendersLike(const TIWControl& other) const {
+  if (!RendersBaseLike(other)) return kUnlike;
+  const auto& o = static_cast<const TIWCustomListCombo&>(other);
+  return Items() == o.Items() && ItemIndex() == o.ItemIndex() && ItemsHaveValues == o.ItemsHaveValues &&
+                 NoSelectionText == o.NoSelectionText && RequireSelection == o.RequireSelection &&
+                 UseSize == o.UseSize && DoSubmitValidation == o.DoSubmitValidation && Editable == o.Editable &&
+                 ReadOnly == o.ReadOnly && Required == o.Required && ExtraTagParams == o.ExtraTagParams
+             ? kLike
+             : kUnlike;
+}
+
 void TIWCustomListCombo::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
 
 bool TIWCustomListCombo::WritePosted(RenderContext& ctx, std::string_view text) const {
@@ -123,6 +134,11 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
 
 int32_t TIWCustomListCombo::PostedItemIndex(const std::string* posted) const {
   return posted ? PostedIndex(*posted, Items().size()) : -1;
+}
+
+TIWControl::Likeness TIWListbox::RendersLike(const TIWControl& other) const {
+  const Likeness like = TIWCustomListCombo::RendersLike(other);
+  return like != kUnlike && MultiSelect == static_cast<const TIWListbox&>(other).MultiSelect ? like : kUnlike;
 }
 
 void TIWListbox::RenderSelected(RenderContext& ctx, int32_t selected) const {
@@ -170,6 +186,12 @@ void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
 TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
   return ChoiceChange(PostedIndex(*posted, Items().size()), ItemIndex(), text);
+}
+
+TIWControl::Likeness TIWRadioGroup::RendersLike(const TIWControl& other) const {
+  if (!RendersBaseLike(other)) return kUnlike;
+  const auto& o = static_cast<const TIWRadioGroup&>(other);
+  return Items() == o.Items() && ItemIndex() == o.ItemIndex() && Layout == o.Layout ? kLike : kUnlike;
 }
 
 void TIWRadioGroup::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }

@@ -54,6 +54,7 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
   void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
+  Likeness RendersLike(const TIWControl& other) const override;
 
  protected:
   // Draws the list with the item at selected chosen.
@@ -78,6 +79,7 @@ class TIWListbox : public TIWCustomListCombo {
   using TIWCustomListCombo::TIWCustomListCombo;
   std::string ClassName() const override { return "TIWListbox"; }
   bool MultiSelect = false;
+  Likeness RendersLike(const TIWControl& other) const override;
 
  protected:
   void RenderSelected(RenderContext& ctx, int32_t selected) const override;
@@ -107,6 +109,7 @@ class TIWRadioGroup : public TIWItemsControl {
   void TakePosted(std::string text) override;
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
+  Likeness RendersLike(const TIWControl& other) const override;
 
  private:
   void RenderSelected(RenderContext& ctx, int32_t selected) const;
