@@ -38,8 +38,10 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
   size_t h = 0;
   for (uint32_t i = 0; i < rendered.inputs.size(); ++i) {
     const std::string& name = rendered.inputs[i];
-    while (v != vEnd && v->first < name) ++v;
-    const std::string* posted = v != vEnd && v->first == name ? &v->second : nullptr;
+    // A post mostly names every input in turn: one comparison finds each.
+    int order = 1;
+    while (v != vEnd && (order = v->first.compare(name)) < 0) ++v;
+    const std::string* posted = order == 0 ? &v->second : nullptr;
     while (h < had.size() && had[h].first < i) ++h;
     const bool holds = h < had.size() && had[h].first == i;
     const TIWControl* c = rendered.inputControls[i];
