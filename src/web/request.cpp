@@ -6,6 +6,10 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mardelle {
 
 namespace {
@@ -129,13 +133,32 @@ bool FormValues::operator==(const FormValues& other) const {
   return size() == other.size() && std::equal(begin(), end(), other.begin());
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// How many bytes from p on (of the next 16) come before the first that ends
+// or encodes something; 16 when none does. Reads 16 bytes from p.
+unsigned PlainRun(const char* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('%'))));
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+  return mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
+}
+#endif
+
+}  // namespace
+
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
   // One pass over the text splits and decodes it into a scratch buffer (a
   // decoded pair is never longer than it came); each name and value is then
   // made once, in place in the array, from that buffer.
   out.reserve(out.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1);
+  // Plain bytes are copied sixteen at a time, so the buffer has room for a
+  // whole block past the text's length.
+  constexpr size_t kBlock = 16;
   thread_local std::string scratch;
-  if (scratch.size() < text.size()) scratch.resize(text.size());
+  if (scratch.size() < text.size() + kBlock) scratch.resize(text.size() + kBlock);
   char* const buffer = scratch.data();
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -143,21 +166,32 @@ void ParseUrlEncoded(std::string_view text, FormValues& out) {
     char* d = buffer;
     char* nameEnd = nullptr;  // set at the first "="
     const char* const start = p;
-    for (; p < end; ++p) {
+    while (p < end) {
+#if defined(__SSE2__)
+      if (static_cast<size_t>(end - p) >= kBlock) {
+        std::memcpy(d, p, kBlock);
+        const unsigned run = PlainRun(p);
+        p += run;
+        d += run;
+        if (run == kBlock) continue;
+      }
+#endif
       char c = *p;
       if (!kSpecial[static_cast<unsigned char>(c)]) {
         *d++ = c;
+        ++p;
         continue;
       }
       if (c == '&') break;
+      ++p;
       if (c == '=' && !nameEnd) {
         nameEnd = d;
         continue;
       }
       if (c == '+') {
         c = ' ';
-      } else if (c == '%' && end - p > 2) {
-        const int hi = Hex(p[1]), lo = Hex(p[2]);
+      } else if (c == '%' && end - p > 1) {
+        const int hi = Hex(p[0]), lo = Hex(p[1]);
         if (hi >= 0 && lo >= 0) {
           c = static_cast<char>(hi * 16 + lo);
           p += 2;

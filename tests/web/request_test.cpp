@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,57 @@ TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
     std::vector<std::string> got;
     for (const auto& [name, value] : v) got.push_back(name + "=" + value);
     EXPECT_EQ(got, expected) << text;
+  }
+}
+
+// Long posts are decoded in blocks: wherever an encoded or ending character
+// falls in a block, the pairs are those of a plain decoder.
+TEST(FormValuesTest, LongPostsDecodeAsAByteAtATime) {
+  const auto reference = [](std::string_view text) {
+    std::vector<std::string> pairs;
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t amp = text.find('&', at);
+      if (amp == std::string_view::npos) amp = text.size();
+      std::string_view part = text.substr(at, amp - at);
+      at = amp + 1;
+      if (part.empty()) continue;
+      std::string pair;
+      bool named = false;
+      for (size_t i = 0; i < part.size(); ++i) {
+        char c = part[i];
+        if (c == '=' && !named) {
+          named = true;
+          pair += '\x01';
+          continue;
+        }
+        if (c == '+') c = ' ';
+        if (c == '%' && i + 2 < part.size() && std::isxdigit(static_cast<unsigned char>(part[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(part[i + 2]))) {
+          c = static_cast<char>(std::stoi(std::string(part.substr(i + 1, 2)), nullptr, 16));
+          i += 2;
+        }
+        pair += c;
+      }
+      if (!named) pair += '\x01';
+      pairs.push_back(pair);
+    }
+    return pairs;
+  };
+  const std::string alphabet = "abXY09=&+%%4F2g";
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 80, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    FormValues v;
+    ParseUrlEncoded(text, v);
+    std::vector<std::string> got;
+    for (const auto& [name, value] : v) got.push_back(name + '\x01' + value);
+    std::vector<std::string> expected = reference(text);
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+      return a.substr(0, a.find('\x01')) < b.substr(0, b.find('\x01'));
+    });
+    ASSERT_EQ(got, expected) << text;
   }
 }
 
