@@ -32,6 +32,12 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
   };
   thread_local std::vector<Held> next;
   next.clear();
+  // A post that needs a copy leaves no text it weighed with the thread (a
+  // memo's may be long).
+  const auto refuse = [] {
+    next.clear();
+    return false;
+  };
   std::string text;
   auto v = values.begin();
   const auto vEnd = values.end();
@@ -51,17 +57,17 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
         break;
       case TIWControl::PostChange::kSame: break;
       case TIWControl::PostChange::kPosted:
-        if (!c->CanWritePosted()) return false;
+        if (!c->CanWritePosted()) return refuse();
         next.push_back({i, std::string::npos, std::move(text)});
         break;
-      case TIWControl::PostChange::kOther: return false;
+      case TIWControl::PostChange::kOther: return refuse();
     }
   }
   const std::string& event = FirstValue(values, "__event");
   if (!event.empty() && rendered.HasEvent(event)) {
     auto* c = dynamic_cast<const TIWControl*>(form.FindComponentExact(event));
     if (c && c->Parent() == &form && c->Visible && c->Enabled && c->HasEvent() && !c->EventChangesNothing())
-      return false;
+      return refuse();
   }
   std::vector<SharedFormValues::Item> now;
   now.reserve(next.size());
