@@ -228,8 +228,45 @@ TEST(ControlRendering, EachControlOfAPageShowsItsOwnFont) {
   EXPECT_EQ(styleOf("E2").find("font-size"), std::string::npos);
 }
 
+// A copy of a control writes its origin's kept markup only while every
+// property that shows in the markup is the same (or, for an edit's text,
+// around its own text).
+template <class T>
+struct KeptChange {
+  const char* what;
+  std::function<void(T&)> apply;
+  TIWControl::Likeness likeness = TIWControl::kUnlike;  // of the changed copy
+};
+
+template <class T>
+void ExpectKeptOnlyWhileAlike(const std::function<void(T&)>& setUp, const std::vector<KeptChange<T>>& changes) {
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    TIWAppForm shared, own;
+    auto* origin = Add<T>(shared, "C");
+    auto* copy = Add<T>(own, "C");
+    setUp(*origin);
+    setUp(*copy);
+    ASSERT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
+    origin->KeepMarkup(Html(*origin), origin->TabOrder());
+    copy->SetMarkupOrigin(origin);
+    RenderContext same;
+    ASSERT_TRUE(copy->WriteKeptMarkup(same));
+    EXPECT_EQ(same.out.Str(), Html(*copy));
+    change.apply(*copy);
+    EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
+    EXPECT_EQ(copy->RendersLike(*origin), change.likeness);
+    RenderContext changed;
+    const bool written = copy->WriteKeptMarkup(changed);
+    EXPECT_EQ(written, change.likeness != TIWControl::kUnlike);
+    if (written) {
+      EXPECT_EQ(changed.out.Str(), Html(*copy));
+    }
+  }
+}
+
 TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
-  auto setUp = [](TIWEdit& e) {
+  const auto setUp = [](TIWEdit& e) {
     e.Left = 10, e.Top = 20, e.Width = 100, e.Height = 21, e.ZIndex = 3;
     e.Hint = "hint";
     e.ShowHint = true;
@@ -240,10 +277,7 @@ TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsT
     e.MaxLength = 40;
     e.ExtraTagParams = {"data-x=\"1\""};
   };
-  struct Change {
-    const char* what;
-    std::function<void(TIWEdit&)> apply;
-  } changes[] = {
+  ExpectKeptOnlyWhileAlike<TIWEdit>(setUp, {
       {"name", [](TIWEdit& e) { e.SetName("Other"); }},
       {"left", [](TIWEdit& e) { e.Left = 11; }},
       {"top", [](TIWEdit& e) { e.Top = 21; }},
@@ -263,34 +297,13 @@ TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsT
       {"background", [](TIWEdit& e) { e.BGColor = 0xFFFFFF; }},
       {"max length", [](TIWEdit& e) { e.MaxLength = 41; }},
       {"password", [](TIWEdit& e) { e.PasswordPrompt = true; }},
-      {"text", [](TIWEdit& e) { e.Text = "texts"; }},
+      {"text", [](TIWEdit& e) { e.Text = "texts"; }, TIWControl::kLikeButValue},
       {"validation", [](TIWEdit& e) { e.DoSubmitValidation = false; }},
       {"editable", [](TIWEdit& e) { e.Editable = false; }},
       {"read-only", [](TIWEdit& e) { e.ReadOnly = true; }},
       {"required", [](TIWEdit& e) { e.Required = false; }},
       {"extra attributes", [](TIWEdit& e) { e.ExtraTagParams.push_back("data-y=\"2\""); }},
-  };
-  for (const auto& change : changes) {
-    SCOPED_TRACE(change.what);
-    TIWAppForm shared, own;
-    auto* origin = Add<TIWEdit>(shared, "E");
-    auto* copy = Add<TIWEdit>(own, "E");
-    setUp(*origin);
-    setUp(*copy);
-    ASSERT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
-    ASSERT_EQ(Html(*copy), Html(*origin));
-    origin->KeepMarkup(Html(*origin), origin->TabOrder());
-    copy->SetMarkupOrigin(origin);
-    change.apply(*copy);
-    EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
-    const bool text = std::string(change.what) == "text";
-    EXPECT_EQ(copy->RendersLike(*origin), text ? TIWControl::kLikeButValue : TIWControl::kUnlike);
-    RenderContext ctx;
-    EXPECT_EQ(copy->WriteKeptMarkup(ctx), text);
-    if (text) {
-      EXPECT_EQ(ctx.out.Str(), Html(*copy));
-    }
-  }
+  });
   // A typed text with characters to escape goes in escaped; a password's text never shows.
   TIWAppForm shared, own;
   auto* origin = Add<TIWEdit>(shared, "E");
@@ -310,32 +323,6 @@ TEST(ControlRendering, AnEditRendersLikeAnotherOnlyWhileEveryRenderedPropertyIsT
   auto* memo = Add<TIWMemo>(form, "M");
   EXPECT_EQ(edit->RendersLike(*memo), TIWControl::kUnlike);
   EXPECT_EQ(memo->RendersLike(*memo), TIWControl::kUnlike);
-}
-
-// A copy of a control writes its origin's kept markup only while every
-// property that shows in the markup is the same.
-template <class T>
-void ExpectKeptOnlyWhileAlike(const std::function<void(T&)>& setUp,
-                              const std::vector<std::pair<const char*, std::function<void(T&)>>>& changes) {
-  for (const auto& [what, apply] : changes) {
-    SCOPED_TRACE(what);
-    TIWAppForm shared, own;
-    auto* origin = Add<T>(shared, "C");
-    auto* copy = Add<T>(own, "C");
-    setUp(*origin);
-    setUp(*copy);
-    ASSERT_EQ(copy->RendersLike(*origin), TIWControl::kLike);
-    origin->KeepMarkup(Html(*origin), origin->TabOrder());
-    copy->SetMarkupOrigin(origin);
-    RenderContext same;
-    ASSERT_TRUE(copy->WriteKeptMarkup(same));
-    EXPECT_EQ(same.out.Str(), Html(*copy));
-    apply(*copy);
-    EXPECT_NE(Html(*copy), Html(*origin));  // the property shows in the markup
-    EXPECT_EQ(copy->RendersLike(*origin), TIWControl::kUnlike);
-    RenderContext changed;
-    EXPECT_FALSE(copy->WriteKeptMarkup(changed));
-  }
 }
 
 TEST(ControlRendering, LabelsBoxesButtonsAndListsRenderLikeAnotherOnlyWhileEveryRenderedPropertyIsTheSame) {
@@ -366,7 +353,7 @@ TEST(ControlRendering, LabelsBoxesButtonsAndListsRenderLikeAnotherOnlyWhileEvery
     l.SetItems({"one", "two=2"});
     l.SetItemIndex(0);
   };
-  const std::vector<std::pair<const char*, std::function<void(TIWComboBox&)>>> listChanges = {
+  const std::vector<KeptChange<TIWComboBox>> listChanges = {
       {"items", [](TIWComboBox& l) { l.SetItems({"one", "three"}); }},
       {"choice", [](TIWComboBox& l) { l.SetItemIndex(1); }},
       {"no choice", [](TIWComboBox& l) { l.SetItemIndex(-1); }},
