@@ -71,6 +71,12 @@ const std::string* TIWControl::PostedValue(const FormValues& values) const {
   return it == values.end() ? nullptr : &it->second;
 }
 
+void TIWControl::ApplyPostedChange(const FormValues& values) {
+  std::string text;
+  const PostChange change = PostedChange(PostedValue(values), text);
+  if (change == PostChange::kPosted || change == PostChange::kOther) TakePosted(std::move(text));
+}
+
 bool TIWControl::RendersBaseLike(const TIWControl& o) const {
   return typeid(*this) == typeid(o) && Name() == o.Name() && Left == o.Left && Top == o.Top && Width == o.Width &&
          Height == o.Height && ZIndex == o.ZIndex && Align == o.Align && Cursor == o.Cursor &&

@@ -127,6 +127,9 @@ class TIWControl : public Component {
   bool RendersBaseLike(const TIWControl& other) const;
   // The first value posted under the control's name, or none.
   const std::string* PostedValue(const FormValues& values) const;
+  // ApplyPostedValues by PostedChange and TakePosted, for a class whose
+  // PostedChange sets the text for every change it reports.
+  void ApplyPostedChange(const FormValues& values);
 };
 
 }  // namespace mardelle

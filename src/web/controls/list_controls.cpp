@@ -99,9 +99,9 @@ TIWControl::Likeness TIWCustomListCombo::RendersLike(const TIWControl& other) co
              : kUnlike;
 }
 
-void TIWCustomListCombo::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
+void TIWItemsControl::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
 
-bool TIWCustomListCombo::WritePosted(RenderContext& ctx, std::string_view text) const {
+bool TIWItemsControl::WritePosted(RenderContext& ctx, std::string_view text) const {
   RenderSelected(ctx, IndexHeld(text));
   return true;
 }
@@ -179,10 +179,6 @@ void TIWRadioGroup::RenderSelected(RenderContext& ctx, int32_t selected) const {
   ctx.out.Raw("</div>");
 }
 
-void TIWRadioGroup::ApplyPostedValues(const FormValues& values) {
-  if (const std::string* posted = PostedValue(values)) SetItemIndex(PostedIndex(*posted, Items().size()));
-}
-
 TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
   return ChoiceChange(PostedIndex(*posted, Items().size()), ItemIndex(), text);
@@ -192,13 +188,6 @@ TIWControl::Likeness TIWRadioGroup::RendersLike(const TIWControl& other) const {
   if (!RendersBaseLike(other)) return kUnlike;
   const auto& o = static_cast<const TIWRadioGroup&>(other);
   return Items() == o.Items() && ItemIndex() == o.ItemIndex() && Layout == o.Layout ? kLike : kUnlike;
-}
-
-void TIWRadioGroup::TakePosted(std::string text) { SetItemIndex(IndexHeld(text)); }
-
-bool TIWRadioGroup::WritePosted(RenderContext& ctx, std::string_view text) const {
-  RenderSelected(ctx, IndexHeld(text));
-  return true;
 }
 
 }  // namespace mardelle

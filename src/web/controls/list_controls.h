@@ -30,6 +30,17 @@ class TIWItemsControl : public TIWControl {
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);
 
+  void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
+  void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
+  // Posted: the index chosen, in decimal ("-1": none).
+  void TakePosted(std::string text) override;
+  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
+  bool CanWritePosted() const override { return true; }
+
+ protected:
+  // Draws the items with the one at selected chosen.
+  virtual void RenderSelected(RenderContext& ctx, int32_t selected) const = 0;
+
  private:
   void Sort();
   std::vector<std::string> items_;
@@ -47,18 +58,10 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The posted value is the index of the chosen item; anything else selects nothing.
-  void ApplyPostedValues(const FormValues& values) override { SetItemIndex(PostedItemIndex(PostedValue(values))); }
-  // Posted: the index chosen, in decimal ("-1": none).
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
-  void TakePosted(std::string text) override;
-  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
-  bool CanWritePosted() const override { return true; }
-  void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
   Likeness RendersLike(const TIWControl& other) const override;
 
  protected:
-  // Draws the list with the item at selected chosen.
-  virtual void RenderSelected(RenderContext& ctx, int32_t selected) const = 0;
   void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const;
 
  private:
@@ -101,18 +104,12 @@ class TIWRadioGroup : public TIWItemsControl {
   using TIWItemsControl::TIWItemsControl;
   std::string ClassName() const override { return "TIWRadioGroup"; }
   TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
-  void Render(RenderContext& ctx) const override { RenderSelected(ctx, ItemIndex()); }
   bool IsEditable() const override { return true; }
-  void ApplyPostedValues(const FormValues& values) override;
-  // Posted: the index chosen, in decimal ("-1": none).
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
-  void TakePosted(std::string text) override;
-  bool WritePosted(RenderContext& ctx, std::string_view text) const override;
-  bool CanWritePosted() const override { return true; }
   Likeness RendersLike(const TIWControl& other) const override;
 
- private:
-  void RenderSelected(RenderContext& ctx, int32_t selected) const;
+ protected:
+  void RenderSelected(RenderContext& ctx, int32_t selected) const override;
 };
 
 }  // namespace mardelle

@@ -64,11 +64,6 @@ void TIWMemo::RenderLines(RenderContext& ctx, const std::vector<std::string>& li
   ctx.out.Raw("</textarea>");
 }
 
-void TIWMemo::ApplyPostedValues(const FormValues& values) {
-  std::string text;
-  if (PostedChange(PostedValue(values), text) == PostChange::kPosted) TakePosted(std::move(text));
-}
-
 void TIWMemo::TakePosted(std::string text) { Lines = SplitLines(text); }
 
 bool TIWMemo::WritePosted(RenderContext& ctx, std::string_view text) const {
@@ -104,12 +99,6 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
   // A password's text is never drawn.
   if (PasswordPrompt || Text == o.Text) return kLike;
   return kLikeButValue;
-}
-
-void TIWEdit::ApplyPostedValues(const FormValues& values) {
-  std::string text;
-  const PostChange change = PostedChange(PostedValue(values), text);
-  if (change == PostChange::kPosted || change == PostChange::kOther) TakePosted(std::move(text));
 }
 
 TIWControl::PostChange TIWEdit::PostedChange(const std::string* posted, std::string& text) const {

@@ -43,7 +43,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
-  void ApplyPostedValues(const FormValues& values) override;
+  void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   // Posted: the text as sent.
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
   void TakePosted(std::string text) override;
@@ -65,7 +65,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
-  void ApplyPostedValues(const FormValues& values) override;
+  void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Text = std::move(text); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override { return WriteKeptMarkup(ctx, text); }
@@ -109,7 +109,7 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // A box that posts nothing was unchecked.
-  void ApplyPostedValues(const FormValues& values) override { Checked = PostedValue(values) != nullptr; }
+  void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   // Posted: "on" checked, "" unchecked.
   PostChange PostedChange(const std::string* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Checked = !text.empty(); }
