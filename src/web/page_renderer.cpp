@@ -133,6 +133,13 @@ void DrawingOrder::PlaceInputs(const RenderedControls& rendered) {
     const size_t at = static_cast<size_t>(it - rendered.inputs.begin());
     if (at < rendered.inputControls.size() && rendered.inputControls[at] == controls[i]) inputs[i] = static_cast<int32_t>(at);
   }
+  inputsDrawn.clear();
+  drawnAt.assign(rendered.inputs.size(), -1);
+  for (int32_t at : inputs)
+    if (at >= 0) {
+      drawnAt[at] = static_cast<int32_t>(inputsDrawn.size());
+      inputsDrawn.push_back(static_cast<uint32_t>(at));
+    }
 }
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {

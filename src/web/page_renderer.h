@@ -50,6 +50,10 @@ struct DrawingOrder {
   // Of controls[i]: its place among the inputs of the form's rendered
   // controls, or -1; set by PlaceInputs (for a shared form).
   std::vector<int32_t> inputs;
+  // The places among the inputs in the order drawn (the order a browser
+  // posts them in), and each input's place in that list, or -1.
+  std::vector<uint32_t> inputsDrawn;
+  std::vector<int32_t> drawnAt;
   void PlaceInputs(const RenderedControls& rendered);
 };
 

@@ -118,6 +118,16 @@ FormValues::const_iterator FormValues::find(std::string_view name) const {
   return const_iterator(this, lastFound_);
 }
 
+const std::string* FormValues::First(std::string_view name) const {
+  if (order_.size() != items_.size()) {
+    for (const value_type& item : items_)
+      if (item.first == name) return &item.second;
+    return nullptr;
+  }
+  auto it = find(name);
+  return it == end() ? nullptr : &it->second;
+}
+
 size_t FormValues::count(std::string_view name) const {
   size_t n = 0;
   for (auto it = find(name); it != end() && it->first == name; ++it) ++n;
@@ -149,11 +159,32 @@ unsigned PlainRun(const char* p) {
 
 }  // namespace
 
+size_t UrlEncodedFieldCount(std::string_view text) {
+  if (text.empty()) return 0;
+  size_t n = 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each lane counting up to 255 before the lanes
+  // are summed: every post is counted before it is read.
+  const __m128i amp = _mm_set1_epi8('&');
+  while (end - p >= 16) {
+    __m128i counts = _mm_setzero_si128();
+    for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), amp));
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; p < end; ++p) n += *p == '&';
+  return n;
+}
+
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
   // One pass over the text splits and decodes it into a scratch buffer (a
   // decoded pair is never longer than it came); each name and value is then
   // made once, in place in the array, from that buffer.
-  out.reserve(out.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1);
+  out.reserve(out.size() + UrlEncodedFieldCount(text));
   // Plain bytes are copied sixteen at a time, so the buffer has room for a
   // whole block past the text's length.
   constexpr size_t kBlock = 16;
@@ -230,8 +261,8 @@ std::string CookieValue(std::string_view header, std::string_view name) {
 
 const std::string& FirstValue(const FormValues& values, std::string_view name) {
   static const std::string kNone;
-  auto it = values.find(name);
-  return it == values.end() ? kNone : it->second;
+  const std::string* value = values.First(name);
+  return value ? *value : kNone;
 }
 
 const char* ReasonPhrase(int status) {

@@ -65,6 +65,13 @@ class FormValues {
   }
 
   const_iterator find(std::string_view name) const;
+  // The first value that came under name, or none. Unlike find, looks
+  // through them as they came until something asks for them by name: a
+  // post's own fields come first, and a post that needs no more is never
+  // put in order.
+  const std::string* First(std::string_view name) const;
+  // The pairs as they came.
+  const std::vector<value_type>& AsPosted() const { return items_; }
   size_t count(std::string_view name) const;
   const_iterator begin() const;
   const_iterator end() const { return const_iterator(this, items_.size()); }
@@ -122,6 +129,8 @@ struct WebResponse {
 
 // Decodes "a=1&b=x+y" pairs into values (later values keep their order).
 void ParseUrlEncoded(std::string_view text, FormValues& out);
+// How many pairs ParseUrlEncoded makes of text at most (one more than its "&"s).
+size_t UrlEncodedFieldCount(std::string_view text);
 // The value of one cookie from a Cookie header, or "".
 std::string CookieValue(std::string_view header, std::string_view name);
 // The first value posted under a name; "" when there is none.

@@ -1,5 +1,6 @@
 #include "web/shared_post.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -22,43 +23,64 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
   const RenderedControls& rendered = *shared->Rendered();
   std::vector<SharedFormValues::Item>& had = session.SharedValues().Items();
 
+  // Which value each input got: the first posted under its name. A browser
+  // posts the inputs in the order they are drawn, so the one after the last
+  // found is mostly the one named; other names are looked up.
+  const DrawingOrder& order = shared->Order();
+  thread_local std::vector<const std::string*> posted;
+  posted.assign(rendered.inputs.size(), nullptr);
+  size_t expect = 0;  // in order.inputsDrawn
+  for (const auto& [name, value] : values.AsPosted()) {
+    size_t i;
+    if (expect < order.inputsDrawn.size() && rendered.inputs[order.inputsDrawn[expect]] == name) {
+      i = order.inputsDrawn[expect];
+    } else {
+      auto it = std::lower_bound(rendered.inputs.begin(), rendered.inputs.end(), name);
+      if (it == rendered.inputs.end() || *it != name) continue;
+      i = static_cast<size_t>(it - rendered.inputs.begin());
+    }
+    if (order.drawnAt[i] >= 0) expect = static_cast<size_t>(order.drawnAt[i]) + 1;
+    if (!posted[i]) posted[i] = &value;
+  }
+
   // Every input is weighed before anything is kept: a post that needs a copy
-  // leaves the session as it was. The inputs, the posted values and what
-  // the session holds all go by name, so one walk pairs them.
+  // leaves the session as it was. The inputs and what the session holds go
+  // in the same order, so one walk pairs them.
   struct Held {
     uint32_t input;
     size_t from;  // the text held before, or npos: text
     std::string text;
   };
+  // Each control writes a changed text straight into the slot that keeps it.
   thread_local std::vector<Held> next;
-  next.clear();
+  size_t used = 0;
   // A post that needs a copy leaves no text it weighed with the thread (a
   // memo's may be long).
   const auto refuse = [] {
     next.clear();
     return false;
   };
-  std::string text;
-  auto v = values.begin();
-  const auto vEnd = values.end();
   size_t h = 0;
   for (uint32_t i = 0; i < rendered.inputs.size(); ++i) {
-    const std::string& name = rendered.inputs[i];
-    // A post mostly names every input in turn: one comparison finds each.
-    int order = 1;
-    while (v != vEnd && (order = v->first.compare(name)) < 0) ++v;
-    const std::string* posted = order == 0 ? &v->second : nullptr;
     while (h < had.size() && had[h].first < i) ++h;
     const bool holds = h < had.size() && had[h].first == i;
     const TIWControl* c = rendered.inputControls[i];
-    switch (c->PostedChange(posted, text)) {
+    if (used == next.size()) next.emplace_back();
+    Held& slot = next[used];
+    switch (c->PostedChange(posted[i], slot.text)) {
       case TIWControl::PostChange::kNone:
-        if (holds) next.push_back({i, h, {}});
+        if (holds) {
+          slot.input = i;
+          slot.from = h;
+          ++used;
+        }
         break;
       case TIWControl::PostChange::kSame: break;
       case TIWControl::PostChange::kPosted:
         if (!c->CanWritePosted()) return refuse();
-        next.push_back({i, std::string::npos, std::move(text)});
+        slot.input = i;
+        slot.from = std::string::npos;
+        ++used;
         break;
       case TIWControl::PostChange::kOther: return refuse();
     }
@@ -69,8 +91,9 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
     if (c && c->Parent() == &form && c->Visible && c->Enabled && c->HasEvent() && !c->EventChangesNothing())
       return refuse();
   }
+  next.resize(used);
   std::vector<SharedFormValues::Item> now;
-  now.reserve(next.size());
+  now.reserve(used);
   for (Held& n : next)
     now.emplace_back(n.input, n.from == std::string::npos ? std::move(n.text) : std::move(had[n.from].second));
   had = std::move(now);

@@ -227,10 +227,6 @@ WebResponse NotFound(const std::string& prefix) {
 // More fields than any page has: a post is refused before it is taken apart.
 constexpr size_t kMaxFormFields = 10000;
 
-size_t FieldCount(std::string_view text) {
-  return text.empty() ? 0 : static_cast<size_t>(std::count(text.begin(), text.end(), '&')) + 1;
-}
-
 }  // namespace
 
 WebResponse WebServer::Handle(const WebRequest& request) {
@@ -262,9 +258,9 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   }
   if (request.body.size() > MaxRequestBytes)
     return MessageResponse(413, "Request too large", "The request is larger than this server accepts.");
-  if (FieldCount(request.query) > kMaxFormFields ||
+  if (UrlEncodedFieldCount(request.query) > kMaxFormFields ||
       (StartsWithNoCase(request.contentType, "application/x-www-form-urlencoded") &&
-       FieldCount(request.body) > kMaxFormFields) ||
+       UrlEncodedFieldCount(request.body) > kMaxFormFields) ||
       request.multipartFields.size() > kMaxFormFields)
     return MessageResponse(413, "Request too large", "The request has more fields than this server accepts.");
   const std::string& path = request.path;

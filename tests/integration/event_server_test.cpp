@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,7 +102,7 @@ class EventServerTest : public ::testing::Test {
     options.workers = workers;
     options.keepAliveSeconds = keepAliveSeconds;
     options.maxBody = 2 * 1024 * 1024;
-    server = std::make_unique<EventServer>(options, [](HttpRequest& req, bool, HttpResponse& res) {
+    server = std::make_unique<EventServer>(options, [this](HttpRequest& req, bool, HttpResponse& res) {
       res.headers.emplace_back("Content-Type", "text/plain");
       if (req.path == "/hello") {
         res.body = "hello " + req.clientAddress;
@@ -110,6 +112,11 @@ class EventServerTest : public ::testing::Test {
       } else if (req.path == "/slow") {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         res.body = "slow";
+      } else if (req.path == "/hold") {
+        // Until the test lets go (or a while, should it fail first).
+        std::unique_lock<std::mutex> lock(holdMutex);
+        holdWake.wait_for(lock, std::chrono::seconds(10), [this] { return letGo; });
+        res.body = "held";
       } else if (req.path == "/echo") {
         res.body = "got " + std::to_string(req.body.size()) + ":" + req.body.substr(0, 8);
       } else {
@@ -121,10 +128,22 @@ class EventServerTest : public ::testing::Test {
     server->Start();
   }
 
-  void TearDown() override { server.reset(); }
+  void LetGo() {
+    std::lock_guard<std::mutex> lock(holdMutex);
+    letGo = true;
+    holdWake.notify_all();
+  }
+
+  void TearDown() override {
+    LetGo();
+    server.reset();
+  }
 
   std::unique_ptr<EventServer> server;
   int port = 0;
+  std::mutex holdMutex;
+  std::condition_variable holdWake;
+  bool letGo = false;
 };
 
 TEST_F(EventServerTest, SlowAndIdleClientsHoldNoWorker) {
@@ -312,6 +331,36 @@ TEST_F(EventServerTest, AClientThatDoesNotTakeItsAnswersHoldsNoWorker) {
   Socket quick(port);
   quick.Send(Get("/hello"));
   EXPECT_NE(quick.ReadAnswers(1, 2000).find("200 OK"), std::string::npos);
+}
+
+// Workers wait for connections in pairs, each pair in a set of its own:
+// when both workers of a set are held up by slow requests, the set's other
+// connections are answered by the rest.
+TEST_F(EventServerTest, ConnectionsOfASetWhoseWorkersAreHeldUpAreAnsweredByTheOthers) {
+  Start(4);
+  // Connections go to the two sets in turn: the first, third and fifth to one.
+  std::vector<std::unique_ptr<Socket>> s;
+  for (int i = 0; i < 5; ++i) {
+    s.push_back(std::make_unique<Socket>(port));
+    s.back()->Send(Get("/hello"));
+    ASSERT_NE(s.back()->ReadAnswers(1).find("200 OK"), std::string::npos);
+  }
+  s[0]->Send(Get("/hold"));
+  s[2]->Send(Get("/hold"));
+  s[1]->Send(Get("/hold"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = Clock::now();
+  s[4]->Send(Get("/hello"));
+  EXPECT_NE(s[4]->ReadAnswers(1, 3000).find("hello 127.0.0.1"), std::string::npos);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  // The connection answered by a worker of the other set goes on in its own.
+  s[4]->Send(Get("/hello"));
+  EXPECT_NE(s[4]->ReadAnswers(1, 3000).find("hello 127.0.0.1"), std::string::npos);
+
+  LetGo();
+  for (int i : {0, 1, 2}) EXPECT_NE(s[i]->ReadAnswers(1).find("held"), std::string::npos) << i;
+  s[4]->Send(Get("/hello"));
+  EXPECT_NE(s[4]->ReadAnswers(1, 1000).find("hello 127.0.0.1"), std::string::npos);
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ constexpr size_t kJoinedBody = 16 * 1024;
 // Connections taken from a listener before others get a turn.
 constexpr int kAcceptsAtOnce = 64;
 constexpr int kSweepMs = 1000;
+// Workers that wait in one epoll set.
+constexpr size_t kWorkersPerSet = 2;
+// How often the watcher looks for a set whose workers are all held up; one
+// that stays so for a whole look is lent to the others.
+constexpr int kWatchMs = 50;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int64_t NowMs() {
@@ -57,14 +62,17 @@ void AddressOf(const sockaddr_storage& addr, socklen_t len, std::string& ip, int
     port = ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
 }
 
-// Listeners sit in the epoll set with their lowest bit set; connections and
-// the wake-up event (0) without.
+// Listeners sit in an epoll set with their lowest bit set; a set lent to
+// another with its number shifted past a second bit; connections and the
+// wake-up event (0) with neither.
 uint64_t ListenerTag(void* l) { return reinterpret_cast<uint64_t>(l) | 1; }
+uint64_t SetTag(size_t set) { return (uint64_t{set} << 2) | 2; }
 
 }  // namespace
 
 struct EventServer::Connection {
   int fd;
+  int set = -1;  // the epoll set it waits in
   SSL* ssl = nullptr;
   bool handshaken = true;
   std::string remoteIp;
@@ -197,15 +205,26 @@ bool Rearm(int epoll, int fd, uint32_t events, uint64_t data) {
 }  // namespace
 
 EventServer::EventServer(Options options, Handler handler) : options_(options), handler_(std::move(handler)) {
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
+  const size_t workers = std::max<size_t>(1, options_.workers);
+  const size_t sets = std::max<size_t>(1, workers / kWorkersPerSet);
+  states_ = std::make_unique<WorkerState[]>(workers);
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  epoll_event ev{};
-  ev.events = EPOLLIN;  // level-triggered: once written, every worker sees it
-  ev.data.u64 = 0;
-  if (epoll_ < 0 || wake_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev) != 0) {
-    if (epoll_ >= 0) ::close(epoll_);
+  bool ok = wake_ >= 0;
+  for (size_t i = 0; ok && i < sets; ++i) {
+    const int set = epoll_create1(EPOLL_CLOEXEC);
+    ok = set >= 0;
+    if (!ok) break;
+    sets_.push_back(set);
+    epoll_event ev{};
+    ev.events = EPOLLIN;  // level-triggered: once written, every worker sees it
+    ev.data.u64 = 0;
+    ok = epoll_ctl(set, EPOLL_CTL_ADD, wake_, &ev) == 0;
+  }
+  if (!ok) {
+    const int saved = errno;
+    for (int set : sets_) ::close(set);
     if (wake_ >= 0) ::close(wake_);
-    throw std::runtime_error(std::string("Cannot wait for connections: ") + std::strerror(errno));
+    throw std::runtime_error(std::string("Cannot wait for connections: ") + std::strerror(saved));
   }
 }
 
@@ -215,7 +234,7 @@ EventServer::~EventServer() {
     if (l->fd >= 0) ::close(l->fd);
     if (l->tls) SSL_CTX_free(l->tls);
   }
-  ::close(epoll_);
+  for (int set : sets_) ::close(set);
   ::close(wake_);
 }
 
@@ -259,7 +278,7 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLONESHOT;
   ev.data.u64 = ListenerTag(l.get());
-  if (bound <= 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+  if (bound <= 0 || epoll_ctl(sets_[0], EPOLL_CTL_ADD, fd, &ev) != 0) {
     ::close(fd);
     if (l->tls) SSL_CTX_free(l->tls);
     return -1;
@@ -269,11 +288,17 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
 }
 
 void EventServer::Start() {
-  for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this] { Work(); });
+  for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this, i] { Work(i); });
+  if (sets_.size() > 1) watcher_ = std::thread([this] { Watch(); });
 }
 
 void EventServer::Stop() {
   if (stopping_.exchange(true)) return;
+  {
+    std::lock_guard<std::mutex> lock(watchMutex_);
+    watchWake_.notify_all();
+  }
+  if (watcher_.joinable()) watcher_.join();
   uint64_t one = 1;
   (void)!::write(wake_, &one, sizeof one);
   for (auto& l : listeners_) ::shutdown(l->fd, SHUT_RDWR);
@@ -290,20 +315,59 @@ void EventServer::Stop() {
   connections_.clear();
 }
 
-void EventServer::Work() {
+void EventServer::Work(size_t worker) {
+  const int set = sets_[worker % sets_.size()];
+  std::atomic<uint64_t>& state = states_[worker].value;
+  uint64_t taken = 0;
   while (!stopping_) {
+    state.store(taken << 1, std::memory_order_relaxed);
     epoll_event ev{};
-    int n = epoll_wait(epoll_, &ev, 1, kSweepMs);
+    int n = epoll_wait(set, &ev, 1, kSweepMs);
+    // A set lent by the watcher: one of its events is taken here.
+    if (n == 1 && (ev.data.u64 & 3) == 2) n = epoll_wait(sets_[ev.data.u64 >> 2], &ev, 1, 0);
+    state.store((++taken << 1) | 1, std::memory_order_relaxed);
     if (n == 1 && ev.data.u64 != 0) {
       if (ev.data.u64 & 1) {
         auto* l = reinterpret_cast<Listener*>(ev.data.u64 & ~uint64_t{1});
         Accept(*l);
-        if (!l->paused) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l));
+        if (!l->paused) Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l));
       } else {
         Serve(*static_cast<Connection*>(ev.data.ptr));
       }
     }
     Sweep();
+  }
+}
+
+void EventServer::Watch() {
+  const size_t sets = sets_.size(), workers = std::max<size_t>(1, options_.workers);
+  std::vector<uint64_t> seen(workers, 0);
+  std::vector<bool> stuck(sets), lent(sets);
+  std::vector<std::vector<size_t>> lentTo(sets);
+  std::unique_lock<std::mutex> lock(watchMutex_);
+  while (!watchWake_.wait_for(lock, std::chrono::milliseconds(kWatchMs), [this] { return stopping_.load(); })) {
+    // A set is held up when each of its workers is still on the event it
+    // was on a look ago.
+    std::fill(stuck.begin(), stuck.end(), true);
+    for (size_t w = 0; w < workers; ++w) {
+      const uint64_t now = states_[w].value.load(std::memory_order_relaxed);
+      if (!(now & 1) || now != seen[w]) stuck[w % sets] = false;
+      seen[w] = now;
+    }
+    for (size_t s = 0; s < sets; ++s) {
+      if (stuck[s] && !lent[s]) {
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = SetTag(s);
+        for (size_t t = 0; t < sets; ++t)
+          if (!stuck[t] && epoll_ctl(sets_[t], EPOLL_CTL_ADD, sets_[s], &ev) == 0) lentTo[s].push_back(t);
+        lent[s] = true;
+      } else if (!stuck[s] && lent[s]) {
+        for (size_t t : lentTo[s]) epoll_ctl(sets_[t], EPOLL_CTL_DEL, sets_[s], nullptr);
+        lentTo[s].clear();
+        lent[s] = false;
+      }
+    }
   }
 }
 
@@ -352,11 +416,12 @@ void EventServer::Accept(Listener& l) {
       connections_.emplace(c, std::move(owned));
     }
     c->deadline = Deadline(*c);
+    c->set = sets_[nextSet_.fetch_add(1, std::memory_order_relaxed) % sets_.size()];
     c->busy.store(false, std::memory_order_release);
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLONESHOT;
     ev.data.ptr = c;
-    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    if (epoll_ctl(c->set, EPOLL_CTL_ADD, fd, &ev) != 0) {
       c->busy = true;
       Close(*c);
     }
@@ -368,10 +433,10 @@ void EventServer::Serve(Connection& c) {
   // orders the two, but only the atomic shows it to the sanitizer.
   c.busy.exchange(true, std::memory_order_acq_rel);
   auto rest = [this, &c](uint32_t events) {
-    const int fd = c.fd;
+    const int fd = c.fd, set = c.set;
     c.deadline = Deadline(c);
     c.busy.store(false, std::memory_order_release);
-    if (!Rearm(epoll_, fd, events, reinterpret_cast<uint64_t>(&c))) {
+    if (!Rearm(set, fd, events, reinterpret_cast<uint64_t>(&c))) {
       c.busy = true;
       Close(c);
     }
@@ -504,7 +569,7 @@ void EventServer::Sweep() {
   int64_t now = NowMs(), due = nextSweep_;
   if (now < due || !nextSweep_.compare_exchange_strong(due, now + kSweepMs)) return;
   for (auto& l : listeners_)
-    if (l->paused.exchange(false)) Rearm(epoll_, l->fd, EPOLLIN, ListenerTag(l.get()));
+    if (l->paused.exchange(false)) Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l.get()));
   std::lock_guard<std::mutex> lock(mutex_);
   // The worker that next takes a connection finds it closed and frees it.
   for (auto& [p, c] : connections_)

@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP/1.1 server in which no worker ever waits on a client: connections
-// wait in one epoll set, a worker reads what has arrived without blocking and
+// wait in epoll sets, a worker reads what has arrived without blocking and
 // hands over only whole requests (bodies gathered, chunked ones decoded,
 // "100 Continue" answered), and an answer the client does not take at once
 // waits with its connection for the socket to drain. HTTPS connections are
@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +65,8 @@ class EventServer {
     std::atomic<bool> paused{false};  // out of descriptors: the sweep listens again
   };
 
-  void Work();
+  void Work(size_t worker);
+  void Watch();
   void Accept(Listener& l);
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
@@ -76,7 +78,23 @@ class EventServer {
 
   Options options_;
   Handler handler_;
-  int epoll_ = -1, wake_ = -1;
+  // Epoll sets, each waited in by its own pair of workers: workers that
+  // shared one set would mostly wait for its lock. A connection waits in one
+  // of them, the listeners in the first.
+  std::vector<int> sets_;
+  int wake_ = -1;
+  std::atomic<size_t> nextSet_{0};
+  // Of each worker, written by it alone: how many events it took (shifted
+  // left), the lowest bit set while it works on one.
+  struct alignas(64) WorkerState {
+    std::atomic<uint64_t> value{0};
+  };
+  std::unique_ptr<WorkerState[]> states_;
+  // Lends a set whose workers are all held up (a slow request each) to the
+  // workers of the other sets until one of its own is back.
+  std::thread watcher_;
+  std::mutex watchMutex_;
+  std::condition_variable watchWake_;
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;  // guards connections_ and every close
