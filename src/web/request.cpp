@@ -145,17 +145,22 @@ bool FormValues::operator==(const FormValues& other) const {
 
 namespace {
 
+// The places of the bytes that end or encode something among the n (at most
+// 16) from p on, as bits. Reads 16 bytes from p when n is 16.
+unsigned SpecialBits(const char* p, size_t n) {
 #if defined(__SSE2__)
-// How many bytes from p on (of the next 16) come before the first that ends
-// or encodes something; 16 when none does. Reads 16 bytes from p.
-unsigned PlainRun(const char* p) {
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))),
-                                       _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('%'))));
-  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
-  return mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
-}
+  if (n == 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('&')), _mm_cmpeq_epi8(x, _mm_set1_epi8('='))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('%'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+  }
 #endif
+  unsigned bits = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (kSpecial[static_cast<unsigned char>(p[i])]) bits |= 1u << i;
+  return bits;
+}
 
 }  // namespace
 
@@ -181,64 +186,62 @@ size_t UrlEncodedFieldCount(std::string_view text) {
 }
 
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
-  // One pass over the text splits and decodes it into a scratch buffer (a
-  // decoded pair is never longer than it came); each name and value is then
-  // made once, in place in the array, from that buffer.
+  // One pass copies the text into a scratch buffer sixteen bytes at a time
+  // and then sees to the few bytes in each block that end or encode
+  // something: a "+" becomes a space where it lies, a "=" or "&" stays
+  // where it is and marks where a name or pair ends; only a "%XX", which
+  // shortens what follows, starts the next block right after it. Each name
+  // and value is then made once, in place in the array, from that buffer.
   out.reserve(out.size() + UrlEncodedFieldCount(text));
-  // Plain bytes are copied sixteen at a time, so the buffer has room for a
-  // whole block past the text's length.
   constexpr size_t kBlock = 16;
   thread_local std::string scratch;
-  if (scratch.size() < text.size() + kBlock) scratch.resize(text.size() + kBlock);
+  if (scratch.size() < text.size()) scratch.resize(text.size());
   char* const buffer = scratch.data();
   const char* p = text.data();
   const char* const end = p + text.size();
+  char* d = buffer;
+  char* start = buffer;      // the pair being read
+  char* nameEnd = nullptr;   // its first "=", once seen
+  // Every byte of a pair leaves at least one in the buffer, so an empty
+  // stretch is an empty pair, which is skipped.
+  const auto take = [&](char* pairEnd) {
+    if (pairEnd == start) return;
+    char* const nameStop = nameEnd ? nameEnd : pairEnd;
+    char* const value = nameEnd ? nameEnd + 1 : pairEnd;
+    out.items_.emplace_back(std::piecewise_construct,
+                            std::forward_as_tuple(start, static_cast<size_t>(nameStop - start)),
+                            std::forward_as_tuple(value, static_cast<size_t>(pairEnd - value)));
+  };
   while (p < end) {
-    char* d = buffer;
-    char* nameEnd = nullptr;  // set at the first "="
-    const char* const start = p;
-    while (p < end) {
-#if defined(__SSE2__)
-      if (static_cast<size_t>(end - p) >= kBlock) {
-        std::memcpy(d, p, kBlock);
-        const unsigned run = PlainRun(p);
-        p += run;
-        d += run;
-        if (run == kBlock) continue;
-      }
-#endif
-      char c = *p;
-      if (!kSpecial[static_cast<unsigned char>(c)]) {
-        *d++ = c;
-        ++p;
-        continue;
-      }
-      if (c == '&') break;
-      ++p;
-      if (c == '=' && !nameEnd) {
-        nameEnd = d;
-        continue;
-      }
-      if (c == '+') {
-        c = ' ';
-      } else if (c == '%' && end - p > 1) {
-        const int hi = Hex(p[0]), lo = Hex(p[1]);
+    const size_t n = std::min<size_t>(kBlock, static_cast<size_t>(end - p));
+    std::memcpy(d, p, n);
+    size_t read = n, written = n;
+    for (unsigned bits = SpecialBits(p, n); bits != 0; bits &= bits - 1) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
+      char* const at = d + k;
+      const char c = p[k];
+      if (c == '&') {
+        take(at);
+        start = at + 1;
+        nameEnd = nullptr;
+      } else if (c == '=') {
+        if (!nameEnd) nameEnd = at;
+      } else if (c == '+') {
+        *at = ' ';
+      } else if (end - (p + k) > 2) {  // a "%" with two bytes after it
+        const int hi = Hex(p[k + 1]), lo = Hex(p[k + 2]);
         if (hi >= 0 && lo >= 0) {
-          c = static_cast<char>(hi * 16 + lo);
-          p += 2;
+          *at = static_cast<char>(hi * 16 + lo);
+          read = k + 3;
+          written = k + 1;
+          break;
         }
       }
-      *d++ = c;
     }
-    if (p != start) {
-      if (!nameEnd) nameEnd = d;
-      out.items_.emplace_back(std::piecewise_construct,
-                              std::forward_as_tuple(buffer, static_cast<size_t>(nameEnd - buffer)),
-                              std::forward_as_tuple(nameEnd, static_cast<size_t>(d - nameEnd)));
-    }
-    if (p == end) break;
-    ++p;  // the "&"
+    p += read;
+    d += written;
   }
+  take(d);
   out.order_.clear();
   // A single huge post does not keep its buffer for the thread's lifetime.
   if (scratch.size() > 64 * 1024) std::string().swap(scratch);
