@@ -191,6 +191,10 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanPostedValuesGivesTheSessionI
       list->SetItems(items);
       list->SetItemIndex(1);
     }
+    // Hidden: drawn by neither the shared page nor a copy.
+    auto* hidden = static_cast<WebEdit*>(FindPageRecordClass("WebEdit")->create(p));
+    hidden->SetName("Hidden");
+    hidden->Visible = false;
     FindPageRecordClass("WebFile")->create(p)->SetName("Upload");
     FindPageRecordClass("WebButton")->create(p)->SetName("Save");
     auto* run = static_cast<WebButton*>(FindPageRecordClass("WebButton")->create(p));
