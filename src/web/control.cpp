@@ -20,17 +20,19 @@ const std::string& TIWControl::ValueText() const {
   return kNone;
 }
 
-void TIWControl::KeepMarkup(std::string markup, int tab) {
+std::pair<size_t, size_t> TIWControl::ValueSpan(std::string_view markup) const {
   // The value is the first attribute of that name: attributes before it are
   // escaped, so none of them holds a quote.
-  size_t at = std::string::npos, end = 0;
   const std::string escaped = HtmlAttr(ValueText());
-  if (size_t v = markup.find(" value=\""); v != std::string::npos && markup.compare(v + 8, escaped.size(), escaped) == 0 &&
-                                            markup.size() > v + 8 + escaped.size() &&
-                                            markup[v + 8 + escaped.size()] == '"') {
-    at = v + 8;
-    end = at + escaped.size();
-  }
+  const size_t v = markup.find(" value=\"");
+  if (v == std::string_view::npos || markup.compare(v + 8, escaped.size(), escaped) != 0 ||
+      markup.size() <= v + 8 + escaped.size() || markup[v + 8 + escaped.size()] != '"')
+    return {std::string::npos, std::string::npos};
+  return {v + 8, v + 8 + escaped.size()};
+}
+
+void TIWControl::KeepMarkup(std::string markup, int tab) {
+  const auto [at, end] = ValueSpan(markup);
   kept_ = std::make_unique<const Kept>(Kept{std::move(markup), tab, at, end});
 }
 

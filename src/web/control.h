@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/component.h"
 #include "web/font.h"
@@ -90,8 +91,12 @@ class TIWControl : public Component {
   virtual const std::string& ValueText() const;
   // Markup drawn once for a control of a page that sessions share, with its
   // tab position (only while that page is built, before it is shared); the
-  // escaped ValueText() is looked for in it.
+  // escaped ValueText() is looked for in it (ValueSpan).
   void KeepMarkup(std::string markup, int tab);
+  // Where the escaped ValueText() lies in markup the control drew:
+  // [first, second), or npos when it cannot be told. By default, in the
+  // first value attribute.
+  virtual std::pair<size_t, size_t> ValueSpan(std::string_view markup) const;
   // The control of a shared page this one was copied from; that page must
   // outlive this control.
   void SetMarkupOrigin(const TIWControl* origin) { origin_ = origin; }

@@ -229,8 +229,8 @@ TEST(ControlRendering, EachControlOfAPageShowsItsOwnFont) {
 }
 
 // A copy of a control writes its origin's kept markup only while every
-// property that shows in the markup is the same (or, for an edit's text,
-// around its own text).
+// property that shows in the markup is the same (or, for an edit's text or a
+// box's check, with its own in place of the origin's).
 template <class T>
 struct KeptChange {
   const char* what;
@@ -334,11 +334,15 @@ TEST(ControlRendering, LabelsBoxesButtonsAndListsRenderLikeAnotherOnlyWhileEvery
                                       {"font", [](TIWLabel& l) { l.Font.SetSize(14); }}});
   ExpectKeptOnlyWhileAlike<TIWCheckBox>([](TIWCheckBox& b) { b.Caption = "Agree"; },
                                         {{"caption", [](TIWCheckBox& b) { b.Caption = "Agreed"; }},
-                                         {"checked", [](TIWCheckBox& b) { b.Checked = true; }},
+                                         {"checked", [](TIWCheckBox& b) { b.Checked = true; }, TIWControl::kLikeButValue},
                                          {"read-only", [](TIWCheckBox& b) { b.ReadOnly = true; }},
                                          {"editable", [](TIWCheckBox& b) { b.Editable = false; }},
                                          {"enabled", [](TIWCheckBox& b) { b.Enabled = false; }},
                                          {"extra attributes", [](TIWCheckBox& b) { b.ExtraTagParams = {"data-y"}; }}});
+  ExpectKeptOnlyWhileAlike<TIWCheckBox>(
+      [](TIWCheckBox& b) { b.Caption = "Agree", b.Checked = true, b.ExtraTagParams = {"data-name=\"C\""}; },
+      {{"cleared", [](TIWCheckBox& b) { b.Checked = false; }, TIWControl::kLikeButValue},
+       {"cleared and disabled", [](TIWCheckBox& b) { b.Checked = false, b.Enabled = false; }}});
   ExpectKeptOnlyWhileAlike<TIWButton>(
       [](TIWButton& b) { b.Caption = "Save"; },
       {{"caption", [](TIWButton& b) { b.Caption = "Saved"; }},

@@ -142,9 +142,29 @@ TIWControl::PostChange TIWCheckBox::PostedChange(const std::string* posted, std:
   return PostChange::kPosted;
 }
 
+namespace {
+const std::string kCheckedAttr = " checked";
+}  // namespace
+
 bool TIWCheckBox::WritePosted(RenderContext& ctx, std::string_view text) const {
-  RenderChecked(ctx, !text.empty());
+  if (!WriteKeptMarkup(ctx, text.empty() ? std::string_view() : kCheckedAttr)) RenderChecked(ctx, !text.empty());
   return true;
+}
+
+const std::string& TIWCheckBox::ValueText() const {
+  static const std::string kUnchecked;
+  return Checked ? kCheckedAttr : kUnchecked;
+}
+
+std::pair<size_t, size_t> TIWCheckBox::ValueSpan(std::string_view markup) const {
+  // Right after the box's name, the first name attribute: the attributes and
+  // text before it are escaped, so none of them holds a quote.
+  const std::string name = " name=\"" + HtmlAttr(Name()) + "\"";
+  const size_t at = markup.find(name);
+  const std::string& checked = ValueText();
+  if (at == std::string_view::npos || markup.compare(at + name.size(), checked.size(), checked) != 0)
+    return {std::string::npos, std::string::npos};
+  return {at + name.size(), at + name.size() + checked.size()};
 }
 
 void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
@@ -165,10 +185,9 @@ void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
 TIWControl::Likeness TIWCheckBox::RendersLike(const TIWControl& other) const {
   if (!RendersBaseLike(other)) return kUnlike;
   const auto& o = static_cast<const TIWCheckBox&>(other);
-  return Caption == o.Caption && Checked == o.Checked && ReadOnly == o.ReadOnly && Editable == o.Editable &&
-                 ExtraTagParams == o.ExtraTagParams
-             ? kLike
-             : kUnlike;
+  if (Caption != o.Caption || ReadOnly != o.ReadOnly || Editable != o.Editable || ExtraTagParams != o.ExtraTagParams)
+    return kUnlike;
+  return Checked == o.Checked ? kLike : kLikeButValue;
 }
 
 void TIWButton::Render(RenderContext& ctx) const {

@@ -116,6 +116,10 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
   Likeness RendersLike(const TIWControl& other) const override;
+  // Its kept markup is written checked or not by the one attribute that
+  // tells: " checked" when checked, else nothing.
+  const std::string& ValueText() const override;
+  std::pair<size_t, size_t> ValueSpan(std::string_view markup) const override;
 
  private:
   void RenderChecked(RenderContext& ctx, bool checked) const;
