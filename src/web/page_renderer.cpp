@@ -77,7 +77,11 @@ bool SortedHas(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-bool RenderedControls::HasInput(std::string_view name) const { return SortedHas(inputs, name); }
+bool RenderedControls::HasInput(std::string_view name) const { return InputPlace(name) != std::string::npos; }
+size_t RenderedControls::InputPlace(std::string_view name) const {
+  auto it = std::lower_bound(inputs.begin(), inputs.end(), name);
+  return it != inputs.end() && *it == name ? static_cast<size_t>(it - inputs.begin()) : std::string::npos;
+}
 bool RenderedControls::HasEvent(std::string_view name) const { return SortedHas(events, name); }
 
 TIWControl* RenderedControls::Input(TIWAppForm& current, size_t i) const {
@@ -129,9 +133,8 @@ DrawingOrder::DrawingOrder(const TIWAppForm& form) : controls(form.OwnControls()
 void DrawingOrder::PlaceInputs(const RenderedControls& rendered) {
   inputs.assign(controls.size(), -1);
   for (size_t i = 0; i < controls.size(); ++i) {
-    auto it = std::lower_bound(rendered.inputs.begin(), rendered.inputs.end(), controls[i]->Name());
-    const size_t at = static_cast<size_t>(it - rendered.inputs.begin());
-    if (at < rendered.inputControls.size() && rendered.inputControls[at] == controls[i]) inputs[i] = static_cast<int32_t>(at);
+    const size_t at = rendered.InputPlace(controls[i]->Name());
+    if (at != std::string::npos && rendered.inputControls[at] == controls[i]) inputs[i] = static_cast<int32_t>(at);
   }
   inputsDrawn.clear();
   drawnAt.assign(rendered.inputs.size(), -1);

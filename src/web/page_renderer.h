@@ -22,6 +22,8 @@ struct RenderedControls {
   std::vector<std::string> inputs;  // editable
   std::vector<std::string> events;  // with an event to fire
   bool HasInput(std::string_view name) const;
+  // The place of an input among inputs, or npos.
+  size_t InputPlace(std::string_view name) const;
   bool HasEvent(std::string_view name) const;
 
   // The controls themselves, in the order of inputs, good for as long as the

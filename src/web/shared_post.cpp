@@ -1,6 +1,5 @@
 #include "web/shared_post.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -35,9 +34,8 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
     if (expect < order.inputsDrawn.size() && rendered.inputs[order.inputsDrawn[expect]] == name) {
       i = order.inputsDrawn[expect];
     } else {
-      auto it = std::lower_bound(rendered.inputs.begin(), rendered.inputs.end(), name);
-      if (it == rendered.inputs.end() || *it != name) continue;
-      i = static_cast<size_t>(it - rendered.inputs.begin());
+      i = rendered.InputPlace(name);
+      if (i == std::string::npos) continue;
     }
     if (order.drawnAt[i] >= 0) expect = static_cast<size_t>(order.drawnAt[i]) + 1;
     if (!posted[i]) posted[i] = &value;

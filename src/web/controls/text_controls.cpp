@@ -172,7 +172,7 @@ void TIWCheckBox::RenderChecked(RenderContext& ctx, bool checked) const {
   ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");
   ctx.out.Attr("id", Name() + "-box");
   ctx.out.Attr("name", Name());
-  if (checked) ctx.out.Raw(" checked");
+  if (checked) ctx.out.Raw(kCheckedAttr);
   if (!Enabled || ReadOnly || !Editable) ctx.out.Raw(" disabled");
   WriteExtraTagParams(ctx, ExtraTagParams);
   ctx.out.Raw("><label");
