@@ -117,6 +117,12 @@ class EventServerTest : public ::testing::Test {
         std::unique_lock<std::mutex> lock(holdMutex);
         holdWake.wait_for(lock, std::chrono::seconds(10), [this] { return letGo; });
         res.body = "held";
+      } else if (req.path == "/pass") {
+        // Until the test lets one such request pass.
+        std::unique_lock<std::mutex> lock(holdMutex);
+        holdWake.wait_for(lock, std::chrono::seconds(10), [this] { return letGo || passes > 0; });
+        if (passes > 0) --passes;
+        res.body = "passed";
       } else if (req.path == "/echo") {
         res.body = "got " + std::to_string(req.body.size()) + ":" + req.body.substr(0, 8);
       } else {
@@ -134,6 +140,12 @@ class EventServerTest : public ::testing::Test {
     holdWake.notify_all();
   }
 
+  void LetOnePass() {
+    std::lock_guard<std::mutex> lock(holdMutex);
+    ++passes;
+    holdWake.notify_all();
+  }
+
   void TearDown() override {
     LetGo();
     server.reset();
@@ -144,6 +156,7 @@ class EventServerTest : public ::testing::Test {
   std::mutex holdMutex;
   std::condition_variable holdWake;
   bool letGo = false;
+  int passes = 0;
 };
 
 TEST_F(EventServerTest, SlowAndIdleClientsHoldNoWorker) {
@@ -361,6 +374,39 @@ TEST_F(EventServerTest, ConnectionsOfASetWhoseWorkersAreHeldUpAreAnsweredByTheOt
   for (int i : {0, 1, 2}) EXPECT_NE(s[i]->ReadAnswers(1).find("held"), std::string::npos) << i;
   s[4]->Send(Get("/hello"));
   EXPECT_NE(s[4]->ReadAnswers(1, 1000).find("hello 127.0.0.1"), std::string::npos);
+}
+
+// A worker takes the events that are ready at once; when one of them holds
+// it up, the others go back to the set for another worker.
+TEST_F(EventServerTest, RequestsTakenTogetherWithOneThatHoldsAreAnsweredByAnotherWorker) {
+  Start(2);
+  std::vector<std::unique_ptr<Socket>> s;
+  for (int i = 0; i < 4; ++i) {
+    s.push_back(std::make_unique<Socket>(port));
+    s.back()->Send(Get("/hello"));
+    ASSERT_NE(s.back()->ReadAnswers(1).find("200 OK"), std::string::npos);
+  }
+  s[0]->Send(Get("/pass"));
+  s[1]->Send(Get("/pass"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Both ready while both workers are held, in this order.
+  s[2]->Send(Get("/hold"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  s[3]->Send(Get("/hello"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The worker let go takes both and is held by the first.
+  LetOnePass();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  LetOnePass();
+  const auto start = Clock::now();
+  EXPECT_NE(s[3]->ReadAnswers(1, 3000).find("hello 127.0.0.1"), std::string::npos);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  for (int i : {0, 1}) EXPECT_NE(s[i]->ReadAnswers(1).find("passed"), std::string::npos) << i;
+
+  LetGo();
+  EXPECT_NE(s[2]->ReadAnswers(1).find("held"), std::string::npos);
+  s[3]->Send(Get("/hello"));
+  EXPECT_NE(s[3]->ReadAnswers(1, 1000).find("hello 127.0.0.1"), std::string::npos);
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
 
 void EventServer::Start() {
   for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this, i] { Work(i); });
-  if (sets_.size() > 1) watcher_ = std::thread([this] { Watch(); });
+  if (options_.workers > 1) watcher_ = std::thread([this] { Watch(); });
 }
 
 void EventServer::Stop() {
@@ -317,25 +317,44 @@ void EventServer::Stop() {
 
 void EventServer::Work(size_t worker) {
   const int set = sets_[worker % sets_.size()];
-  std::atomic<uint64_t>& state = states_[worker].value;
+  WorkerState& me = states_[worker];
   uint64_t taken = 0;
+  epoll_event got[kEventsAtOnce];
   while (!stopping_) {
-    state.store(taken << 1, std::memory_order_relaxed);
+    me.value.store(taken << 1, std::memory_order_relaxed);
+    const int n = epoll_wait(set, got, kEventsAtOnce, kSweepMs);
+    if (n > 0) {
+      std::lock_guard<std::mutex> lock(me.takenMutex);
+      std::copy(got, got + n, me.taken);
+      me.count = n;
+      me.next = 0;
+    }
     epoll_event ev{};
-    int n = epoll_wait(set, &ev, 1, kSweepMs);
-    // A set lent by the watcher: one of its events is taken here.
-    if (n == 1 && (ev.data.u64 & 3) == 2) n = epoll_wait(sets_[ev.data.u64 >> 2], &ev, 1, 0);
-    state.store((++taken << 1) | 1, std::memory_order_relaxed);
-    if (n == 1 && ev.data.u64 != 0) {
-      if (ev.data.u64 & 1) {
-        auto* l = reinterpret_cast<Listener*>(ev.data.u64 & ~uint64_t{1});
-        Accept(*l);
-        if (!l->paused) Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l));
-      } else {
-        Serve(*static_cast<Connection*>(ev.data.ptr));
-      }
+    while (NextTaken(me, ev)) {
+      me.value.store((++taken << 1) | 1, std::memory_order_relaxed);
+      Take(ev);
     }
     Sweep();
+  }
+}
+
+bool EventServer::NextTaken(WorkerState& w, epoll_event& ev) {
+  std::lock_guard<std::mutex> lock(w.takenMutex);
+  if (w.next >= w.count) return false;
+  ev = w.taken[w.next++];
+  return true;
+}
+
+void EventServer::Take(epoll_event ev) {
+  // A set lent by the watcher: one of its events is taken here.
+  if ((ev.data.u64 & 3) == 2 && epoll_wait(sets_[ev.data.u64 >> 2], &ev, 1, 0) != 1) return;
+  if (ev.data.u64 == 0) return;
+  if (ev.data.u64 & 1) {
+    auto* l = reinterpret_cast<Listener*>(ev.data.u64 & ~uint64_t{1});
+    Accept(*l);
+    if (!l->paused) Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l));
+  } else {
+    Serve(*static_cast<Connection*>(ev.data.ptr));
   }
 }
 
@@ -346,15 +365,18 @@ void EventServer::Watch() {
   std::vector<std::vector<size_t>> lentTo(sets);
   std::unique_lock<std::mutex> lock(watchMutex_);
   while (!watchWake_.wait_for(lock, std::chrono::milliseconds(kWatchMs), [this] { return stopping_.load(); })) {
-    // A set is held up when each of its workers is still on the event it
-    // was on a look ago.
+    // A worker is held up when it is still on the event it was on a look
+    // ago; a set, when each of its workers is.
     std::fill(stuck.begin(), stuck.end(), true);
     for (size_t w = 0; w < workers; ++w) {
       const uint64_t now = states_[w].value.load(std::memory_order_relaxed);
-      if (!(now & 1) || now != seen[w]) stuck[w % sets] = false;
+      if ((now & 1) && now == seen[w])
+        HandBack(states_[w]);
+      else
+        stuck[w % sets] = false;
       seen[w] = now;
     }
-    for (size_t s = 0; s < sets; ++s) {
+    for (size_t s = 0; s < sets && sets > 1; ++s) {
       if (stuck[s] && !lent[s]) {
         epoll_event ev{};
         ev.events = EPOLLIN;
@@ -367,6 +389,26 @@ void EventServer::Watch() {
         lentTo[s].clear();
         lent[s] = false;
       }
+    }
+  }
+}
+
+void EventServer::HandBack(WorkerState& w) {
+  std::lock_guard<std::mutex> lock(w.takenMutex);
+  for (; w.next < w.count; ++w.next) {
+    const epoll_event& ev = w.taken[w.next];
+    const uint64_t tag = ev.data.u64;
+    // The wake-up and a lent set stay ready in their sets until taken.
+    if (tag == 0 || (tag & 3) == 2) continue;
+    if (tag & 1) {
+      Rearm(sets_[0], reinterpret_cast<Listener*>(tag & ~uint64_t{1})->fd, EPOLLIN, tag);
+      continue;
+    }
+    // Armed for what it was waiting for; a hang-up is reported either way.
+    auto& c = *static_cast<Connection*>(ev.data.ptr);
+    if (!Rearm(c.set, c.fd, (ev.events & EPOLLOUT) ? EPOLLOUT : EPOLLIN, tag)) {
+      c.busy = true;
+      Close(c);
     }
   }
 }

@@ -6,6 +6,7 @@
 // waits with its connection for the socket to drain. HTTPS connections are
 // handled the same way, their TLS records read and written without blocking.
 #include <openssl/ssl.h>
+#include <sys/epoll.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -65,8 +66,12 @@ class EventServer {
     std::atomic<bool> paused{false};  // out of descriptors: the sweep listens again
   };
 
+  struct WorkerState;
   void Work(size_t worker);
+  static bool NextTaken(WorkerState& w, epoll_event& ev);
+  void Take(epoll_event ev);
   void Watch();
+  void HandBack(WorkerState& w);
   void Accept(Listener& l);
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
@@ -84,14 +89,23 @@ class EventServer {
   std::vector<int> sets_;
   int wake_ = -1;
   std::atomic<size_t> nextSet_{0};
-  // Of each worker, written by it alone: how many events it took (shifted
-  // left), the lowest bit set while it works on one.
+  // Events a worker takes from its set at once: fewer waits and wake-ups
+  // when requests come faster than the workers answer them.
+  static constexpr int kEventsAtOnce = 8;
   struct alignas(64) WorkerState {
+    // Written by the worker alone: how many events it took (shifted left),
+    // the lowest bit set while it works on one.
     std::atomic<uint64_t> value{0};
+    // Events taken at once and not yet begun; the watcher hands them back
+    // to the set when the worker is held up.
+    std::mutex takenMutex;
+    epoll_event taken[kEventsAtOnce];
+    int count = 0, next = 0;
   };
   std::unique_ptr<WorkerState[]> states_;
   // Lends a set whose workers are all held up (a slow request each) to the
-  // workers of the other sets until one of its own is back.
+  // workers of the other sets until one of its own is back, and hands back
+  // the events a held-up worker took but has not begun.
   std::thread watcher_;
   std::mutex watchMutex_;
   std::condition_variable watchWake_;
