@@ -31,7 +31,7 @@ bool SameFiles(const std::vector<UploadedFile>& a, const std::vector<UploadedFil
 
 // A parameter value that survives quoting: no quote ends it early and no line
 // end splits the header.
-bool Quotable(const std::string& s) { return s.find_first_of("\"\r\n") == std::string::npos; }
+bool Quotable(std::string_view s) { return s.find_first_of("\"\r\n") == std::string_view::npos; }
 
 bool Plain(const std::string& s) {
   return s.find_first_of("\r\n") == std::string::npos && (s.empty() || (s.front() != ' ' && s.front() != '\t' &&
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   for (const auto& [k, v] : fields) {
     writable = writable && Quotable(k);
-    part("form-data; name=\"" + k + "\"", "", v);
+    part("form-data; name=\"" + std::string(k) + "\"", "", std::string(v));
   }
   for (const auto& f : files) {
     writable = writable && Quotable(f.fieldName) && Quotable(f.fileName) && Plain(f.contentType);

@@ -94,7 +94,7 @@ void CheckSettings(const std::vector<std::string>& lines) {
     Fail("settings applied twice differ");
 }
 
-std::string Encode(const std::string& s) {
+std::string Encode(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : s) {

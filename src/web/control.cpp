@@ -68,7 +68,7 @@ bool TIWControl::WriteWithValue(RenderContext& ctx, const Kept& kept, std::strin
   return true;
 }
 
-const std::string* TIWControl::PostedValue(const FormValues& values) const {
+const std::string_view* TIWControl::PostedValue(const FormValues& values) const {
   auto it = values.find(Name());
   return it == values.end() ? nullptr : &it->second;
 }

@@ -68,7 +68,7 @@ class TIWControl : public Component {
   // (text is set for it); kOther is any other change, or one the class
   // cannot tell.
   enum class PostChange { kNone, kSame, kPosted, kOther };
-  virtual PostChange PostedChange(const std::string* posted, std::string& text) const { return PostChange::kOther; }
+  virtual PostChange PostedChange(const std::string_view* posted, std::string& text) const { return PostChange::kOther; }
   // Takes the text of a kPosted change.
   virtual void TakePosted(std::string text) {}
   // Writes the control as it renders once it took text; false: it cannot.
@@ -131,7 +131,7 @@ class TIWControl : public Component {
   // visibility and state) are the same as other's.
   bool RendersBaseLike(const TIWControl& other) const;
   // The first value posted under the control's name, or none.
-  const std::string* PostedValue(const FormValues& values) const;
+  const std::string_view* PostedValue(const FormValues& values) const;
   // ApplyPostedValues by PostedChange and TakePosted, for a class whose
   // PostedChange sets the text for every change it reports.
   void ApplyPostedChange(const FormValues& values);

@@ -32,15 +32,28 @@ FormValues::FormValues(std::initializer_list<value_type> items) {
   for (const auto& [name, value] : items) emplace(name, value);
 }
 
-void FormValues::emplace(std::string name, std::string value) {
-  items_.emplace_back(std::move(name), std::move(value));
+FormValues::FormValues(const FormValues& other) { *this = other; }
+
+FormValues& FormValues::operator=(const FormValues& other) {
+  if (this == &other) return *this;
+  clear();
+  items_.reserve(other.items_.size());
+  for (const auto& [name, value] : other.items_) emplace(name, value);
+  return *this;
+}
+
+void FormValues::emplace(std::string_view name, std::string_view value) {
+  std::string& text = texts_.emplace_back();
+  text.reserve(name.size() + value.size());
+  text.append(name).append(value);
+  items_.emplace_back(std::string_view(text).substr(0, name.size()), std::string_view(text).substr(name.size()));
   order_.clear();
 }
 
 namespace {
 
 // A name's first eight bytes as a number that orders as the bytes do.
-uint64_t NamePrefix(const std::string& name) {
+uint64_t NamePrefix(std::string_view name) {
   unsigned char bytes[8] = {};
   std::memcpy(bytes, name.data(), std::min<size_t>(name.size(), sizeof bytes));
   uint64_t key = 0;
@@ -118,7 +131,7 @@ FormValues::const_iterator FormValues::find(std::string_view name) const {
   return const_iterator(this, lastFound_);
 }
 
-const std::string* FormValues::First(std::string_view name) const {
+const std::string_view* FormValues::First(std::string_view name) const {
   if (order_.size() != items_.size()) {
     for (const value_type& item : items_)
       if (item.first == name) return &item.second;
@@ -194,9 +207,10 @@ void ParseUrlEncoded(std::string_view text, FormValues& out) {
   // and value is then made once, in place in the array, from that buffer.
   out.reserve(out.size() + UrlEncodedFieldCount(text));
   constexpr size_t kBlock = 16;
-  thread_local std::string scratch;
-  if (scratch.size() < text.size()) scratch.resize(text.size());
-  char* const buffer = scratch.data();
+  // Decoded, the text is never longer; the pairs view it where it is.
+  std::string& decoded = out.texts_.emplace_back();
+  decoded.resize(text.size());
+  char* const buffer = decoded.data();
   const char* p = text.data();
   const char* const end = p + text.size();
   char* d = buffer;
@@ -208,9 +222,8 @@ void ParseUrlEncoded(std::string_view text, FormValues& out) {
     if (pairEnd == start) return;
     char* const nameStop = nameEnd ? nameEnd : pairEnd;
     char* const value = nameEnd ? nameEnd + 1 : pairEnd;
-    out.items_.emplace_back(std::piecewise_construct,
-                            std::forward_as_tuple(start, static_cast<size_t>(nameStop - start)),
-                            std::forward_as_tuple(value, static_cast<size_t>(pairEnd - value)));
+    out.items_.emplace_back(std::string_view(start, static_cast<size_t>(nameStop - start)),
+                            std::string_view(value, static_cast<size_t>(pairEnd - value)));
   };
   while (p < end) {
     const size_t n = std::min<size_t>(kBlock, static_cast<size_t>(end - p));
@@ -243,8 +256,6 @@ void ParseUrlEncoded(std::string_view text, FormValues& out) {
   }
   take(d);
   out.order_.clear();
-  // A single huge post does not keep its buffer for the thread's lifetime.
-  if (scratch.size() > 64 * 1024) std::string().swap(scratch);
 }
 
 std::string CookieValue(std::string_view header, std::string_view name) {
@@ -262,10 +273,9 @@ std::string CookieValue(std::string_view header, std::string_view name) {
   return {};
 }
 
-const std::string& FirstValue(const FormValues& values, std::string_view name) {
-  static const std::string kNone;
-  const std::string* value = values.First(name);
-  return value ? *value : kNone;
+std::string_view FirstValue(const FormValues& values, std::string_view name) {
+  const std::string_view* value = values.First(name);
+  return value ? *value : std::string_view();
 }
 
 const char* ReasonPhrase(int status) {

@@ -3,6 +3,7 @@
 // server's request into a WebRequest and writes the WebResponse back.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -18,7 +19,8 @@ namespace mardelle {
 // hundred fields costs no allocation for each. For one thread at a time.
 class FormValues {
  public:
-  using value_type = std::pair<std::string, std::string>;
+  // Views of the texts the values keep.
+  using value_type = std::pair<std::string_view, std::string_view>;
 
   // Goes through the pairs by name.
   class const_iterator {
@@ -51,8 +53,12 @@ class FormValues {
 
   FormValues() = default;
   FormValues(std::initializer_list<value_type> items);
+  FormValues(const FormValues& other);
+  FormValues& operator=(const FormValues& other);
+  FormValues(FormValues&&) = default;  // the texts stay where they are
+  FormValues& operator=(FormValues&&) = default;
 
-  void emplace(std::string name, std::string value);
+  void emplace(std::string_view name, std::string_view value);
   template <class It>
   void insert(It first, It last) {
     for (; first != last; ++first) emplace(first->first, first->second);
@@ -60,6 +66,7 @@ class FormValues {
   void reserve(size_t n) { items_.reserve(n); }
   void clear() {
     items_.clear();
+    texts_.clear();
     order_.clear();
     lastFound_ = 0;
   }
@@ -69,7 +76,7 @@ class FormValues {
   // through them as they came until something asks for them by name: a
   // post's own fields come first, and a post that needs no more is never
   // put in order.
-  const std::string* First(std::string_view name) const;
+  const std::string_view* First(std::string_view name) const;
   // The pairs as they came.
   const std::vector<value_type>& AsPosted() const { return items_; }
   size_t count(std::string_view name) const;
@@ -85,6 +92,9 @@ class FormValues {
   // made when first looked at after an addition.
   void Order() const;
   std::vector<value_type> items_;  // as they came
+  // What the pairs view: a decoded post in one piece, or a pair added alone.
+  // A deque's texts never move.
+  std::deque<std::string> texts_;
   mutable std::vector<uint32_t> order_;
   mutable size_t lastFound_ = 0;  // a place in order_
 };
@@ -134,7 +144,7 @@ size_t UrlEncodedFieldCount(std::string_view text);
 // The value of one cookie from a Cookie header, or "".
 std::string CookieValue(std::string_view header, std::string_view name);
 // The first value posted under a name; "" when there is none.
-const std::string& FirstValue(const FormValues& values, std::string_view name);
+std::string_view FirstValue(const FormValues& values, std::string_view name);
 // The reason phrase of an HTTP status code for a status line; a code without
 // a phrase of its own gets its class's ("Client Error", "Server Error", ...).
 const char* ReasonPhrase(int status);

@@ -26,7 +26,7 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
   // posts the inputs in the order they are drawn, so the one after the last
   // found is mostly the one named; other names are looked up.
   const DrawingOrder& order = shared->Order();
-  thread_local std::vector<const std::string*> posted;
+  thread_local std::vector<const std::string_view*> posted;
   posted.assign(rendered.inputs.size(), nullptr);
   size_t expect = 0;  // in order.inputsDrawn
   for (const auto& [name, value] : values.AsPosted()) {
@@ -83,9 +83,9 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
       case TIWControl::PostChange::kOther: return refuse();
     }
   }
-  const std::string& event = FirstValue(values, "__event");
+  const std::string_view event = FirstValue(values, "__event");
   if (!event.empty() && rendered.HasEvent(event)) {
-    auto* c = dynamic_cast<const TIWControl*>(form.FindComponentExact(event));
+    auto* c = dynamic_cast<const TIWControl*>(form.FindComponentExact(std::string(event)));
     if (c && c->Parent() == &form && c->Visible && c->Enabled && c->HasEvent() && !c->EventChangesNothing())
       return refuse();
   }

@@ -408,11 +408,11 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
             c->ApplyUploadedFiles(request.files);
           }
         }
-        const std::string& event = FirstValue(values, "__event");
+        const std::string event(FirstValue(values, "__event"));
         if (!event.empty() && rendered.HasEvent(event)) {
           auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
           if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
-            c->FireEvent(FirstValue(values, "__eventarg"));
+            c->FireEvent(std::string(FirstValue(values, "__eventarg")));
         }
       });
       guarded([&] { session.RunDeferred(); });

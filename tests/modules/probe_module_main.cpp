@@ -31,7 +31,7 @@ class ProbeControl : public TIWControl {
   using TIWControl::TIWControl;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override {
-    if (auto it = v.find(Name()); it != v.end()) CurrentSession()->ShowMessage("value=" + it->second);
+    if (auto it = v.find(Name()); it != v.end()) CurrentSession()->ShowMessage("value=" + std::string(it->second));
   }
   void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override {
     for (const auto& f : files) {

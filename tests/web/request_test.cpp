@@ -63,7 +63,7 @@ TEST(FormValuesTest, NamesAndValuesAreDecodedAsBrowsersEncodeThem) {
     FormValues v;
     ParseUrlEncoded(text, v);
     std::vector<std::string> got;
-    for (const auto& [name, value] : v) got.push_back(name + "=" + value);
+    for (const auto& [name, value] : v) got.push_back(std::string(name) + "=" + std::string(value));
     EXPECT_EQ(got, expected) << text;
   }
 }
@@ -110,7 +110,7 @@ TEST(FormValuesTest, LongPostsDecodeAsAByteAtATime) {
     FormValues v;
     ParseUrlEncoded(text, v);
     std::vector<std::string> got;
-    for (const auto& [name, value] : v) got.push_back(name + '\x01' + value);
+    for (const auto& [name, value] : v) got.push_back(std::string(name) + '\x01' + std::string(value));
     std::vector<std::string> expected = reference(text);
     std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
       return a.substr(0, a.find('\x01')) < b.substr(0, b.find('\x01'));
@@ -151,7 +151,7 @@ TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   EXPECT_EQ(v.count("d"), 0u);
   EXPECT_EQ(v.find("d"), v.end());
   std::vector<std::string> order;
-  for (const auto& [name, value] : v) order.push_back(name + "=" + value);
+  for (const auto& [name, value] : v) order.push_back(std::string(name) + "=" + std::string(value));
   EXPECT_EQ(order, (std::vector<std::string>{"A=up", "a=x y", "a=second", "b=2", "b=3", "c="}));
   // Looked up in order, out of order and again: always the first of each name.
   for (int pass = 0; pass < 2; ++pass) {
@@ -168,7 +168,7 @@ TEST(FormValuesTest, TheFirstValueOfANameWinsWhateverOrderTheFieldsCameIn) {
   FormValues long_;
   ParseUrlEncoded("fieldnamezz=1&fieldname=2&fieldnamea=3&fieldname%00=4&fieldnamea=5", long_);
   std::vector<std::string> longOrder;
-  for (const auto& [name, value] : long_) longOrder.push_back(value);
+  for (const auto& [name, value] : long_) longOrder.emplace_back(value);
   EXPECT_EQ(longOrder, (std::vector<std::string>{"2", "4", "3", "5", "1"}));
   EXPECT_EQ(FirstValue(long_, "fieldnamea"), "3");
   EXPECT_EQ(FirstValue(long_, std::string("fieldname\0", 10)), "4");

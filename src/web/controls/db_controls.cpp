@@ -35,7 +35,7 @@ std::string UnifyLineEnds(const std::string& s) {
   return out;
 }
 
-const std::string* Posted(const FormValues& values, const std::string& name) {
+const std::string_view* Posted(const FormValues& values, const std::string& name) {
   auto it = values.find(name);
   return it == values.end() ? nullptr : &it->second;
 }
@@ -106,9 +106,9 @@ void TIWDBMemo::Render(RenderContext& ctx) const {
 }
 
 void TIWDBMemo::ApplyPostedValues(const FormValues& values) {
-  const std::string* v = Posted(values, Name());
+  const std::string_view* v = Posted(values, Name());
   // A browser posts its own line ends: a text that differs only in them is unchanged.
-  if (v && UnifyLineEnds(*v) != UnifyLineEnds(LinkedText())) WriteBack(*v);
+  if (v && UnifyLineEnds(std::string(*v)) != UnifyLineEnds(LinkedText())) WriteBack(std::string(*v));
 }
 
 bool TIWDBCheckBox::Checked() const { return SameTextNoCase(LinkedText(), ValueChecked); }
@@ -142,11 +142,11 @@ void TIWDBEdit::Render(RenderContext& ctx) const {
 }
 
 void TIWDBEdit::ApplyPostedValues(const FormValues& values) {
-  const std::string* posted = Posted(values, Name());
+  const std::string_view* posted = Posted(values, Name());
   if (!posted) return;
   // The password box starts empty each time: left empty, it keeps the stored one.
   if (PasswordPrompt && posted->empty()) return;
-  std::string v = *posted;
+  std::string v(*posted);
   if (MaxLength > 0 && static_cast<int32_t>(v.size()) > MaxLength) v.resize(static_cast<size_t>(MaxLength));
   WriteBack(v);
 }
@@ -249,7 +249,7 @@ void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const 
 }
 
 void TIWDBCustomListCombo::ApplyPostedValues(const FormValues& values) {
-  const std::string* posted = Posted(values, Name());
+  const std::string_view* posted = Posted(values, Name());
   if (!posted || !LinkEditing()) return;
   const auto choices = Choices();
   const int current = SelectedChoice(choices, LinkedText());
@@ -260,7 +260,8 @@ void TIWDBCustomListCombo::ApplyPostedValues(const FormValues& values) {
     return;
   }
   // Only a value the list offers reaches the field.
-  if (SelectedChoice(choices, *posted) >= 0) WriteBack(*posted);
+  const std::string value(*posted);
+  if (SelectedChoice(choices, value) >= 0) WriteBack(value);
 }
 
 }  // namespace mardelle

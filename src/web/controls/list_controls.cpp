@@ -57,7 +57,7 @@ std::string ItemText(const std::string& item, bool haveValues) {
   return eq == std::string::npos ? item : item.substr(0, eq);
 }
 
-int32_t PostedIndex(const std::string& text, size_t count) {
+int32_t PostedIndex(std::string_view text, size_t count) {
   if (text.empty() || text.size() > 9) return -1;
   int32_t v = 0;
   for (char c : text) {
@@ -83,7 +83,7 @@ TIWControl::PostChange ChoiceChange(int32_t posted, int32_t now, std::string& te
 }
 }  // namespace
 
-TIWControl::PostChange TIWCustomListCombo::PostedChange(const std::string* posted, std::string& text) const {
+TIWControl::PostChange TIWCustomListCombo::PostedChange(const std::string_view* posted, std::string& text) const {
   // A list that posts nothing selects nothing.
   return ChoiceChange(PostedItemIndex(posted), ItemIndex(), text);
 }
@@ -132,7 +132,7 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   ctx.out.Raw("</select>");
 }
 
-int32_t TIWCustomListCombo::PostedItemIndex(const std::string* posted) const {
+int32_t TIWCustomListCombo::PostedItemIndex(const std::string_view* posted) const {
   return posted ? PostedIndex(*posted, Items().size()) : -1;
 }
 
@@ -179,7 +179,7 @@ void TIWRadioGroup::RenderSelected(RenderContext& ctx, int32_t selected) const {
   ctx.out.Raw("</div>");
 }
 
-TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string* posted, std::string& text) const {
+TIWControl::PostChange TIWRadioGroup::PostedChange(const std::string_view* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
   return ChoiceChange(PostedIndex(*posted, Items().size()), ItemIndex(), text);
 }

@@ -58,14 +58,14 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   // The posted value is the index of the chosen item; anything else selects nothing.
-  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
   Likeness RendersLike(const TIWControl& other) const override;
 
  protected:
   void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const;
 
  private:
-  int32_t PostedItemIndex(const std::string* posted) const;
+  int32_t PostedItemIndex(const std::string_view* posted) const;
 };
 
 class TIWComboBox : public TIWCustomListCombo {
@@ -105,7 +105,7 @@ class TIWRadioGroup : public TIWItemsControl {
   std::string ClassName() const override { return "TIWRadioGroup"; }
   TRadioGroupLayout Layout = TRadioGroupLayout::glVertical;
   bool IsEditable() const override { return true; }
-  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
   Likeness RendersLike(const TIWControl& other) const override;
 
  protected:

@@ -71,7 +71,7 @@ bool TIWMemo::WritePosted(RenderContext& ctx, std::string_view text) const {
   return true;
 }
 
-TIWControl::PostChange TIWMemo::PostedChange(const std::string* posted, std::string& text) const {
+TIWControl::PostChange TIWMemo::PostedChange(const std::string_view* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
   if (SplitLines(*posted) == Lines) return PostChange::kSame;
   text = *posted;
@@ -101,7 +101,7 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
   return kLikeButValue;
 }
 
-TIWControl::PostChange TIWEdit::PostedChange(const std::string* posted, std::string& text) const {
+TIWControl::PostChange TIWEdit::PostedChange(const std::string_view* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
   const std::string_view v(*posted);
   const std::string_view cut = v.substr(0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
@@ -134,7 +134,7 @@ void TIWFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
 
 void TIWCheckBox::Render(RenderContext& ctx) const { RenderChecked(ctx, Checked); }
 
-TIWControl::PostChange TIWCheckBox::PostedChange(const std::string* posted, std::string& text) const {
+TIWControl::PostChange TIWCheckBox::PostedChange(const std::string_view* posted, std::string& text) const {
   // A box that posts nothing was unchecked.
   const bool checked = posted != nullptr;
   if (checked == Checked) return PostChange::kSame;

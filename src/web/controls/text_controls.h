@@ -45,7 +45,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   // Posted: the text as sent.
-  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
   void TakePosted(std::string text) override;
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
@@ -66,7 +66,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool InTabList() const override { return true; }
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
-  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Text = std::move(text); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override { return WriteKeptMarkup(ctx, text); }
   bool CanWritePosted() const override { return KeepsValueText(); }
@@ -86,7 +86,7 @@ class TIWFile : public TIWControl, public TIWInputProps {
   // The file of the last post, as the browser named it; none when no file was chosen.
   void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
   // Posted values leave it as it is: only the files of a post reach it.
-  PostChange PostedChange(const std::string*, std::string&) const override { return PostChange::kNone; }
+  PostChange PostedChange(const std::string_view*, std::string&) const override { return PostChange::kNone; }
   bool HasUpload() const { return hasUpload_; }
   const std::string& UploadedFileName() const { return upload_.fileName; }
   const std::string& UploadedContent() const { return upload_.bytes; }
@@ -111,7 +111,7 @@ class TIWCheckBox : public TIWControl, public TIWInputProps {
   // A box that posts nothing was unchecked.
   void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   // Posted: "on" checked, "" unchecked.
-  PostChange PostedChange(const std::string* posted, std::string& text) const override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
   void TakePosted(std::string text) override { Checked = !text.empty(); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override;
   bool CanWritePosted() const override { return true; }
