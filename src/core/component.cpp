@@ -20,7 +20,7 @@ uint64_t NewVersion() {
 }
 }  // namespace
 
-bool SameTextNoCase(const std::string& a, const std::string& b) {
+bool SameTextNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = a[i], y = b[i];

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -117,6 +118,6 @@ class Component {
 };
 
 // Letter-case-free comparison of 8-bit names (ASCII letters fold).
-bool SameTextNoCase(const std::string& a, const std::string& b);
+bool SameTextNoCase(std::string_view a, std::string_view b);
 
 }  // namespace mardelle

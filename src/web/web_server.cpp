@@ -25,7 +25,7 @@ namespace {
 const char* const kResyncWarning =
     "This page was out of date, so nothing you sent with it was applied. It has been refreshed.";
 
-bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameTextNoCase(s.substr(0, prefix.size()), prefix);
 }
 
