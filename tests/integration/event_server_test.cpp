@@ -140,6 +140,17 @@ class EventServerTest : public ::testing::Test {
     holdWake.notify_all();
   }
 
+  // Connections that each had an answer, so that each is in its set.
+  std::vector<std::unique_ptr<Socket>> Answered(int n) {
+    std::vector<std::unique_ptr<Socket>> s;
+    for (int i = 0; i < n; ++i) {
+      s.push_back(std::make_unique<Socket>(port));
+      s.back()->Send(Get("/hello"));
+      EXPECT_NE(s.back()->ReadAnswers(1).find("200 OK"), std::string::npos);
+    }
+    return s;
+  }
+
   void LetOnePass() {
     std::lock_guard<std::mutex> lock(holdMutex);
     ++passes;
@@ -352,12 +363,7 @@ TEST_F(EventServerTest, AClientThatDoesNotTakeItsAnswersHoldsNoWorker) {
 TEST_F(EventServerTest, ConnectionsOfASetWhoseWorkersAreHeldUpAreAnsweredByTheOthers) {
   Start(4);
   // Connections go to the two sets in turn: the first, third and fifth to one.
-  std::vector<std::unique_ptr<Socket>> s;
-  for (int i = 0; i < 5; ++i) {
-    s.push_back(std::make_unique<Socket>(port));
-    s.back()->Send(Get("/hello"));
-    ASSERT_NE(s.back()->ReadAnswers(1).find("200 OK"), std::string::npos);
-  }
+  std::vector<std::unique_ptr<Socket>> s = Answered(5);
   s[0]->Send(Get("/hold"));
   s[2]->Send(Get("/hold"));
   s[1]->Send(Get("/hold"));
@@ -380,12 +386,7 @@ TEST_F(EventServerTest, ConnectionsOfASetWhoseWorkersAreHeldUpAreAnsweredByTheOt
 // it up, the others go back to the set for another worker.
 TEST_F(EventServerTest, RequestsTakenTogetherWithOneThatHoldsAreAnsweredByAnotherWorker) {
   Start(2);
-  std::vector<std::unique_ptr<Socket>> s;
-  for (int i = 0; i < 4; ++i) {
-    s.push_back(std::make_unique<Socket>(port));
-    s.back()->Send(Get("/hello"));
-    ASSERT_NE(s.back()->ReadAnswers(1).find("200 OK"), std::string::npos);
-  }
+  std::vector<std::unique_ptr<Socket>> s = Answered(4);
   s[0]->Send(Get("/pass"));
   s[1]->Send(Get("/pass"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
