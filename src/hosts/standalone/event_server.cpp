@@ -316,13 +316,21 @@ void EventServer::Stop() {
 }
 
 void EventServer::Work(size_t worker) {
-  const int set = sets_[worker % sets_.size()];
+  const size_t sets = sets_.size(), workers = std::max<size_t>(1, options_.workers);
+  const int set = sets_[worker % sets];
   WorkerState& me = states_[worker];
+  // More than one event is taken only while the set's other workers are
+  // busy: one that waits would take them at once.
+  const auto othersBusy = [&] {
+    for (size_t w = worker % sets; w < workers; w += sets)
+      if (w != worker && !(states_[w].value.load(std::memory_order_relaxed) & 1)) return false;
+    return true;
+  };
   uint64_t taken = 0;
   epoll_event got[kEventsAtOnce];
   while (!stopping_) {
     me.value.store(taken << 1, std::memory_order_relaxed);
-    const int n = epoll_wait(set, got, kEventsAtOnce, kSweepMs);
+    const int n = epoll_wait(set, got, othersBusy() ? kEventsAtOnce : 1, kSweepMs);
     if (n > 0) {
       std::lock_guard<std::mutex> lock(me.takenMutex);
       std::copy(got, got + n, me.taken);
@@ -395,21 +403,22 @@ void EventServer::Watch() {
 
 void EventServer::HandBack(WorkerState& w) {
   std::lock_guard<std::mutex> lock(w.takenMutex);
-  for (; w.next < w.count; ++w.next) {
-    const epoll_event& ev = w.taken[w.next];
-    const uint64_t tag = ev.data.u64;
-    // The wake-up and a lent set stay ready in their sets until taken.
-    if (tag == 0 || (tag & 3) == 2) continue;
-    if (tag & 1) {
-      Rearm(sets_[0], reinterpret_cast<Listener*>(tag & ~uint64_t{1})->fd, EPOLLIN, tag);
-      continue;
-    }
-    // Armed for what it was waiting for; a hang-up is reported either way.
-    auto& c = *static_cast<Connection*>(ev.data.ptr);
-    if (!Rearm(c.set, c.fd, (ev.events & EPOLLOUT) ? EPOLLOUT : EPOLLIN, tag)) {
-      c.busy = true;
-      Close(c);
-    }
+  for (; w.next < w.count; ++w.next) Return(w.taken[w.next]);
+}
+
+void EventServer::Return(const epoll_event& ev) {
+  const uint64_t tag = ev.data.u64;
+  // The wake-up and a lent set stay ready in their sets until taken.
+  if (tag == 0 || (tag & 3) == 2) return;
+  if (tag & 1) {
+    Rearm(sets_[0], reinterpret_cast<Listener*>(tag & ~uint64_t{1})->fd, EPOLLIN, tag);
+    return;
+  }
+  // Armed for what it was waiting for; a hang-up is reported either way.
+  auto& c = *static_cast<Connection*>(ev.data.ptr);
+  if (!Rearm(c.set, c.fd, (ev.events & EPOLLOUT) ? EPOLLOUT : EPOLLIN, tag)) {
+    c.busy = true;
+    Close(c);
   }
 }
 

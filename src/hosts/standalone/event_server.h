@@ -71,7 +71,9 @@ class EventServer {
   static bool NextTaken(WorkerState& w, epoll_event& ev);
   void Take(epoll_event ev);
   void Watch();
+  // Gives the events w took and has not begun back to their sets.
   void HandBack(WorkerState& w);
+  void Return(const epoll_event& ev);
   void Accept(Listener& l);
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
