@@ -70,19 +70,17 @@ void LinkColors(HtmlWriter& out, const TIWAppForm& form) {
 
 constexpr std::string_view kUrlEncoded = "application/x-www-form-urlencoded";
 
-bool SortedHas(const std::vector<std::string>& names, std::string_view name) {
+// The place of name in sorted names, or npos.
+size_t SortedPlace(const std::vector<std::string>& names, std::string_view name) {
   auto it = std::lower_bound(names.begin(), names.end(), name);
-  return it != names.end() && *it == name;
+  return it != names.end() && *it == name ? static_cast<size_t>(it - names.begin()) : std::string::npos;
 }
 
 }  // namespace
 
 bool RenderedControls::HasInput(std::string_view name) const { return InputPlace(name) != std::string::npos; }
-size_t RenderedControls::InputPlace(std::string_view name) const {
-  auto it = std::lower_bound(inputs.begin(), inputs.end(), name);
-  return it != inputs.end() && *it == name ? static_cast<size_t>(it - inputs.begin()) : std::string::npos;
-}
-bool RenderedControls::HasEvent(std::string_view name) const { return SortedHas(events, name); }
+size_t RenderedControls::InputPlace(std::string_view name) const { return SortedPlace(inputs, name); }
+bool RenderedControls::HasEvent(std::string_view name) const { return SortedPlace(events, name) != std::string::npos; }
 
 TIWControl* RenderedControls::Input(TIWAppForm& current, size_t i) const {
   // The form this was drawn from, holding the same components: the kept

@@ -199,12 +199,12 @@ size_t UrlEncodedFieldCount(std::string_view text) {
 }
 
 void ParseUrlEncoded(std::string_view text, FormValues& out) {
-  // One pass copies the text into a scratch buffer sixteen bytes at a time
-  // and then sees to the few bytes in each block that end or encode
+  // One pass copies the text into the values' own buffer sixteen bytes at a
+  // time and then sees to the few bytes in each block that end or encode
   // something: a "+" becomes a space where it lies, a "=" or "&" stays
   // where it is and marks where a name or pair ends; only a "%XX", which
-  // shortens what follows, starts the next block right after it. Each name
-  // and value is then made once, in place in the array, from that buffer.
+  // shortens what follows, starts the next block right after it. Each pair
+  // is then two views of that buffer.
   out.reserve(out.size() + UrlEncodedFieldCount(text));
   constexpr size_t kBlock = 16;
   // Decoded, the text is never longer; the pairs view it where it is.

@@ -403,22 +403,21 @@ void EventServer::Watch() {
 
 void EventServer::HandBack(WorkerState& w) {
   std::lock_guard<std::mutex> lock(w.takenMutex);
-  for (; w.next < w.count; ++w.next) Return(w.taken[w.next]);
-}
-
-void EventServer::Return(const epoll_event& ev) {
-  const uint64_t tag = ev.data.u64;
-  // The wake-up and a lent set stay ready in their sets until taken.
-  if (tag == 0 || (tag & 3) == 2) return;
-  if (tag & 1) {
-    Rearm(sets_[0], reinterpret_cast<Listener*>(tag & ~uint64_t{1})->fd, EPOLLIN, tag);
-    return;
-  }
-  // Armed for what it was waiting for; a hang-up is reported either way.
-  auto& c = *static_cast<Connection*>(ev.data.ptr);
-  if (!Rearm(c.set, c.fd, (ev.events & EPOLLOUT) ? EPOLLOUT : EPOLLIN, tag)) {
-    c.busy = true;
-    Close(c);
+  for (; w.next < w.count; ++w.next) {
+    const epoll_event& ev = w.taken[w.next];
+    const uint64_t tag = ev.data.u64;
+    // The wake-up and a lent set stay ready in their sets until taken.
+    if (tag == 0 || (tag & 3) == 2) continue;
+    if (tag & 1) {
+      Rearm(sets_[0], reinterpret_cast<Listener*>(tag & ~uint64_t{1})->fd, EPOLLIN, tag);
+      continue;
+    }
+    // Armed for what it was waiting for; a hang-up is reported either way.
+    auto& c = *static_cast<Connection*>(ev.data.ptr);
+    if (!Rearm(c.set, c.fd, (ev.events & EPOLLOUT) ? EPOLLOUT : EPOLLIN, tag)) {
+      c.busy = true;
+      Close(c);
+    }
   }
 }
 

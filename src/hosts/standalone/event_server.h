@@ -73,7 +73,6 @@ class EventServer {
   void Watch();
   // Gives the events w took and has not begun back to their sets.
   void HandBack(WorkerState& w);
-  void Return(const epoll_event& ev);
   void Accept(Listener& l);
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close

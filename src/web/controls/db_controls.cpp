@@ -22,7 +22,7 @@ bool TIWDataLinkProps::LinkEditing() const {
 namespace {
 
 // Line ends as a browser posts them or a database holds them compare alike.
-std::string UnifyLineEnds(const std::string& s) {
+std::string UnifyLineEnds(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\r') {
@@ -108,7 +108,7 @@ void TIWDBMemo::Render(RenderContext& ctx) const {
 void TIWDBMemo::ApplyPostedValues(const FormValues& values) {
   const std::string_view* v = Posted(values, Name());
   // A browser posts its own line ends: a text that differs only in them is unchanged.
-  if (v && UnifyLineEnds(std::string(*v)) != UnifyLineEnds(LinkedText())) WriteBack(std::string(*v));
+  if (v && UnifyLineEnds(*v) != UnifyLineEnds(LinkedText())) WriteBack(std::string(*v));
 }
 
 bool TIWDBCheckBox::Checked() const { return SameTextNoCase(LinkedText(), ValueChecked); }
