@@ -73,6 +73,14 @@ const std::string_view* TIWControl::PostedValue(const FormValues& values) const 
   return it == values.end() ? nullptr : &it->second;
 }
 
+TIWControl::PostChange TIWControl::ByTextRule(const TextRule& rule, const std::string_view* posted, std::string& text) {
+  if (!posted) return PostChange::kNone;
+  const std::string_view cut = rule.maxLength > 0 ? posted->substr(0, rule.maxLength) : *posted;
+  if (cut == rule.text) return PostChange::kSame;
+  text.assign(cut);
+  return PostChange::kPosted;
+}
+
 void TIWControl::ApplyPostedChange(const FormValues& values) {
   std::string text;
   const PostChange change = PostedChange(PostedValue(values), text);

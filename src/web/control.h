@@ -69,6 +69,16 @@ class TIWControl : public Component {
   // cannot tell.
   enum class PostChange { kNone, kSame, kPosted, kOther };
   virtual PostChange PostedChange(const std::string_view* posted, std::string& text) const { return PostChange::kOther; }
+  // An edit's rule: the posted text, cut to maxLength (0: whole), changes
+  // the control unless it equals text.
+  struct TextRule {
+    std::string_view text;
+    uint32_t maxLength = 0;
+  };
+  static PostChange ByTextRule(const TextRule& rule, const std::string_view* posted, std::string& text);
+  // True, with the rule, when PostedChange is that rule and nothing else:
+  // a shared form weighs its posts from a table of them.
+  virtual bool PostedTextRule(TextRule& rule) const { return false; }
   // Takes the text of a kPosted change.
   virtual void TakePosted(std::string text) {}
   // Writes the control as it renders once it took text; false: it cannot.

@@ -16,45 +16,41 @@ namespace mardelle {
 namespace {
 
 // "position:absolute;left:..;top:..;width:..;height:..;z-index:..;" and the
-// cursor. The box is put together in a buffer first, so that the style grows
-// once rather than at every piece.
+// cursor.
 void AppendBoxStyle(std::string& s, const TIWControl& c, bool withSize) {
-  char buf[128];  // the longest box takes 116
-  char* p = buf;
-  auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-  auto number = [&p](int32_t v) { p = std::to_chars(p, p + 11, v).ptr; };
-  put("position:absolute;");
+  ShortText<128> box;  // the longest box takes 116
+  box.Put("position:absolute;");
   switch (c.Align) {
-    case TAlign::alTop: put("left:0;top:0;width:100%;"); break;
-    case TAlign::alBottom: put("left:0;bottom:0;width:100%;"); break;
-    case TAlign::alLeft: put("left:0;top:0;height:100%;"); break;
-    case TAlign::alRight: put("right:0;top:0;height:100%;"); break;
-    case TAlign::alClient: put("left:0;top:0;width:100%;height:100%;"); break;
+    case TAlign::alTop: box.Put("left:0;top:0;width:100%;"); break;
+    case TAlign::alBottom: box.Put("left:0;bottom:0;width:100%;"); break;
+    case TAlign::alLeft: box.Put("left:0;top:0;height:100%;"); break;
+    case TAlign::alRight: box.Put("right:0;top:0;height:100%;"); break;
+    case TAlign::alClient: box.Put("left:0;top:0;width:100%;height:100%;"); break;
     case TAlign::alNone:
     case TAlign::alCustom:
-      put("left:");
-      number(c.Left);
-      put("px;top:");
-      number(c.Top);
-      put("px;");
+      box.Put("left:");
+      box.Number(c.Left);
+      box.Put("px;top:");
+      box.Number(c.Top);
+      box.Put("px;");
       break;
   }
   bool stretchedWidth = c.Align == TAlign::alTop || c.Align == TAlign::alBottom || c.Align == TAlign::alClient;
   bool stretchedHeight = c.Align == TAlign::alLeft || c.Align == TAlign::alRight || c.Align == TAlign::alClient;
   if (withSize && !stretchedWidth) {
-    put("width:");
-    number(c.Width);
-    put("px;");
+    box.Put("width:");
+    box.Number(c.Width);
+    box.Put("px;");
   }
   if (withSize && !stretchedHeight) {
-    put("height:");
-    number(c.Height);
-    put("px;");
+    box.Put("height:");
+    box.Number(c.Height);
+    box.Put("px;");
   }
-  put("z-index:");
-  number(c.ZIndex);
-  put(";");
-  s.append(buf, p);
+  box.Put("z-index:");
+  box.Number(c.ZIndex);
+  box.Put(";");
+  s.append(box.View());
   std::string cursor = CursorToCss(c.Cursor);
   if (!cursor.empty()) {
     s += "cursor:";

@@ -1,5 +1,10 @@
 #pragma once
 // Escaping for each place a value can land in a page, and a small writer.
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +27,30 @@ constexpr bool IsPlainHtml(std::string_view s) {
     if (NeedsHtmlEscape(c)) return false;
   return true;
 }
+
+// A short text of fixed words and numbers put together on the stack, so that
+// a style grows the page once rather than at every piece. N holds the longest.
+template <size_t N>
+class ShortText {
+ public:
+  ShortText() = default;
+  ShortText(const ShortText&) = delete;
+  ShortText& operator=(const ShortText&) = delete;
+  void Put(std::string_view text) {
+    assert(text.size() <= N - size());
+    p_ = std::copy(text.begin(), text.end(), p_);
+  }
+  void Number(int32_t v) {
+    assert(size() + 11 <= N);
+    p_ = std::to_chars(p_, p_ + 11, v).ptr;  // the longest int32_t
+  }
+  std::string_view View() const { return std::string_view(buf_, size()); }
+  size_t size() const { return static_cast<size_t>(p_ - buf_); }
+
+ private:
+  char buf_[N];
+  char* p_ = buf_;
+};
 
 class HtmlWriter {
  public:

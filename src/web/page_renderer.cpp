@@ -141,6 +141,20 @@ void DrawingOrder::PlaceInputs(const RenderedControls& rendered) {
       drawnAt[at] = static_cast<int32_t>(inputsDrawn.size());
       inputsDrawn.push_back(static_cast<uint32_t>(at));
     }
+  inputRules.assign(rendered.inputs.size(), InputRule());
+  ruleTexts_.clear();
+  for (size_t i = 0; i < inputRules.size(); ++i) {
+    InputRule& r = inputRules[i];
+    r.has = rendered.inputControls[i]->PostedTextRule(r.rule);
+    if (r.has) ruleTexts_ += r.rule.text;
+  }
+  // Views into the copy only once it has stopped growing.
+  size_t at = 0;
+  for (InputRule& r : inputRules)
+    if (r.has) {
+      r.rule.text = std::string_view(ruleTexts_).substr(at, r.rule.text.size());
+      at += r.rule.text.size();
+    }
 }
 
 std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const RenderOptions& options) {
@@ -193,11 +207,18 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   } else {
     out.Attr("action", form.ActionURL);
   }
-  std::string style = "position:relative;margin:0;left:" + std::to_string(form.Left) +
-                      "px;top:" + std::to_string(form.Top) + "px;width:" + std::to_string(form.Width) +
-                      "px;height:" + std::to_string(form.Height) + "px;";
-  if (!form.Visible) style += "visibility:hidden;";
-  out.Attr("style", style);
+  ShortText<128> style;  // numbers and fixed words: nothing to escape
+  style.Put("position:relative;margin:0;left:");
+  style.Number(form.Left);
+  style.Put("px;top:");
+  style.Number(form.Top);
+  style.Put("px;width:");
+  style.Number(form.Width);
+  style.Put("px;height:");
+  style.Number(form.Height);
+  style.Put("px;");
+  if (!form.Visible) style.Put("visibility:hidden;");
+  out.EscapedAttr("style", style.View());
   out.Raw(">\n");
   HiddenInput(out, "__token", session.Token);
   HiddenInput(out, "__seq", std::to_string(session.RenderSeq));
@@ -210,7 +231,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
   }
 
-  ctx.resourceUrl = options.postUrl + "/res/";
+  ctx.sessionUrl = options.postUrl;
   ctx.prefix = options.prefix;
   std::optional<DrawingOrder> drawnNow;
   const DrawingOrder& order = options.order ? *options.order : drawnNow.emplace(form);
@@ -239,7 +260,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
     } else if (c->WriteKeptMarkup(ctx)) {
 #ifndef NDEBUG
       RenderContext check;
-      check.resourceUrl = ctx.resourceUrl;
+      check.sessionUrl = ctx.sessionUrl;
       check.prefix = ctx.prefix;
       check.tabOrder = ctx.tabOrder;
       check.pageControls = ctx.pageControls;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "web/control.h"
 #include "web/render_context.h"
 
 namespace mardelle {
@@ -46,6 +47,9 @@ std::shared_ptr<const RenderedControls> RenderedControlsOf(
 // its tab position: worked out once for a form that no session changes.
 struct DrawingOrder {
   explicit DrawingOrder(const TIWAppForm& form);
+  // inputRules view ruleTexts_.
+  DrawingOrder(const DrawingOrder&) = delete;
+  DrawingOrder& operator=(const DrawingOrder&) = delete;
   std::vector<const TIWControl*> controls;
   std::vector<int> tabs;  // of controls[i]; -1 outside the tab list
   TabPositions tabOrder;
@@ -56,7 +60,17 @@ struct DrawingOrder {
   // posts them in), and each input's place in that list, or -1.
   std::vector<uint32_t> inputsDrawn;
   std::vector<int32_t> drawnAt;
+  // Of each input: its edit's rule, or has false: ask the control. The
+  // texts are copied together so weighing a post reads them in one run.
+  struct InputRule {
+    bool has = false;
+    TIWControl::TextRule rule;
+  };
+  std::vector<InputRule> inputRules;
   void PlaceInputs(const RenderedControls& rendered);
+
+ private:
+  std::string ruleTexts_;
 };
 
 struct RenderOptions {

@@ -2,6 +2,7 @@
 // What a control's renderer writes into, and what it tells the page around it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct RenderContext {
   std::vector<std::pair<std::string, int32_t>> timers;
   // A file input was rendered: the form must post multipart.
   bool multipart = false;
-  // Where this session's controls serve their resources: "<session url>/res/".
-  std::string resourceUrl;
+  // The session's address; its controls serve their resources under
+  // "<session url>/res/". Views the caller's text for the rendering.
+  std::string_view sessionUrl;
   // The address the application is served under: "" at the root, "/app" below it.
   std::string prefix;
   // When the whole page is drawn: each control's place in the tab order, and

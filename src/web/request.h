@@ -3,7 +3,7 @@
 // server's request into a WebRequest and writes the WebResponse back.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -93,8 +93,9 @@ class FormValues {
   void Order() const;
   std::vector<value_type> items_;  // as they came
   // What the pairs view: a decoded post in one piece, or a pair added alone.
-  // A deque's texts never move.
-  std::deque<std::string> texts_;
+  // A list's texts never move, and an empty list (of a request without a
+  // query, say) or a moved one allocates nothing.
+  std::list<std::string> texts_;
   mutable std::vector<uint32_t> order_;
   mutable size_t lastFound_ = 0;  // a place in order_
 };

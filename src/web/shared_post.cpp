@@ -63,9 +63,10 @@ bool TakeSharedFormPost(TIWApplication& session, const FormValues& values, const
     while (h < had.size() && had[h].first < i) ++h;
     const bool holds = h < had.size() && had[h].first == i;
     const TIWControl* c = rendered.inputControls[i];
+    const DrawingOrder::InputRule& rule = order.inputRules[i];
     if (used == next.size()) next.emplace_back();
     Held& slot = next[used];
-    switch (c->PostedChange(posted[i], slot.text)) {
+    switch (rule.has ? TIWControl::ByTextRule(rule.rule, posted[i], slot.text) : c->PostedChange(posted[i], slot.text)) {
       case TIWControl::PostChange::kNone:
         if (holds) {
           slot.input = i;

@@ -421,6 +421,8 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (session.renewId_) RenewId(session);
 
   WebResponse response;
+  // These, a cookie, and the content type a host adds.
+  response.headers.reserve(4);
   response.headers.emplace_back("Cache-Control", "no-store");
   response.headers.emplace_back("X-Content-Type-Options", "nosniff");
   if (controller_.SessionTrackingMethod == TSessionTrackingMethod::tmCookie) {

@@ -47,7 +47,7 @@ const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0
 
 std::string Html(const TIWControl& c) {
   RenderContext ctx;
-  ctx.resourceUrl = "/EXEC/s/res/";
+  ctx.sessionUrl = "/EXEC/s";
   c.Render(ctx);
   return ctx.out.Str();
 }

@@ -51,7 +51,7 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   req.body = std::move(r.body);
   res.status = out.status;
   res.headers = std::move(out.headers);
-  res.headers.emplace_back("Content-Type", out.contentType);
+  res.headers.emplace_back("Content-Type", std::move(out.contentType));
   res.body = std::move(out.body);
 }
 

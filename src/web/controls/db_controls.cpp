@@ -63,7 +63,7 @@ void TIWDBImage::Render(RenderContext& ctx) const {
               std::string(UseBorder ? "border:1px solid #000000;" : "") + (hasPicture ? "" : "display:inline-block;"),
               UseSize);
   if (hasPicture) {
-    ctx.out.Attr("src", ctx.resourceUrl + UrlComponent(Name()));
+    ctx.out.Attr("src", std::string(ctx.sessionUrl) + "/res/" + UrlComponent(Name()));
     ctx.out.Attr("alt", AltText);
   }
   WriteExtraTagParams(ctx, ExtraTagParams);

@@ -102,13 +102,16 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
 }
 
 TIWControl::PostChange TIWEdit::PostedChange(const std::string_view* posted, std::string& text) const {
-  if (!posted) return PostChange::kNone;
-  const std::string_view v(*posted);
-  const std::string_view cut = v.substr(0, MaxLength > 0 ? std::min(v.size(), static_cast<size_t>(MaxLength)) : v.size());
-  if (cut == Text) return PostChange::kSame;
-  text.assign(cut);
+  const TextRule rule{Text, static_cast<uint32_t>(std::max<int32_t>(MaxLength, 0))};
+  const PostChange change = ByTextRule(rule, posted, text);
   // A password is not drawn, so its text is no value a shared page can show.
-  return PasswordPrompt ? PostChange::kOther : PostChange::kPosted;
+  return PasswordPrompt && change == PostChange::kPosted ? PostChange::kOther : change;
+}
+
+bool TIWEdit::PostedTextRule(TextRule& rule) const {
+  if (PasswordPrompt) return false;
+  rule = TextRule{Text, static_cast<uint32_t>(std::max<int32_t>(MaxLength, 0))};
+  return true;
 }
 
 void TIWFile::Render(RenderContext& ctx) const {

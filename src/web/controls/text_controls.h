@@ -67,6 +67,7 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool IsEditable() const override { return Editable && !ReadOnly; }
   void ApplyPostedValues(const FormValues& values) override { ApplyPostedChange(values); }
   PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
+  bool PostedTextRule(TextRule& rule) const override;
   void TakePosted(std::string text) override { Text = std::move(text); }
   bool WritePosted(RenderContext& ctx, std::string_view text) const override { return WriteKeptMarkup(ctx, text); }
   bool CanWritePosted() const override { return KeepsValueText(); }
