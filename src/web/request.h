@@ -3,9 +3,9 @@
 // server's request into a WebRequest and writes the WebResponse back.
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <initializer_list>
 #include <iterator>
+#include <list>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -102,17 +102,18 @@ TIWControl::Likeness TIWEdit::RendersLike(const TIWControl& other) const {
 }
 
 TIWControl::PostChange TIWEdit::PostedChange(const std::string_view* posted, std::string& text) const {
-  const TextRule rule{Text, static_cast<uint32_t>(std::max<int32_t>(MaxLength, 0))};
-  const PostChange change = ByTextRule(rule, posted, text);
+  const PostChange change = ByTextRule(Rule(), posted, text);
   // A password is not drawn, so its text is no value a shared page can show.
   return PasswordPrompt && change == PostChange::kPosted ? PostChange::kOther : change;
 }
 
 bool TIWEdit::PostedTextRule(TextRule& rule) const {
   if (PasswordPrompt) return false;
-  rule = TextRule{Text, static_cast<uint32_t>(std::max<int32_t>(MaxLength, 0))};
+  rule = Rule();
   return true;
 }
+
+TIWControl::TextRule TIWEdit::Rule() const { return TextRule{Text, static_cast<uint32_t>(std::max<int32_t>(MaxLength, 0))}; }
 
 void TIWFile::Render(RenderContext& ctx) const {
   ctx.multipart = true;

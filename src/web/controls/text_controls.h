@@ -73,6 +73,9 @@ class TIWEdit : public TIWControl, public TIWInputProps {
   bool CanWritePosted() const override { return KeepsValueText(); }
   Likeness RendersLike(const TIWControl& other) const override;
   const std::string& ValueText() const override { return Text; }
+
+ private:
+  TextRule Rule() const;
 };
 
 class TIWFile : public TIWControl, public TIWInputProps {
