@@ -133,10 +133,4 @@ const std::vector<std::optional<Command>>& PopupEntries() {
   return popup;
 }
 
-std::string NotAvailableText(Command c) {
-  std::string name = InfoOf(c).caption;
-  if (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0) name.resize(name.size() - 3);
-  return "\"" + name + "\" is not available yet in this version of Mardelle.";
-}
-
 }  // namespace mardelle::designer

@@ -51,7 +51,4 @@ const std::vector<ToolEntry>& ToolBarEntries();
 // The design surface's pop-up menu; its first item is the default one.
 const std::vector<std::optional<Command>>& PopupEntries();
 
-// What a command of a part still to come says when chosen.
-std::string NotAvailableText(Command c);
-
 }  // namespace mardelle::designer

@@ -357,10 +357,7 @@ void MainWindow::Guard(const std::function<void()>& work) {
 void MainWindow::Run(Command c) {
   Guard([this, c] {
     auto it = handlers_.find(c);
-    if (it == handlers_.end())
-      prompts_.Tell(NotAvailableText(c), "Information", PromptIcon::Information);
-    else
-      it->second();
+    if (it != handlers_.end()) it->second();
   });
 }
 

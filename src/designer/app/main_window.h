@@ -52,8 +52,7 @@ class MainWindow : public QMainWindow, private PageListView {
   const DesignerSettings& Settings() const { return settings_; }
   const std::string& AppDir() const { return appDir_; }
 
-  // Runs a command inside the guard that shows any error; a command without
-  // a handler says it is not available yet.
+  // Runs a command's handler inside the guard that shows any error.
   void Run(Command c);
   // Runs any piece of work of the window inside the same guard.
   void Guard(const std::function<void()>& work);

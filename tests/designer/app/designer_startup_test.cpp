@@ -15,7 +15,9 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_desk.h"
 #include "designer/app/designer_settings.h"
+#include "designer/app/inspector_link.h"
 #include "designer/app/new_page_dialog.h"
+#include "designer/app/preview_wiring.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
 #include "designer/app/url_opener.h"
@@ -204,13 +206,25 @@ class StartupTest : public QObject {
     QCOMPARE(w->SurfaceMenu()->defaultAction(), w->Action(Command::ObjectInspector));
   }
 
-  void laterCommandsSayTheyAreNotAvailable() {
+  // Wired as the program wires its window, every command that can be chosen
+  // does something; Stop Server alone is never enabled.
+  void everyCommandThatCanBeChosenHasAHandler() {
     Desk desk;
     auto w = desk.Start();
-    w->Action(Command::Deploy)->trigger();
-    QCOMPARE(desk.prompts.Texts(),
-             std::vector<std::string>{"\"Deploy\" is not available yet in this version of Mardelle."});
-    // A failing command shows its error and the window goes on.
+    new InspectorLink(*w, desk.prompts);
+    PreviewWiring preview(*w, desk.prompts, desk.urls);
+    for (const CommandInfo& info : Commands()) {
+      if (info.id == Command::StopServer) {
+        QVERIFY(!w->Action(info.id)->isEnabled());
+        continue;
+      }
+      QVERIFY2(w->HasCommandHandler(info.id), info.caption);
+    }
+  }
+
+  void aFailingCommandShowsItsError() {
+    Desk desk;
+    auto w = desk.Start();
     w->SetCommandHandler(Command::Copy, [] { throw std::runtime_error("copy failed"); });
     w->Run(Command::Copy);
     QCOMPARE(desk.prompts.shown.back().text, std::string("copy failed"));
