@@ -11,22 +11,42 @@ jobs=$(nproc)
 fuzz_seconds=30
 step="setup"
 passed=0
+skipped=0
 details=()
+# This run is as strict as CI's: a missing database server, balancer, web
+# server, module or browser fails the tests that need it instead of skipping them.
+export CI=true
 
 finish() {
   local status=$?
   if ((status == 0)); then
     echo "test.sh: ${details[*]}"
-    echo "summary: $passed passed, 0 failed"
+    echo "summary: $passed passed, $skipped skipped, 0 failed"
   else
     echo "test.sh: FAILED in step '$step' (exit $status); see the output above" >&2
   fi
 }
 trap finish EXIT
 
-# Reads the "pass N" count that node's test runner prints at the end.
-node_passes() {
-  sed -nE 's/^(#|ℹ) pass ([0-9]+)$/\2/p' "$1" | tail -n 1
+# Reads a count ("pass", "skipped") that node's test runner prints at the end.
+node_count() {
+  sed -nE "s/^(#|ℹ) $2 ([0-9]+)\$/\2/p" "$1" | tail -n 1
+}
+
+# Adds up a ctest log under a label: the tests it ran less those it skipped
+# passed (a failure stops the run before this); the skipped ones are named.
+count_ctest() {
+  local log=$1 label=$2 ran skips
+  ran=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
+  skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
+  ran=${ran:-0}
+  passed=$((passed + ran - skips))
+  skipped=$((skipped + skips))
+  details+=("$label $((ran - skips)) passed, $skips skipped;")
+  if ((skips > 0)); then
+    echo "test.sh: $label skipped $skips:"
+    sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/  \1/p' "$log"
+  fi
 }
 
 step="install dependencies"
@@ -40,16 +60,16 @@ cmake --build build/debug -j"$jobs"
 step="unit and integration tests"
 log=build/debug/ctest.log
 ctest --test-dir build/debug --output-on-failure -j"$jobs" 2>&1 | tee "$log"
-n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
-passed=$((passed + ${n:-0}))
-details+=("ctest ${n:-0} passed;")
+count_ctest "$log" ctest
 
 step="browser tests"
 log=build/debug/e2e.log
 bash e2e/run.sh build/debug 2>&1 | tee "$log"
-n=$(node_passes "$log")
+n=$(node_count "$log" pass)
+k=$(node_count "$log" skipped)
 passed=$((passed + ${n:-0}))
-details+=("browser ${n:-0} passed;")
+skipped=$((skipped + ${k:-0}))
+details+=("browser ${n:-0} passed, ${k:-0} skipped;")
 
 step="designer end-to-end"
 # The real designer on a virtual display; its screenshot stays in the build folder.
@@ -97,9 +117,8 @@ step="tests under the sanitizers"
 log=build/asan/ctest.log
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" 2>&1 | tee "$log"
-n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
-passed=$((passed + ${n:-0}))
-details+=("sanitizers ${n:-0} passed;")
+# Apache cannot load a module built with the sanitizers: its cases skip here.
+count_ctest "$log" sanitizers
 
 step="thread sanitizer build"
 # Sessions are served on many threads at once: the host, runtime and load
@@ -114,9 +133,7 @@ log=build/tsan/ctest.log
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   setarch "$(uname -m)" -R ctest --test-dir build/tsan -R 'integration_tests|load_tests|runtime_tests|designer_preview_server_tests' \
   --output-on-failure -j"$jobs" 2>&1 | tee "$log"
-n=$(sed -nE 's/.* tests failed out of ([0-9]+).*/\1/p' "$log" | tail -n 1)
-passed=$((passed + ${n:-0}))
-details+=("thread sanitizer ${n:-0} passed;")
+count_ctest "$log" "thread sanitizer"
 
 step="fuzz run"
 if compgen -G "fuzz/*.cpp" >/dev/null; then

@@ -1,6 +1,7 @@
 // An upload larger than the space left on the disk fails as a whole: the file
 // it would have replaced stays as it was and the session is told why.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "data/pg_server.h"
 #include "faults/served_site.h"
 #include "model/objects/text_input_objects.h"
 
@@ -27,11 +29,34 @@ std::string ReadAll(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+bool WriteProcFile(const char* path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// Mounting needs root: anyone else becomes root of a user and mount namespace
+// of their own, where a file system of the test's own may be mounted. False
+// when the system allows no such namespace (or the process has threads).
+bool MountingAllowed() {
+  if (geteuid() == 0) return true;
+  const std::string uid = std::to_string(geteuid()), gid = std::to_string(getegid());
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  return WriteProcFile("/proc/self/setgroups", "deny") && WriteProcFile("/proc/self/uid_map", "0 " + uid + " 1") &&
+         WriteProcFile("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
 // A 2 MB file system of its own, unmounted when the test ends however it ends.
 class FullDiskUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!MountingAllowed()) {
+      const std::string why = std::string("mounting a small file system needs root or a user namespace: ") +
+                              std::strerror(errno);
+      if (mardelle::testing::InCi()) FAIL() << why;
+      GTEST_SKIP() << why;
+    }
     ASSERT_FALSE(dir.path.empty());
     uploads = dir.path / "uploads";
     fs::create_directories(uploads);

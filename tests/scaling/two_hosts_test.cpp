@@ -299,8 +299,12 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
     GTEST_SKIP() << "no /usr/sbin/haproxy";
   }
   if (kind == HostKind::Apache) {
-    if (access("/usr/sbin/apache2", X_OK) != 0) GTEST_SKIP() << "Apache httpd is not installed (/usr/sbin/apache2)";
+    if (access("/usr/sbin/apache2", X_OK) != 0) {
+      if (mardelle::testing::InCi()) FAIL() << "Apache httpd is needed in CI (scripts/install-deps.sh)";
+      GTEST_SKIP() << "Apache httpd is not installed (/usr/sbin/apache2)";
+    }
 #ifndef MARDELLE_APACHE_HOSTS
+    if (mardelle::testing::InCi()) FAIL() << "MardDSO is needed in CI: apache2-dev is missing (scripts/install-deps.sh)";
     GTEST_SKIP() << "MardDSO is not built (apache2-dev is missing)";
 #endif
 #ifdef MARDELLE_SANITIZED
