@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -330,6 +333,25 @@ TEST(FormatTables, DataAwareComboAndListBoxesReadTheirSortedByte) {
     ASSERT_NE(label, nullptr) << code;
     EXPECT_EQ(label->ZIndex, 1);
     ExpectSameBytes(bytes, Save(page));
+  }
+}
+
+// The fuzz targets that read pages start from the page of every class: a seed
+// left from an older format would stop them at the first record it no longer
+// fits, and the classes after it would never be reached.
+TEST(FormatTables, TheFuzzSeedsAreThePageOfEveryClass) {
+  std::vector<int32_t> codes;
+  for (const FormatRecord& r : FormatRecords()) codes.push_back(r.code);
+  const std::string bytes = PageAssembler().Page(codes);
+  const bool write = std::getenv("MARDELLE_WRITE_FUZZ_SEEDS") != nullptr;
+  for (const char* target : {"page_reader_fuzz", "page_paint_fuzz"}) {
+    const std::filesystem::path seed = std::filesystem::path(MARDELLE_FUZZ_CORPUS) / target / "every_class.pag";
+    if (write) std::ofstream(seed, std::ios::binary) << bytes;
+    std::ifstream in(seed, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(kept == bytes) << seed << " is not the page of every class that the tables make (" << kept.size()
+                               << " bytes, not " << bytes.size()
+                               << "); MARDELLE_WRITE_FUZZ_SEEDS=1 with this test writes it again";
   }
 }
 
