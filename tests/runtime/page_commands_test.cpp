@@ -386,13 +386,24 @@ TEST_F(PageCommandsTest, LinkedPagesAreFoundInAnyLetterCase) {
   EXPECT_EQ(form->Title, "Members");
 }
 
+// Each name but the first reaches a real page file once its path is followed
+// out of the pages folder, into a folder of it or through a backslash.
 TEST_F(PageCommandsTest, MissingOrEscapingPagesAreNotFound) {
-  for (const char* name : {"Nowhere", "../pages/Members", "a/b"}) {
+  SavePage("Members", -1, "Members");
+  SavePage("a\\b", -1, "Backslash");
+  fs::create_directories(dir / "pages" / "a");
+  SavePage("a/b", -1, "Below");
+  TMainWebForm outside;
+  outside.Title = "Outside";
+  ASSERT_TRUE(outside.SavePageFile((dir / "Outside.pag").string()));
+  form->Title = "Start";
+  for (const char* name : {"Nowhere", "../pages/Members", "./Members", "a/b", "a\\b", "../Outside"}) {
     auto* link = Add<WebLink>(std::string("L") + std::to_string(form->ComponentCount()));
     link->LinkPage = name;
     GotoLinkPage(*form, *link);
     session.RunDeferred();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Page not found"}) << name;
+    EXPECT_EQ(form->Title, "Start") << name;
   }
 }
 
