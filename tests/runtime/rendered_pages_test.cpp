@@ -80,24 +80,17 @@ class Site {
     id_ = page.action.substr(page.action.rfind('/') + 1);
     token_ = page.token;
     seq_ = page.seq;
+    olderSeq_.clear();
     return body;
   }
 
-  // A post of the current page with an event and fields ("&A=1&B=2").
-  std::string Post(const std::string& event, const std::string& fields = "") {
-    WebRequest r;
-    r.method = "POST";
-    r.path = "/EXEC/" + id_;
-    r.contentType = "application/x-www-form-urlencoded";
-    r.body = "__token=" + token_ + "&__seq=" + seq_ + "&__event=" + event + "&__eventarg=&__focus=" + fields;
-    r.clientAddress = "127.0.0.1";
-    std::string body = Answer(r);
-    test::Rendered page(body);
-    if (!page.seq.empty()) seq_ = page.seq;
-    // A login gives the session a new id and token.
-    if (!page.action.empty()) id_ = page.action.substr(page.action.rfind('/') + 1);
-    if (!page.token.empty()) token_ = page.token;
-    return body;
+  // A post of the current page with an event, its argument and fields ("&A=1&B=2").
+  std::string Post(const std::string& event, const std::string& fields = "", const std::string& argument = "") {
+    return PostFrom(seq_, event, fields, argument);
+  }
+  // The same post from the page shown before the current one.
+  std::string PostStale(const std::string& event, const std::string& fields = "") {
+    return PostFrom(olderSeq_, event, fields, "");
   }
 
   std::string Get(const std::string& path) {
@@ -123,6 +116,27 @@ class Site {
   }
 
  private:
+  std::string PostFrom(const std::string& seq, const std::string& event, const std::string& fields,
+                       const std::string& argument) {
+    WebRequest r;
+    r.method = "POST";
+    r.path = "/EXEC/" + id_;
+    r.contentType = "application/x-www-form-urlencoded";
+    r.body = "__token=" + token_ + "&__seq=" + seq + "&__event=" + event + "&__eventarg=" + argument +
+             "&__focus=" + fields;
+    r.clientAddress = "127.0.0.1";
+    std::string body = Answer(r);
+    test::Rendered page(body);
+    if (!page.seq.empty() && page.seq != seq_) {
+      olderSeq_ = seq_;
+      seq_ = page.seq;
+    }
+    // A login gives the session a new id and token.
+    if (!page.action.empty()) id_ = page.action.substr(page.action.rfind('/') + 1);
+    if (!page.token.empty()) token_ = page.token;
+    return body;
+  }
+
   std::string Answer(const WebRequest& r) {
     WebResponse a = server_->Handle(r);
     std::string head = "HTTP " + std::to_string(a.status) + " " + a.contentType + "\n";
@@ -135,8 +149,16 @@ class Site {
   bool ok_ = false;
   TIWServerController controller_;
   std::unique_ptr<WebServer> server_;
-  std::string id_, token_, seq_;
+  std::string id_, token_, seq_, olderSeq_;
 };
+
+// The answer without its render sequence number, which every answer changes.
+std::string WithoutSeq(std::string body) {
+  const std::string at = "name=\"__seq\" value=\"";
+  size_t from = body.find(at);
+  if (from != std::string::npos) body.erase(from + at.size(), body.find('"', from + at.size()) - from - at.size());
+  return body;
+}
 
 void Check(const Site& site, const std::string& name, const std::string& body) {
   const std::string got = site.Normal(body);
@@ -166,12 +188,18 @@ TEST(RenderedPages, TheExampleApplicationAsBefore) {
   Check(site, "example-login", site.Post("ToLogin"));
   Check(site, "example-login-refused", site.Post("SignIn", "&User=%3Cb%3Eadmin&Pass=x%22y"));
   Check(site, "example-list", site.Post("SignIn", "&User=admin&Pass=admin"));
-  Check(site, "example-list-next", site.Post("NextPage"));
-  Check(site, "example-list-navigated", site.Post("BookNav", ""));
+  const std::string next = site.Post("NextPage");
+  Check(site, "example-list-next", next);
+  const std::string navigated = site.Post("BookNav", "", "Next");
+  Check(site, "example-list-navigated", navigated);
+  EXPECT_NE(WithoutSeq(site.Normal(navigated)), WithoutSeq(site.Normal(next))) << "the navigator moved nothing";
   Check(site, "example-edit", site.Post("ToEdit"));
   Check(site, "example-edit-editing", site.Post("EditBook"));
   Check(site, "example-edit-typed", site.Post("", "&Etitle=A+%3Ctitle%3E+%26+%22more%22&Eauthor=Basil&Eprice=6.5"));
-  Check(site, "example-edit-stale", site.Post("", "&Etitle=late"));  // the page number is current: nothing stale
+  const std::string stale = site.PostStale("", "&Etitle=late");  // from the page before: nothing applied
+  Check(site, "example-edit-stale", stale);
+  EXPECT_NE(stale.find("This page was out of date"), std::string::npos);
+  EXPECT_EQ(stale.find("value=\"late\""), std::string::npos);
   Check(site, "example-list-back", site.Post("Back", "&Etitle=A&Eauthor=Basil&Eprice=6.5"));
   Check(site, "example-admin", site.Post("ToAdmin"));
   Check(site, "example-resource", site.Get("/mardelle.js"));
