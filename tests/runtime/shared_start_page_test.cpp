@@ -282,8 +282,10 @@ TEST_F(SharedStartPageTest, APageChangedOnDiskReachesNewSessionsWhileOlderOnesKe
   size_t at = bytes.find("two");
   ASSERT_NE(at, std::string::npos);
   bytes.replace(at, 3, "TWO");
-  fs::last_write_time(pages / "Start.pag", fs::last_write_time(pages / "Start.pag") - std::chrono::seconds(5));
+  // Two writes may land on one clock tick: the new time is set, ten seconds on.
+  const fs::file_time_type shown = fs::last_write_time(pages / "Start.pag");
   std::ofstream(pages / "Start.pag", std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  fs::last_write_time(pages / "Start.pag", shown + std::chrono::seconds(10));
   EXPECT_TRUE(Shows(Start(), "E", "TWO"));
 }
 
