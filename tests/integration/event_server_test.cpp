@@ -13,7 +13,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +39,12 @@ class Socket {
   }
   ~Socket() { close(fd_); }
   bool Connected() const { return connected_; }
+  int LocalPort() const {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
+  }
   void Send(const std::string& s) { ASSERT_EQ(send(fd_, s.data(), s.size(), MSG_NOSIGNAL), ssize_t(s.size())); }
 
   // Reads until `count` whole answers (by Content-Length) are here, the
@@ -94,6 +104,34 @@ std::string Post(const std::string& path, const std::string& body, const std::st
 
 std::string Get(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
+// Bytes that the server's end of the client's connection holds unread, from
+// the kernel's table of TCP sockets; -1 when the connection is not listed.
+long UnreadAtServer(int serverPort, const Socket& client) {
+  char local[32], remote[32];
+  std::snprintf(local, sizeof local, "0100007F:%04X", serverPort);
+  std::snprintf(remote, sizeof remote, "0100007F:%04X", client.LocalPort());
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream in(line);
+    std::string slot, from, to, state, queues;
+    in >> slot >> from >> to >> state >> queues;
+    if (from == local && to == remote) return std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+  }
+  return -1;
+}
+
+// Waits (10 s at most) until the condition holds.
+template <class Condition>
+bool Eventually(Condition condition) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 class EventServerTest : public ::testing::Test {
  protected:
   // One worker, so any client that held it would stop every other one.
@@ -104,14 +142,16 @@ class EventServerTest : public ::testing::Test {
     options.maxBody = 2 * 1024 * 1024;
     server = std::make_unique<EventServer>(options, [this](HttpRequest& req, bool, HttpResponse& res) {
       res.headers.emplace_back("Content-Type", "text/plain");
+      {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        ++reached[req.path];
+        holdWake.notify_all();
+      }
       if (req.path == "/hello") {
         res.body = "hello " + req.clientAddress;
       } else if (req.path == "/big") {
         res.body.assign(300 * 1024, 'b');
         res.body.back() = 'e';
-      } else if (req.path == "/slow") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        res.body = "slow";
       } else if (req.path == "/hold") {
         // Until the test lets go (or a while, should it fail first).
         std::unique_lock<std::mutex> lock(holdMutex);
@@ -157,6 +197,17 @@ class EventServerTest : public ::testing::Test {
     holdWake.notify_all();
   }
 
+  // Waits until a worker has begun to answer the nth request for the path.
+  void AwaitReached(const std::string& path, int n) {
+    std::unique_lock<std::mutex> lock(holdMutex);
+    ASSERT_TRUE(holdWake.wait_for(lock, std::chrono::seconds(10), [&] { return reached[path] >= n; }))
+        << reached[path] << " of " << n << " requests for " << path << " reached a worker";
+  }
+  // Waits until the request sent on the connection is at the server, unread.
+  void AwaitUnread(const Socket& client) {
+    ASSERT_TRUE(Eventually([&] { return UnreadAtServer(port, client) > 0; })) << "a request never reached the server";
+  }
+
   void TearDown() override {
     LetGo();
     server.reset();
@@ -168,6 +219,7 @@ class EventServerTest : public ::testing::Test {
   std::condition_variable holdWake;
   bool letGo = false;
   int passes = 0;
+  std::map<std::string, int> reached;  // requests that reached a worker, by path
 };
 
 TEST_F(EventServerTest, SlowAndIdleClientsHoldNoWorker) {
@@ -229,18 +281,20 @@ TEST_F(EventServerTest, AKeptAliveConnectionServesAsManyRequestsAsItSends) {
 TEST_F(EventServerTest, RequestsThatArriveWhileTheOneBeforeIsAnsweredAreAnswered) {
   Start(1);
   Socket s(port);
-  s.Send(Get("/slow"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s.Send(Get("/pass"));
+  AwaitReached("/pass", 1);
   s.Send(Get("/hello"));
+  LetOnePass();
   std::string in = s.ReadAnswers(2, 3000);
-  size_t slow = in.find("slow"), hello = in.find("hello 127.0.0.1");
+  size_t passed = in.find("passed"), hello = in.find("hello 127.0.0.1");
   ASSERT_NE(hello, std::string::npos) << in;
-  EXPECT_LT(slow, hello);
+  EXPECT_LT(passed, hello);
 
   const std::string post = Post("/echo", "0123456789");
-  s.Send(Get("/slow") + post.substr(0, post.size() - 10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s.Send(Get("/pass") + post.substr(0, post.size() - 10));
+  AwaitReached("/pass", 2);
   s.Send(post.substr(post.size() - 10));
+  LetOnePass();
   in = s.ReadAnswers(2, 3000);
   EXPECT_NE(in.find("got 10:01234567"), std::string::npos) << in;
 }
@@ -367,7 +421,7 @@ TEST_F(EventServerTest, ConnectionsOfASetWhoseWorkersAreHeldUpAreAnsweredByTheOt
   s[0]->Send(Get("/hold"));
   s[2]->Send(Get("/hold"));
   s[1]->Send(Get("/hold"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  AwaitReached("/hold", 3);
   const auto start = Clock::now();
   s[4]->Send(Get("/hello"));
   EXPECT_NE(s[4]->ReadAnswers(1, 3000).find("hello 127.0.0.1"), std::string::npos);
@@ -389,15 +443,15 @@ TEST_F(EventServerTest, RequestsTakenTogetherWithOneThatHoldsAreAnsweredByAnothe
   std::vector<std::unique_ptr<Socket>> s = Answered(4);
   s[0]->Send(Get("/pass"));
   s[1]->Send(Get("/pass"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  AwaitReached("/pass", 2);
   // Both ready while both workers are held, in this order.
   s[2]->Send(Get("/hold"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  AwaitUnread(*s[2]);
   s[3]->Send(Get("/hello"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  AwaitUnread(*s[3]);
   // The worker let go takes both and is held by the first.
   LetOnePass();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  AwaitReached("/hold", 1);
   LetOnePass();
   const auto start = Clock::now();
   EXPECT_NE(s[3]->ReadAnswers(1, 3000).find("hello 127.0.0.1"), std::string::npos);
