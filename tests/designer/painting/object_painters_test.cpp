@@ -41,6 +41,18 @@ class ObjectPaintersTest : public ::testing::Test {
   TMainWebForm page;
 };
 
+// The text band of a combo box at (20, top) of 120 x 20 that shows the chosen
+// item `text`: what a box that shows its name must look like.
+QImage ComboBandShowing(const std::string& text, int32_t top) {
+  TMainWebForm other;
+  other.Width = 600;
+  other.Height = 400;
+  auto* c = Place<WebComboBox>(other, "Other", 20, top, 120, 20);
+  c->SetItems({text});
+  c->SetItemIndex(0);
+  return PaintSurface(other, SurfaceOptions{false}).copy(24, top + 2, 90, 16);
+}
+
 TEST_F(ObjectPaintersTest, EveryPageClassHasItsOwnPainter) {
   std::set<std::string> names;
   for (int32_t code = kFirstPageTypeCode; code <= kLastPageTypeCode; ++code) {
@@ -97,6 +109,7 @@ TEST_F(ObjectPaintersTest, AComboBoxHasItsDropButtonAtTheRightOfATwentyPixelBand
   c->SetItemIndex(1);
   QImage two = Paint().copy(204, 52, 90, 16);
   EXPECT_NE(none, two);
+  EXPECT_GT(CountColor(none, none.rect(), kBlack), 5);
   EXPECT_GT(CountColor(two, two.rect(), kBlack), 5);
 }
 
@@ -106,10 +119,14 @@ TEST_F(ObjectPaintersTest, AComboBoxIndexPastItsItemsShowsTheName) {
   a->SetItems({"one"});
   a->SetItemIndex(0);
   a->SetItems({});  // the model forgets an index past the end; paint anyway
-  QImage img = Paint();
-  // Both show a bracketed name of the same length in the same place.
-  EXPECT_EQ(img.copy(24, 22, 40, 16), img.copy(24, 62, 40, 16));
   (void)b;
+  QImage img = Paint();
+  // Each shows its bracketed name, drawn as a chosen item of that text is.
+  for (const auto& [name, top] : {std::pair<std::string, int32_t>{"[Combo1]", 20}, {"[Combo2]", 60}}) {
+    const QImage expected = ComboBandShowing(name, top);
+    EXPECT_GT(CountColor(expected, expected.rect(), kBlack), 5) << name;
+    EXPECT_EQ(img.copy(24, top + 2, 90, 16), expected) << name;
+  }
 }
 
 TEST_F(ObjectPaintersTest, AFileBoxDrawsItsBrowseButtonFivePixelsRightOfItsBox) {
