@@ -238,6 +238,20 @@ TEST_F(DataWizard, AFailurePartWayKeepsWhatWasMadeSelectedAndReportsIt) {
   EXPECT_TRUE(page_.Modified);
 }
 
+// Types no provider here reports still get the editor their values need.
+TEST(WizardEditorFor, EveryFieldTypeThatHoldsTextNumbersOrDatesHasAnEditor) {
+  using T = FieldType;
+  using E = WizardEditor;
+  const std::vector<std::pair<T, E>> cases = {
+      {T::AutoInc, E::Edit},    {T::Word, E::Edit},       {T::Currency, E::Edit}, {T::Time, E::Edit},
+      {T::WideString, E::Edit}, {T::TimeStamp, E::Edit},  {T::Memo, E::Memo},     {T::Boolean, E::CheckBox},
+      {T::Bytes, E::None},      {T::VarBytes, E::None},   {T::Graphic, E::None},  {T::OraBlob, E::None},
+      {T::FmtMemo, E::None},    {T::FixedChar, E::None},  {T::Unknown, E::None}};
+  for (const auto& [type, editor] : cases)
+    EXPECT_EQ(WizardEditorFor(static_cast<uint8_t>(type)), editor) << FieldTypeName(static_cast<uint8_t>(type));
+  EXPECT_EQ(WizardEditorFor(kLastFieldType + 1), E::None);
+}
+
 // A column type, the field the data layer makes of it and the editor the
 // wizard gives it ("" when a form cannot edit it, and "Editable" leaves it out).
 struct ColumnCase {
