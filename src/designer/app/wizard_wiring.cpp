@@ -20,7 +20,7 @@ std::optional<WizardDialogs::Choice> QtWizardDialogs::ChooseWizard() {
 }
 
 std::optional<DataWizardChoices> QtWizardDialogs::DataWizard(const std::vector<std::string>& tables,
-                                                             FieldLister fieldsOf, WizardMessage message) {
+                                                             EditableFieldLister fieldsOf, WizardMessage message) {
   DataWizardDialog dialog(tables, std::move(fieldsOf), std::move(message), parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Choices();
@@ -71,11 +71,10 @@ template <class Ask, class Generate>
 void WizardWiring::RunWizard(Ask ask, Generate generate) {
   WebDBConnection* connection = Connection();
   if (!connection) return;
-  FieldLister fieldsOf = [connection](const std::string& t) { return WizardFieldNames(*connection, t); };
-  decltype(ask(std::vector<std::string>{}, fieldsOf)) choices;
+  decltype(ask(std::vector<std::string>{}, *connection)) choices;
   try {
     // Listing the tables connects; a failure is shown over the cleared marks.
-    choices = ask(WizardTableNames(*connection), fieldsOf);
+    choices = ask(WizardTableNames(*connection), *connection);
   } catch (...) {
     window_.RepaintSurface();
     throw;
@@ -88,15 +87,20 @@ void WizardWiring::RunWizard(Ask ask, Generate generate) {
 }
 
 void WizardWiring::RunDataWizard() {
-  RunWizard([this](const std::vector<std::string>& tables,
-                   FieldLister fieldsOf) { return dialogs_->DataWizard(tables, std::move(fieldsOf), Message()); },
-            GenerateDataPage);
+  RunWizard(
+      [this](const std::vector<std::string>& tables, WebDBConnection& connection) {
+        return dialogs_->DataWizard(
+            tables, [&connection](const std::string& t) { return WizardFields(connection, t); }, Message());
+      },
+      GenerateDataPage);
 }
 
 void WizardWiring::RunLoginWizard() {
   RunWizard(
-      [this](const std::vector<std::string>& tables, FieldLister fieldsOf) {
-        return dialogs_->LoginWizard(tables, std::move(fieldsOf), window_.Pages().GetPageNames(), Message());
+      [this](const std::vector<std::string>& tables, WebDBConnection& connection) {
+        return dialogs_->LoginWizard(
+            tables, [&connection](const std::string& t) { return WizardFieldNames(connection, t); },
+            window_.Pages().GetPageNames(), Message());
       },
       GenerateLoginPage);
 }

@@ -31,8 +31,8 @@ class WizardDialogs {
   // The chooser; none when it was cancelled.
   virtual std::optional<Choice> ChooseWizard() = 0;
   // Each wizard's dialog; none when it was not finished.
-  virtual std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, FieldLister fieldsOf,
-                                                      WizardMessage message) = 0;
+  virtual std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables,
+                                                      EditableFieldLister fieldsOf, WizardMessage message) = 0;
   virtual std::optional<LoginWizardChoices> LoginWizard(const std::vector<std::string>& tables, FieldLister fieldsOf,
                                                         const std::string& pageNames, WizardMessage message) = 0;
 };
@@ -42,7 +42,7 @@ class QtWizardDialogs : public WizardDialogs {
  public:
   explicit QtWizardDialogs(QWidget* parent) : parent_(parent) {}
   std::optional<Choice> ChooseWizard() override;
-  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, FieldLister fieldsOf,
+  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, EditableFieldLister fieldsOf,
                                               WizardMessage message) override;
   std::optional<LoginWizardChoices> LoginWizard(const std::vector<std::string>& tables, FieldLister fieldsOf,
                                                 const std::string& pageNames, WizardMessage message) override;
@@ -67,7 +67,7 @@ class WizardWiring : public QObject {
   // Shows what a generation asks for, then its failure.
   void Apply(const SurfaceEffects& effects);
   WizardMessage Message();
-  // One wizard over the chosen connection: ask(tables, fieldsOf) shows its
+  // One wizard over the chosen connection: ask(tables, connection) shows its
   // dialog, generate(page, connection, choices) builds what it chose.
   template <class Ask, class Generate>
   void RunWizard(Ask ask, Generate generate);

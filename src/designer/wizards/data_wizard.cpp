@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 #include "core/text_lines.h"
 #include "data/field_types.h"
@@ -10,6 +11,7 @@
 #include "designer/wizards/sql_names.h"
 #include "designer/wizards/wizard_objects.h"
 #include "model/main_web_form.h"
+#include "model/records/class_table.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
@@ -55,19 +57,6 @@ const std::vector<ButtonRow>& ButtonRows() {
   return rows;
 }
 
-enum class EditorKind { None, CheckBox, Edit };
-
-EditorKind EditorFor(uint8_t type) {
-  switch (static_cast<FieldType>(type)) {
-    case FieldType::Boolean: return EditorKind::CheckBox;
-    case FieldType::String: case FieldType::Smallint: case FieldType::Integer: case FieldType::Word:
-    case FieldType::Float: case FieldType::Currency: case FieldType::Date: case FieldType::Time:
-    case FieldType::DateTime: case FieldType::WideString: case FieldType::Largeint:
-      return EditorKind::Edit;
-    default: return EditorKind::None;
-  }
-}
-
 // The new data set, whichever class it is.
 struct NewDataSet {
   DataSet* dataSet = nullptr;
@@ -107,41 +96,66 @@ void AddPersistentFields(WebDBConnection& connection, const WizardTable& table, 
   }
 }
 
+// A class's own height, as the palette makes it.
+int32_t DefaultHeight(const std::string& className) {
+  const PageRecordClass* cls = FindPageRecordClass(className);
+  const ClassTableRow* row = cls ? FindClassTableRow(cls->code) : nullptr;
+  if (!row) throw std::logic_error("The class " + className + " has no size.");
+  return row->height;
+}
+
+// The label in front of an editor, on the editor's row.
+void CreateLabel(TMainWebForm& page, const std::string& text, int32_t top) {
+  auto* label = CreateWizardObject<WebLabel>(page, "WebLabel", 20, top);
+  label->Caption = text;
+  label->Width = 100;
+}
+
+// A data-aware control on the editors' column, linked to the field.
+template <class T>
+T* CreateEditor(TMainWebForm& page, const std::string& className, const NewDataSet& d, const Field& f, int32_t top) {
+  auto* editor = CreateWizardObject<T>(page, className, 130, top);
+  editor->DataSource.Set(d.source);
+  editor->DataField = f.FieldName();
+  editor->Width = 150;
+  return editor;
+}
+
 void CreateEditors(TMainWebForm& page, const NewDataSet& d, const std::vector<std::string>& names) {
   int32_t top = 100;
   for (const std::string& name : names) {
     Field* f = d.dataSet->FindField(name);
     if (!f) continue;
-    switch (EditorFor(f->DataType())) {
-      case EditorKind::CheckBox: {
-        auto* box = CreateWizardObject<WebDBCheckBox>(page, "WebDBCheckBox", 130, top);
-        box->DataSource.Set(d.source);
-        box->DataField = f->FieldName();
-        box->Caption = f->FieldName();
-        box->Width = 150;
-        top += 25;
+    switch (WizardEditorFor(f->DataType())) {
+      case WizardEditor::CheckBox:
+        CreateEditor<WebDBCheckBox>(page, "WebDBCheckBox", d, *f, top)->Caption = f->FieldName();
         break;
-      }
-      case EditorKind::Edit: {
-        auto* label = CreateWizardObject<WebLabel>(page, "WebLabel", 20, top);
-        label->Caption = f->FieldName();
-        label->Width = 100;
-        auto* edit = CreateWizardObject<WebDBEdit>(page, "WebDBEdit", 130, top);
-        edit->DataSource.Set(d.source);
-        edit->DataField = f->FieldName();
-        edit->Width = 150;
-        top += 25;
+      case WizardEditor::Edit:
+        CreateLabel(page, f->FieldName(), top);
+        CreateEditor<WebDBEdit>(page, "WebDBEdit", d, *f, top);
         break;
-      }
-      case EditorKind::None: break;
+      case WizardEditor::Memo:
+        CreateLabel(page, f->FieldName(), top);
+        // One row high, like the edits around it.
+        CreateEditor<WebDBMemo>(page, "WebDBMemo", d, *f, top)->Height = DefaultHeight("WebDBEdit");
+        break;
+      case WizardEditor::None: continue;
     }
+    top += 25;
   }
 }
+
+// A grid row as the browser shows it: a line of its own font in a cell with a
+// border (about 19 pixels), and a little more for larger fonts.
+constexpr int32_t kGridRowHeight = 21;
 
 WebDBGrid* CreateGrid(TMainWebForm& page, const NewDataSet& d, const DataWizardChoices& c) {
   auto* grid = CreateWizardObject<WebDBGrid>(page, "WebDBGrid", c.editable ? 300 : 20, 100);
   grid->DataSource.Set(d.source);
   grid->RowLimit = 10;
+  // The titles, every row of a page and a row's room for a scroll bar: the
+  // browser cuts none off.
+  grid->Height = (grid->RowLimit + 2) * kGridRowHeight;
   grid->RowCurrentColor = kInfoBackground;
   grid->RowAlternateColor = kAlternateRowGrey;
   grid->FromStart = false;
@@ -152,6 +166,7 @@ WebDBGrid* CreateGrid(TMainWebForm& page, const NewDataSet& d, const DataWizardC
     if (!f) continue;
     TIWDBGridColumn& col = grid->Columns.Add();
     col.DataField = f->FieldName();
+    col.Title.Text = f->FieldName();
     col.Title.BGColor = kButtonFace;
     if (linked && col.DataField == c.hotTrackColumn) col.LinkField = c.linkField;
   }
@@ -173,6 +188,20 @@ void CreateButtons(TMainWebForm& page, const DataSet& dataSet, const WebDBGrid* 
 }
 
 }  // namespace
+
+WizardEditor WizardEditorFor(uint8_t type) {
+  switch (static_cast<FieldType>(type)) {
+    case FieldType::Boolean: return WizardEditor::CheckBox;
+    case FieldType::String: case FieldType::Smallint: case FieldType::Integer: case FieldType::Word:
+    case FieldType::Float: case FieldType::Currency: case FieldType::BCD: case FieldType::Date:
+    case FieldType::Time: case FieldType::DateTime: case FieldType::AutoInc: case FieldType::WideString:
+    case FieldType::Largeint: case FieldType::Guid: case FieldType::TimeStamp: case FieldType::FMTBcd:
+      return WizardEditor::Edit;
+    // The ordinary text column of the databases here: a text box keeps its line breaks.
+    case FieldType::Memo: return WizardEditor::Memo;
+    default: return WizardEditor::None;
+  }
+}
 
 SurfaceEffects GenerateDataPage(TMainWebForm& page, WebDBConnection& connection, const DataWizardChoices& c) {
   SurfaceEffects effects;
@@ -197,6 +226,16 @@ std::vector<std::string> WizardTableNames(DbConnection& connection) { return con
 
 std::vector<std::string> WizardFieldNames(DbConnection& connection, const std::string& table) {
   return connection.GetFieldNames(std::string(Trim(table)));
+}
+
+std::vector<WizardField> WizardFields(DbConnection& connection, const std::string& table) {
+  DbTable probe;
+  probe.SetConnection(&connection);
+  probe.SetTableName(ResolveWizardTable(connection, std::string(Trim(table))).name);
+  std::vector<WizardField> fields;
+  for (const FieldDef& def : probe.GetFieldDefs())
+    fields.push_back({def.name, WizardEditorFor(def.dataType) != WizardEditor::None});
+  return fields;
 }
 
 }  // namespace mardelle

@@ -3,6 +3,7 @@
 // persistent fields, labelled data-aware editors, a grid and two rows of
 // command buttons, all selected on the page.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct DataWizardChoices {
                                                 true, true, true, true, true, true};
 };
 
+// The editor a field of this type gets: none where a web form cannot edit its
+// values (bytes, pictures) or no field can be made of the type.
+enum class WizardEditor { None, CheckBox, Edit, Memo };
+WizardEditor WizardEditorFor(uint8_t fieldType);
+
+// A column of a table as the wizard offers it.
+struct WizardField {
+  std::string name;
+  bool editable = false;  // it has an editor, so "Editable" offers it
+};
+
 // Creates the objects on the page in the wizard's order. A column whose type
 // has no field class, and a chosen name without a field, get nothing. A
 // failure part-way leaves what was made on the page; either way the answer
@@ -45,5 +57,7 @@ SurfaceEffects GenerateDataPage(TMainWebForm& page, WebDBConnection& connection,
 std::vector<std::string> WizardTableNames(DbConnection& connection);
 // The fields of a table, in the database's order.
 std::vector<std::string> WizardFieldNames(DbConnection& connection, const std::string& table);
+// The same, each with whether it can be edited.
+std::vector<WizardField> WizardFields(DbConnection& connection, const std::string& table);
 
 }  // namespace mardelle

@@ -64,7 +64,7 @@ void FillAllSelected(QListWidget* list, const QStringList& names) {
 
 }  // namespace
 
-DataWizardDialog::DataWizardDialog(const std::vector<std::string>& tableNames, FieldLister fieldsOf,
+DataWizardDialog::DataWizardDialog(const std::vector<std::string>& tableNames, EditableFieldLister fieldsOf,
                                    WizardMessage message, QWidget* parent)
     : QDialog(parent), fieldsOf_(std::move(fieldsOf)), message_(std::move(message)) {
   setWindowTitle("Data Wizard");
@@ -207,15 +207,19 @@ void DataWizardDialog::Next() {
         return;
       }
       if (!listed_ || name != listedTable_) {
-        std::vector<std::string> names;
+        std::vector<WizardField> listed;
         try {
-          names = fieldsOf_(Utf8(name));
+          listed = fieldsOf_(Utf8(name));
         } catch (const std::exception& e) {
           message_(e.what(), "Error");
           return;
         }
         QStringList list;
-        for (const std::string& n : names) list << QString::fromStdString(n);
+        editableNames_.clear();
+        for (const WizardField& f : listed) {
+          list << QString::fromStdString(f.name);
+          if (f.editable) editableNames_ << list.back();
+        }
         FillAllSelected(fields_, list);
         listedTable_ = name;
         listed_ = true;
@@ -235,7 +239,11 @@ void DataWizardDialog::Back() {
 
 void DataWizardDialog::RefillDependents() {
   QStringList chosen = Selected(fields_);
-  FillAllSelected(editableFields_, chosen);
+  // A field no editor can show is not offered, so none is dropped unseen.
+  QStringList editable;
+  for (const QString& name : chosen)
+    if (editableNames_.contains(name)) editable << name;
+  FillAllSelected(editableFields_, editable);
   FillAllSelected(gridFields_, chosen);
   linkField_->clear();
   linkField_->addItems(chosen);

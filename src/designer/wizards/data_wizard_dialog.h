@@ -19,7 +19,7 @@ namespace mardelle::designer {
 
 class DataWizardDialog : public QDialog {
  public:
-  DataWizardDialog(const std::vector<std::string>& tableNames, FieldLister fieldsOf, WizardMessage message,
+  DataWizardDialog(const std::vector<std::string>& tableNames, EditableFieldLister fieldsOf, WizardMessage message,
                    QWidget* parent = nullptr);
 
   // What the user chose, for the generation.
@@ -40,9 +40,10 @@ class DataWizardDialog : public QDialog {
   void UpdateEnabled();
   void ShowPage(int index);
 
-  FieldLister fieldsOf_;
+  EditableFieldLister fieldsOf_;
   WizardMessage message_;
   QString listedTable_;
+  QStringList editableNames_;  // the listed fields that have an editor
   bool listed_ = false;
 
   QStackedWidget* pages_;

@@ -38,7 +38,7 @@ class ScriptedWizards : public WizardDialogs {
   int dialogs = 0;
 
   std::optional<Choice> ChooseWizard() override { return choice; }
-  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, FieldLister,
+  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, EditableFieldLister,
                                               WizardMessage) override {
     ++dialogs;
     tablesOffered = tables;

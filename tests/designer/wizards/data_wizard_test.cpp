@@ -1,10 +1,13 @@
 // The data wizard's objects over a real SQLite database.
 #include <gtest/gtest.h>
 
+#include "data/field_types.h"
+#include "data/query.h"
 #include "designer/editing/page_objects.h"
 #include "designer/wizards/data_wizard.h"
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
+#include "web/request.h"
 #include "wizard_db.h"
 
 namespace mardelle {
@@ -16,7 +19,7 @@ class DataWizard : public WizardPage {
  protected:
   void SetUp() override {
     WizardPage::SetUp();
-    // ID has no editor of its own, Notes is a memo: neither gets one.
+    // ID is a decimal column, Notes a text without a size: both get editors.
     Exec("CREATE TABLE people (ID NUMERIC PRIMARY KEY, Name VARCHAR(40), Active BOOLEAN, Notes TEXT)");
     Exec("INSERT INTO people VALUES (1, 'Ann', 1, 'x'), (2, 'Bob', 0, 'y')");
   }
@@ -25,6 +28,26 @@ class DataWizard : public WizardPage {
     c.tableName = table;
     c.fields = c.editableFields = c.gridFields = fields;
     return c;
+  }
+  // The data-aware control of the page that edits this field, if any.
+  TIWDBEntryControl* EditorOf(const std::string& field) const {
+    for (int i = 0; i < page_.ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TIWDBEntryControl*>(page_.Components(i)); c && c->DataField == field) return c;
+    return nullptr;
+  }
+  // The label on the editor's row, if any.
+  WebLabel* LabelBefore(const TIWDBEntryControl& editor) const {
+    for (int i = 0; i < page_.ComponentCount(); ++i)
+      if (auto* l = AsPageObject<WebLabel>(page_.Components(i)); l && l->Top == editor.Top && l->Left == 20) return l;
+    return nullptr;
+  }
+  // One value as the database holds it.
+  std::string Stored(const std::string& sql) {
+    DbQuery q;
+    q.SetConnection(connection_);
+    q.SetSQLText(sql);
+    q.Open();
+    return q.Fields().Items(0)->AsString();
   }
   // Caption and left of each button on the row at this top.
   std::vector<std::pair<std::string, int32_t>> ButtonsAt(int32_t top) const {
@@ -35,7 +58,7 @@ class DataWizard : public WizardPage {
   }
 };
 
-TEST_F(DataWizard, FourFieldTableGetsEditorsOnlyForWhatTheyCanShow) {
+TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
   page_.Modified = false;
   SurfaceEffects e = GenerateDataPage(page_, *connection_, AllOf("people", {"ID", "Name", "Active", "Notes"}));
   ASSERT_EQ(e.error, "");
@@ -43,10 +66,11 @@ TEST_F(DataWizard, FourFieldTableGetsEditorsOnlyForWhatTheyCanShow) {
   EXPECT_EQ(e.inspectorObject, nullptr);  // many selected: the page's own properties
   EXPECT_TRUE(page_.Modified);
 
-  std::vector<std::string> expected = {"Table1", "Label1", "DBEdit1", "DBCheckBox1", "DBGrid1"};
+  std::vector<std::string> expected = {"Table1", "Label1", "DBEdit1", "Label2", "DBEdit2",
+                                       "DBCheckBox1", "Label3", "DBMemo1", "DBGrid1"};
   std::vector<std::string> created = Created();
-  ASSERT_GE(created.size(), expected.size() + 12);
-  EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + 5), expected);
+  ASSERT_EQ(created.size(), expected.size() + 12);
+  EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + expected.size()), expected);
   EXPECT_FALSE(IsSelected(*connection_));
   for (int i = 1; i < page_.ComponentCount(); ++i) EXPECT_TRUE(IsSelected(*page_.Components(i)));
 
@@ -60,18 +84,31 @@ TEST_F(DataWizard, FourFieldTableGetsEditorsOnlyForWhatTheyCanShow) {
   EXPECT_FALSE(table->DefaultFields());
   ASSERT_EQ(table->Fields().Count(), 4);
 
-  auto* label = Object<WebLabel>("Label1");
-  auto* edit = Object<WebDBEdit>("DBEdit1");
+  // Label at 20, editor at 130, a row of 25 for each field.
+  struct EditorRow {
+    const char* label;
+    const char* editor;
+    const char* field;
+    int32_t top;
+  };
+  for (const EditorRow& r : {EditorRow{"Label1", "DBEdit1", "ID", 100}, EditorRow{"Label2", "DBEdit2", "Name", 125},
+                             EditorRow{"Label3", "DBMemo1", "Notes", 175}}) {
+    SCOPED_TRACE(r.field);
+    auto* label = Object<WebLabel>(r.label);
+    auto* editor = dynamic_cast<TIWDBEntryControl*>(page_.FindComponentExact(r.editor));
+    ASSERT_TRUE(label && editor);
+    EXPECT_EQ(label->Caption, r.field);
+    EXPECT_EQ(std::vector<int32_t>({label->Left, label->Top, label->Width}), std::vector<int32_t>({20, r.top, 100}));
+    EXPECT_EQ(std::vector<int32_t>({editor->Left, editor->Top, editor->Width, editor->Height}),
+              std::vector<int32_t>({130, r.top, 150, 21}));
+    EXPECT_EQ(editor->DataField, r.field);
+    EXPECT_EQ(editor->DataSource.Get(), table->OwnDataSource());
+  }
   auto* box = Object<WebDBCheckBox>("DBCheckBox1");
-  ASSERT_TRUE(label && edit && box);
-  EXPECT_EQ(label->Caption, "Name");
-  EXPECT_EQ(std::vector<int32_t>({label->Left, label->Top, label->Width}), std::vector<int32_t>({20, 100, 100}));
-  EXPECT_EQ(std::vector<int32_t>({edit->Left, edit->Top, edit->Width}), std::vector<int32_t>({130, 100, 150}));
-  EXPECT_EQ(edit->DataField, "Name");
-  EXPECT_EQ(edit->DataSource.Get(), table->OwnDataSource());
+  ASSERT_TRUE(box);
   EXPECT_EQ(box->Caption, "Active");
   EXPECT_EQ(box->DataField, "Active");
-  EXPECT_EQ(std::vector<int32_t>({box->Left, box->Top, box->Width}), std::vector<int32_t>({130, 125, 150}));
+  EXPECT_EQ(std::vector<int32_t>({box->Left, box->Top, box->Width}), std::vector<int32_t>({130, 150, 150}));
 
   auto* grid = Object<WebDBGrid>("DBGrid1");
   ASSERT_TRUE(grid);
@@ -84,6 +121,9 @@ TEST_F(DataWizard, FourFieldTableGetsEditorsOnlyForWhatTheyCanShow) {
   EXPECT_FALSE(grid->UseFrame);
   ASSERT_EQ(grid->Columns.Count(), 4);
   EXPECT_EQ(grid->Columns[3].DataField, "Notes");
+  for (int i = 0; i < grid->Columns.Count(); ++i) EXPECT_EQ(grid->Columns[i].Title.Text, grid->Columns[i].DataField);
+  // The titles and ten rows of about 19 pixels fit, with room for a scroll bar.
+  EXPECT_GE(grid->Height, 11 * 19 + 20);
   EXPECT_EQ(grid->Columns[0].Title.BGColor, static_cast<int32_t>(0xFF00000Fu));
   EXPECT_EQ(grid->Columns[0].LinkField, "");
 
@@ -196,6 +236,146 @@ TEST_F(DataWizard, AFailurePartWayKeepsWhatWasMadeSelectedAndReportsIt) {
   EXPECT_TRUE(IsSelected(*page_.Components(1)));
   EXPECT_EQ(e.inspectorObject, page_.Components(1));
   EXPECT_TRUE(page_.Modified);
+}
+
+// Types no provider here reports still get the editor their values need.
+TEST(WizardEditorFor, EveryFieldTypeThatHoldsTextNumbersOrDatesHasAnEditor) {
+  using T = FieldType;
+  using E = WizardEditor;
+  const std::vector<std::pair<T, E>> cases = {
+      {T::AutoInc, E::Edit},    {T::Word, E::Edit},       {T::Currency, E::Edit}, {T::Time, E::Edit},
+      {T::WideString, E::Edit}, {T::TimeStamp, E::Edit},  {T::Memo, E::Memo},     {T::Boolean, E::CheckBox},
+      {T::Bytes, E::None},      {T::VarBytes, E::None},   {T::Graphic, E::None},  {T::OraBlob, E::None},
+      {T::FmtMemo, E::None},    {T::FixedChar, E::None},  {T::Unknown, E::None}};
+  for (const auto& [type, editor] : cases)
+    EXPECT_EQ(WizardEditorFor(static_cast<uint8_t>(type)), editor) << FieldTypeName(static_cast<uint8_t>(type));
+  EXPECT_EQ(WizardEditorFor(kLastFieldType + 1), E::None);
+}
+
+// A column type, the field the data layer makes of it and the editor the
+// wizard gives it ("" when a form cannot edit it, and "Editable" leaves it out).
+struct ColumnCase {
+  const char* declared;
+  const char* fieldType;
+  const char* editor;
+};
+
+class DataWizardColumns : public DataWizard {
+ protected:
+  // A table with a column of each case, every column ticked: each one
+  // offered to edit gets its editor and label on the next row, and the
+  // others get nothing.
+  void ExpectEditors(const std::vector<ColumnCase>& cases) {
+    const std::string table = "kinds";
+    std::vector<std::string> names;
+    std::string columns;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      names.push_back("c" + std::to_string(i));
+      columns += (i ? ", " : "") + names.back() + " " + cases[i].declared;
+    }
+    Exec("DROP TABLE IF EXISTS " + table);
+    Exec("CREATE TABLE " + table + " (" + columns + ")");
+    std::vector<WizardField> offered = WizardFields(*connection_, table);
+    ASSERT_EQ(offered.size(), cases.size());
+    DataWizardChoices c = AllOf(table, names);
+    c.editableFields.clear();
+    for (const WizardField& f : offered)
+      if (f.editable) c.editableFields.push_back(f.name);
+    ASSERT_EQ(GenerateDataPage(page_, *connection_, c).error, "");
+    auto* dataSet = Object<WebTable>("Table1");
+    ASSERT_TRUE(dataSet);
+    int32_t top = 100;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const ColumnCase& k = cases[i];
+      SCOPED_TRACE(k.declared);
+      EXPECT_EQ(offered[i].name, names[i]);
+      Field* field = dataSet->FindField(names[i]);
+      ASSERT_TRUE(field);
+      EXPECT_EQ(FieldTypeName(field->DataType()), k.fieldType);
+      const std::string editor = k.editor;
+      EXPECT_EQ(offered[i].editable, !editor.empty());
+      TIWDBEntryControl* made = EditorOf(names[i]);
+      if (editor.empty()) {
+        EXPECT_EQ(made, nullptr);
+        continue;
+      }
+      ASSERT_TRUE(made);
+      EXPECT_EQ(made->ClassName(), editor);
+      EXPECT_EQ(made->Top, top);
+      EXPECT_EQ(made->Left, 130);
+      if (editor != "WebDBCheckBox") {
+        WebLabel* label = LabelBefore(*made);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->Caption, names[i]);
+      }
+      top += 25;
+    }
+    Exec("DROP TABLE " + table);
+  }
+};
+
+TEST_F(DataWizardColumns, SqliteColumnTypesGetTheirEditors) {
+  const std::vector<ColumnCase> cases = {
+      {"INTEGER PRIMARY KEY", "Integer", "WebDBEdit"}, {"TEXT", "Memo", "WebDBMemo"},
+      {"VARCHAR(40)", "String", "WebDBEdit"},          {"NUMERIC", "BCD", "WebDBEdit"},
+      {"DECIMAL(30,2)", "FMTBcd", "WebDBEdit"},        {"REAL", "Float", "WebDBEdit"},
+      {"BIGINT", "Largeint", "WebDBEdit"},             {"BOOLEAN", "Boolean", "WebDBCheckBox"},
+      {"DATE", "Date", "WebDBEdit"},                   {"DATETIME", "DateTime", "WebDBEdit"},
+      {"BLOB", "Blob", ""},                            {"CLOB", "Memo", "WebDBMemo"}};
+  ExpectEditors(cases);
+}
+
+TEST_F(DataWizardColumns, PostgreSqlColumnTypesGetTheirEditors) {
+  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
+  const std::vector<ColumnCase> cases = {
+      {"serial PRIMARY KEY", "Integer", "WebDBEdit"}, {"text", "Memo", "WebDBMemo"},
+      {"varchar", "Memo", "WebDBMemo"},               {"varchar(20)", "String", "WebDBEdit"},
+      {"numeric", "FMTBcd", "WebDBEdit"},             {"numeric(10,2)", "BCD", "WebDBEdit"},
+      {"bigint", "Largeint", "WebDBEdit"},            {"boolean", "Boolean", "WebDBCheckBox"},
+      {"bytea", "Blob", ""},                          {"uuid", "Guid", "WebDBEdit"},
+      {"timestamp", "DateTime", "WebDBEdit"}};
+  ExpectEditors(cases);
+}
+
+// The example's books: a text and a decimal column edited and saved through
+// the editors the wizard made, line breaks and decimals kept.
+class DataWizardBooks : public DataWizard {
+ protected:
+  void EditAndSave(const std::string& titleSql, const std::string& priceSql) {
+    DataWizardChoices c = AllOf("books", {"id", "title", "author", "price"});
+    ASSERT_EQ(GenerateDataPage(page_, *connection_, c).error, "");
+    auto* books = Object<WebTable>("Table1");
+    TIWDBEntryControl* title = EditorOf("title");
+    TIWDBEntryControl* price = EditorOf("price");
+    ASSERT_TRUE(books && title && price);
+    EXPECT_EQ(title->LinkedText(), "Old");
+    EXPECT_EQ(price->LinkedText(), "9.5");
+    books->Edit();
+    title->ApplyPostedValues(FormValues{{title->Name(), "Two\r\nlines"}});
+    price->ApplyPostedValues(FormValues{{price->Name(), "12.75"}});
+    books->Post();
+    EXPECT_EQ(Stored(titleSql), "Two\r\nlines");
+    EXPECT_EQ(Stored(priceSql), "12.75");
+    books->Close();
+    books->Open();
+    EXPECT_EQ(title->LinkedText(), "Two\r\nlines");
+    EXPECT_EQ(price->LinkedText(), "12.75");
+  }
+};
+
+TEST_F(DataWizardBooks, SqliteTextAndNumericAreEditedAndSaved) {
+  Exec("CREATE TABLE books (id INTEGER PRIMARY KEY, title TEXT, author TEXT, price NUMERIC)");
+  Exec("INSERT INTO books VALUES (1, 'Old', 'Ann', 9.5)");
+  EditAndSave("SELECT title FROM books", "SELECT CAST(price AS TEXT) FROM books");
+}
+
+TEST_F(DataWizardBooks, PostgreSqlTextAndNumericAreEditedAndSaved) {
+  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
+  Exec("DROP TABLE IF EXISTS books");
+  Exec("CREATE TABLE books (id serial PRIMARY KEY, title text, author text, price numeric)");
+  Exec("INSERT INTO books (title, author, price) VALUES ('Old', 'Ann', 9.5)");
+  EditAndSave("SELECT title FROM books", "SELECT price::text FROM books");
+  Exec("DROP TABLE books");
 }
 
 TEST_F(DataWizard, AMissingTableCreatesNothing) {

@@ -6,7 +6,6 @@
 #include "designer/wizards/data_wizard.h"
 #include "designer/wizards/login_wizard.h"
 #include "model/objects/text_input_objects.h"
-#include "pg_server.h"
 #include "wizard_db.h"
 
 namespace mardelle {
@@ -102,12 +101,7 @@ TEST_F(LoginWizard, AMissingTableCreatesNothing) {
 
 // On PostgreSQL, mixed case, blanks and reserved words must be quoted.
 TEST_F(LoginWizard, QueryWithNamesThatNeedQuotingRunsOnPostgreSql) {
-  testing::PgServer* server = testing::PgServer::Get();
-  if (!server) {
-    if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << testing::PgServer::Error();
-    GTEST_SKIP() << testing::PgServer::Error();
-  }
-  connection_->SetConnectionString(server->ConnectionString());
+  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
   Exec("DROP TABLE IF EXISTS \"App Users\"");
   Exec("CREATE TABLE \"App Users\" (id INTEGER, \"Login\" VARCHAR(20), \"user\" VARCHAR(20), \"Pass word\" VARCHAR(20))");
   Exec("INSERT INTO \"App Users\" VALUES (7, 'ann', 'x', 'secret')");

@@ -13,6 +13,7 @@
 #include "designer/editing/editing_page.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
+#include "pg_server.h"
 
 namespace mardelle::test {
 
@@ -28,6 +29,18 @@ class WizardPage : public ::testing::Test {
     connection_->SetConnectionString("Provider=SQLite;Data Source=" + file_);
   }
   void TearDown() override { std::remove(file_.c_str()); }
+
+  // Points the connection at the tests' PostgreSQL server; false when there
+  // is none, which fails the test in CI.
+  bool UsePostgreSql() {
+    testing::PgServer* server = testing::PgServer::Get();
+    if (!server) {
+      if (testing::InCi()) ADD_FAILURE() << "PostgreSQL is needed in CI: " << testing::PgServer::Error();
+      return false;
+    }
+    connection_->SetConnectionString(server->ConnectionString());
+    return true;
+  }
 
   void Exec(const std::string& sql) {
     DbQuery q;

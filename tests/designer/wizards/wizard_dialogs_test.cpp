@@ -40,11 +40,19 @@ struct Script {
       return {"ID", "Name", "City"};
     };
   }
+  // The data wizard's fields: a picture cannot be edited in a form.
+  EditableFieldLister Fields() {
+    return [this](const std::string& table) -> std::vector<WizardField> {
+      listed.push_back(table);
+      if (table == "broken") throw std::runtime_error("cannot describe");
+      return {{"ID", true}, {"Name", true}, {"City", true}, {"Photo", false}};
+    };
+  }
 };
 
 TEST(DataWizardDialog, WalksItsPagesAndRefillsTheListsOnEveryChange) {
   Script s;
-  DataWizardDialog d({"people", "towns"}, s.Lister(), s.Message());
+  DataWizardDialog d({"people", "towns"}, s.Fields(), s.Message());
   auto* table = d.findChild<QComboBox*>("tableName");
   auto* fields = d.findChild<QListWidget*>("fields");
   auto* editable = d.findChild<QListWidget*>("editableFields");
@@ -65,9 +73,11 @@ TEST(DataWizardDialog, WalksItsPagesAndRefillsTheListsOnEveryChange) {
   EXPECT_EQ(d.PageIndex(), 1);
   EXPECT_TRUE(back->isEnabled());
   EXPECT_EQ(s.listed, std::vector<std::string>{"people"});
-  QStringList all{"ID", "Name", "City"};
+  QStringList all{"ID", "Name", "City", "Photo"};
   EXPECT_EQ(Items(fields, true), all);
-  EXPECT_EQ(Items(editable, true), all);
+  // Only what an editor can show is offered to edit.
+  EXPECT_EQ(Items(editable, false), (QStringList{"ID", "Name", "City"}));
+  EXPECT_EQ(Items(editable, true), (QStringList{"ID", "Name", "City"}));
   EXPECT_EQ(Items(grid, true), all);
   EXPECT_EQ(Items(link), all);
   EXPECT_EQ(Items(hotColumn), all);
@@ -128,7 +138,7 @@ TEST(DataWizardDialog, WalksItsPagesAndRefillsTheListsOnEveryChange) {
 
 TEST(DataWizardDialog, AFieldListFailureIsShownAndTheDialogStays) {
   Script s;
-  DataWizardDialog d({}, s.Lister(), s.Message());
+  DataWizardDialog d({}, s.Fields(), s.Message());
   d.findChild<QComboBox*>("tableName")->setEditText("broken");
   d.Next();
   EXPECT_EQ(s.messages, std::vector<std::string>{"cannot describe"});

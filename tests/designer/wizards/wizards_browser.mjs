@@ -1,5 +1,6 @@
-// Signs in through the login page the wizard made and pages through the grid
-// of the data page it made. Usage: node wizards_browser.mjs URL E2E_DIR
+// Signs in through the login page the wizard made, pages through the grid of
+// the data page it made, and edits and saves a book's text and decimal
+// columns through its editors. Usage: node wizards_browser.mjs URL E2E_DIR
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -58,8 +59,35 @@ try {
   const before = Number(await page.inputValue('#DBEdit1'));
   await post(page, '#Button4');  // "Next>" moves the record the editors show
   assert.equal(Number(await page.inputValue('#DBEdit1')), before + 1);
+
+  // The titles name the fields, and the grid shows all ten rows uncut.
+  const headers = (await page.locator('#DBGrid1 thead th').allTextContents()).map((t) => t.trim());
+  assert.deepEqual(headers, ['id', 'title', 'author', 'price']);
+  const fit = await page.evaluate(() => {
+    const grid = document.getElementById('DBGrid1');
+    const rows = grid.querySelectorAll('tbody tr');
+    const last = rows[rows.length - 1].getBoundingClientRect();
+    return { rows: rows.length, cut: last.bottom > grid.getBoundingClientRect().bottom || grid.scrollHeight > grid.clientHeight };
+  });
+  assert.deepEqual(fit, { rows: 10, cut: false });
+
+  // Every ticked field has its editor: id and price in edits, the text columns in text boxes.
+  assert.equal(await page.inputValue('#DBMemo1'), `Book ${before + 1}`);
+  assert.ok(await page.inputValue('#DBMemo2'));
+  assert.equal(Number(await page.inputValue('#DBEdit2')), before + 6.5);
+  await post(page, '#Button7');  // "Edit"
+  await page.fill('#DBMemo1', 'Edited title');
+  await page.fill('#DBEdit2', '42.25');
+  await post(page, '#Button10');  // "Post"
+  await post(page, '#Button12');  // "Refresh" reads them back from the database
+  assert.equal(await page.inputValue('#DBMemo1'), 'Edited title');
+  assert.equal(await page.inputValue('#DBEdit2'), '42.25');
+  const row = page.locator('#DBGrid1 tbody tr').first();
+  assert.deepEqual((await row.locator('td').allTextContents()).map((t) => t.trim()).slice(1),
+    ['Edited title', (await page.inputValue('#DBMemo2')), '42.25']);
   await page.screenshot({ path: process.env.WIZARDS_SHOT || path.join(tmpdir(), 'wizards-browser.png') });
-  console.log('wizards-browser: signed in and paged through the grid', alerts.length ? `(alerts: ${alerts})` : '');
+  console.log(`wizards-browser: signed in, paged through the grid and saved book ${before + 1}`,
+    alerts.length ? `(alerts: ${alerts})` : '');
 } finally {
   await context.close();
   rmSync(profile, { recursive: true, force: true });

@@ -4,7 +4,9 @@
 # the books, the login wizard builds a sign-on page over the users that opens
 # it, and each page is saved. The stand-alone server then serves them, and
 # Chromium signs in through the generated login page and pages through the
-# generated grid. Screenshots are kept in the build folder.
+# generated grid, then edits and saves a book's title (TEXT) and price
+# (NUMERIC) through the generated editors. Screenshots are kept in the build
+# folder.
 # Usage: tests/designer/wizards/wizards_e2e.sh [BUILD_DIR]
 set -euo pipefail
 
@@ -105,4 +107,10 @@ done
 # The server starts every session on the sign-on page.
 e2e_start_server "$server" "$work/site/system" "$work/server.log" "$port"
 WIZARDS_SHOT=$build/wizards-browser.png timeout 120 node "$here/wizards_browser.mjs" "http://127.0.0.1:$port/" "$root/e2e"
+# What the browser saved is in the database file.
+saved=$(python3 -c 'import sqlite3, sys
+print(" ".join(str(r) for r in sqlite3.connect(sys.argv[1]).execute(
+    "SELECT id, title, price FROM books WHERE title LIKE \"Edited%\"")))' "$work/site/data/example.db")
+[[ $saved == "(12, 'Edited title', 42.25)" ]] ||
+  { echo "wizards-e2e: the database holds [$saved], not book 12's edited title and price" >&2; exit 1; }
 echo "wizards-e2e: passed; screenshots in $work and $build/wizards-browser.png"
