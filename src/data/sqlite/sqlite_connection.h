@@ -35,6 +35,7 @@ class SqliteConnection : public PhysicalConnection {
   static int Progress(void* self);
 
   sqlite3* db_ = nullptr;
+  std::string path_;  // the database file, for the server's log
   int timeoutSec_ = 30;
   std::chrono::steady_clock::time_point deadline_{};
 };
