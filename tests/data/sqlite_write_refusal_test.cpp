@@ -1,7 +1,8 @@
 // A write that the operating system refuses to the SQLite database (the file
 // or its folder not writable by the server's user), or a file it cannot open,
 // names the file in the server's log; the error itself, which a browser may
-// see, does not.
+// see, does not. The connection is not pooled again, so permissions mended
+// later take effect without a restart.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,8 +43,13 @@ std::string UpdateInChild(const std::string& file) {
     SetServerLogSink([&text](const std::string& line) { text += "log: " + line + "\n"; });
     try {
       SqliteConnection c(SpecFor(file));
-      c.Execute("UPDATE t SET x = x + 1", {}, 0, false);
-      text += "no error\n";
+      try {
+        c.Execute("UPDATE t SET x = x + 1", {}, 0, false);
+        text += "no error\n";
+      } catch (const DataError& e) {
+        text += std::string("error: ") + e.what() + "\n";
+      }
+      text += c.Broken() ? "leaves the pool\n" : "stays in the pool\n";
     } catch (const DataError& e) {
       text += std::string("error: ") + e.what() + "\n";
     }
@@ -105,6 +111,10 @@ TEST(SqliteWriteRefusal, TheLogNamesTheFileTheErrorDoesNot) {
     const size_t error = result.find("error: ");
     const std::string errorLine = result.substr(error, result.find('\n', error) - error);
     EXPECT_EQ(errorLine.find(dir.string()), std::string::npos) << result;
+    // Once the permissions are mended, the next connection must see them.
+    if (std::string(c.logged) == "cannot write") {
+      EXPECT_NE(result.find("leaves the pool"), std::string::npos) << result;
+    }
     EXPECT_NE(result.find(std::string("log: ") + c.logged + " the database file \"" + file + "\""), std::string::npos)
         << result;
   }

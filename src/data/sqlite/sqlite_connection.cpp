@@ -64,9 +64,11 @@ void SqliteConnection::Fail(const std::string& context) {
   if ((code & 0xFF) == SQLITE_INTERRUPT) msg = "the command took longer than its timeout";
   // The browser is told SQLite's reason only; the administrator needs the
   // file, which the web server's user must be able to write with its folder.
-  if ((code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_PERM)
+  if ((code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_PERM) {
+    writeRefused_ = true;
     ServerLog("cannot write the database file \"" + path_ + "\": " + msg +
               " (the server's user needs to write the file and its folder)");
+  }
   throw DataError(context.empty() ? msg : context + ": " + msg);
 }
 
