@@ -13,8 +13,9 @@ DEBIAN_PACKAGES=(
   libjpeg62-turbo-dev
   # data access: embedded SQLite, PostgreSQL client and (for the tests) server
   libsqlite3-dev libpq-dev postgresql-15
-  # server modules: the Apache httpd 2.4 module is built against and tested in apache2
-  apache2-bin apache2-dev
+  # server modules: the Apache httpd 2.4 module is built against and tested in apache2;
+  # apache2 brings Debian's stock configuration tree that the README's lines are tried on
+  apache2-bin apache2-dev apache2
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # whole-server load on loopback (bench/load/), next to a static file server

@@ -9,6 +9,7 @@
 #include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/paths.h"
+#include "core/server_log.h"
 #include "core/text_lines.h"
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
@@ -70,10 +71,13 @@ void SaveUploadedFile(TMainWebForm& form, WebFile& file, const std::string& fold
     return;
   }
   ClearStaleUploadsOnce(folder);
+  const std::string target = JoinPath(folder, name);
   try {
-    WriteFileAtomic(JoinPath(folder, name), file.UploadedContent());
+    WriteFileAtomic(target, file.UploadedContent());
   } catch (const std::system_error& e) {
-    // The visitor learns why, not where the server keeps its files.
+    // The visitor learns why, not where the server keeps its files; the
+    // administrator finds the file in the server's log.
+    ServerLog("cannot save the uploaded file \"" + target + "\": " + e.code().message());
     throw std::runtime_error("Cannot save the uploaded file \"" + name + "\": " + e.code().message());
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/server_log.h"
 #include "data/data_error.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
@@ -500,6 +501,37 @@ TEST_F(PageCommandsTest, UploadsLandInTheirFolderUnderTheirBaseName) {
   UploadFileAction(*form, *file);
   EXPECT_EQ(Messages(), std::vector<std::string>{"\"File1\": there is no folder to save the uploaded file in"});
   EXPECT_EQ(UploadBaseName("dir\\..\\"), "");
+}
+
+TEST_F(PageCommandsTest, ARefusedUploadWriteNamesTheFileInTheLogOnly) {
+  fs::create_directories(dir / "up" / "taken.txt");  // a folder where the file would go
+  auto* file = Add<WebFile>("File1");
+  struct Case {
+    fs::path folder;
+    std::string browserName;
+  } cases[] = {
+      {dir / "no-such-folder", "notes.txt"},
+      {dir / "up", "taken.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.browserName);
+    std::vector<std::string> log;
+    auto previous = SetServerLogSink([&log](const std::string& line) { log.push_back(line); });
+    file->FilePath = c.folder.string();
+    file->ApplyUploadedFiles({UploadedFile{"File1", c.browserName, "text/plain", "bytes"}});
+    std::string error;
+    try {
+      UploadFileAction(*form, *file);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    SetServerLogSink(previous);
+    const std::string target = (c.folder / c.browserName).string();
+    EXPECT_EQ(error.rfind("Cannot save the uploaded file \"" + c.browserName + "\": ", 0), 0u) << error;
+    EXPECT_EQ(error.find(dir.string()), std::string::npos) << error;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("cannot save the uploaded file \"" + target + "\": ", 0), 0u) << log[0];
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "core/paths.h"
+#include "core/server_log.h"
 #include "data/data_error.h"
 #include "data/field_types.h"
 
@@ -26,7 +27,7 @@ std::string TextOf(const Variant& v) { return v.ToText(); }
 }  // namespace
 
 SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
-  std::string path = spec.Get({"data source", "database", "file"});
+  const std::string path = spec.Get({"data source", "database", "file"});
   if (path.empty()) throw DataError("The connection string names no database file (Data Source).");
   // A mistyped path must not silently create an empty database.
   if (!FileExists(path)) throw DataError("The database file \"" + FileNameOf(path) + "\" does not exist.");
@@ -35,8 +36,10 @@ SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
+    ServerLog("cannot open the database file \"" + path + "\": " + msg);
     throw DataError("Cannot open the database file \"" + FileNameOf(path) + "\": " + msg);
   }
+  path_ = path;
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_progress_handler(db_, 20000, &SqliteConnection::Progress, this);
   SetCommandTimeout(30);
@@ -59,6 +62,13 @@ void SqliteConnection::Fail(const std::string& context) {
   int code = sqlite3_errcode(db_);
   std::string msg = sqlite3_errmsg(db_);
   if ((code & 0xFF) == SQLITE_INTERRUPT) msg = "the command took longer than its timeout";
+  // The browser is told SQLite's reason only; the administrator needs the
+  // file, which the web server's user must be able to write with its folder.
+  if ((code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_PERM) {
+    writeRefused_ = true;
+    ServerLog("cannot write the database file \"" + path_ + "\": " + msg +
+              " (the server's user needs to write the file and its folder)");
+  }
   throw DataError(context.empty() ? msg : context + ": " + msg);
 }
 

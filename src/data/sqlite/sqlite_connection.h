@@ -23,7 +23,9 @@ class SqliteConnection : public PhysicalConnection {
   std::string RowIdColumn(const std::string& table) override;
   std::string Placeholder(int n) const override { return "?" + std::to_string(n); }
   void SetCommandTimeout(int seconds) override;
-  bool Broken() const override { return db_ == nullptr; }
+  // A connection refused a write leaves the pool: SQLite keeps a file it
+  // opened read-only that way, and a new connection sees permissions fixed since.
+  bool Broken() const override { return db_ == nullptr || writeRefused_; }
 
   // Field type for a declared column type ("VARCHAR(20)", "INTEGER", ...).
   static uint8_t TypeFromDeclared(const std::string& decl, int32_t& size);
@@ -35,6 +37,8 @@ class SqliteConnection : public PhysicalConnection {
   static int Progress(void* self);
 
   sqlite3* db_ = nullptr;
+  std::string path_;  // the database file, for the server's log
+  bool writeRefused_ = false;
   int timeoutSec_ = 30;
   std::chrono::steady_clock::time_point deadline_{};
 };
