@@ -273,8 +273,9 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   }
   if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
     std::string name = path.substr(7);
-    if (!IsPlainFileName(name)) return NotFound(request.prefix);
-    auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
+    // Names with folders and links that lead out of the folder are not there.
+    auto file = FileInsideFolder(FilesDir, name);
+    auto bytes = file ? ReadWholeFile(*file) : std::nullopt;
     if (!bytes) return NotFound(request.prefix);
     WebResponse r;
     r.contentType = ContentTypeFor(name);

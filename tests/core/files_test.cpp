@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,58 @@ TEST(PathsTest, IsPlainFileName) {
   for (const char* ok : {"a", "page.mpg", "...", ".hidden", "a b"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
   for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", "/a", "a\\b", "..\\x", std::string("a\0b", 3)})
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+// A served folder gives only what lies inside it, also through links.
+TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
+  TempDir dir;
+  const fs::path root(dir.path());
+  fs::create_directories(root / "files" / "sub");
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "files" / "site.css") << "inside";
+  std::ofstream(root / "files" / "sub" / "deep.css") << "inside";
+  std::ofstream(root / "secret.txt") << "outside";
+  std::ofstream(root / "elsewhere" / "secret.txt") << "outside";
+  fs::create_symlink("site.css", root / "files" / "same.css");
+  fs::create_symlink("sub/deep.css", root / "files" / "deep_link.css");
+  fs::create_symlink(root / "secret.txt", root / "files" / "passwd_link");
+  fs::create_symlink("../secret.txt", root / "files" / "relative_link");
+  fs::create_symlink(root / "elsewhere", root / "files" / "elsewhere");
+  fs::create_symlink("sub", root / "files" / "folder_link");
+  fs::create_symlink("missing.css", root / "files" / "dangling");
+  // A served folder that is itself a link (a deployment that links it elsewhere).
+  fs::create_symlink(root / "files", root / "linked_files");
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* resolved;  // below root; nullptr: refused
+  } cases[] = {
+      {"files", "site.css", "files/site.css"},
+      {"files", "same.css", "files/site.css"},
+      {"files", "deep_link.css", "files/sub/deep.css"},
+      {"linked_files", "site.css", "files/site.css"},
+      {"files", "passwd_link", nullptr},
+      {"files", "relative_link", nullptr},
+      {"files", "elsewhere", nullptr},
+      {"files", "elsewhere/secret.txt", nullptr},
+      {"files", "folder_link", nullptr},
+      {"files", "dangling", nullptr},
+      {"files", "missing.css", nullptr},
+      {"files", "../secret.txt", nullptr},
+      {"files", "..", nullptr},
+      {"files", "", nullptr},
+      {"elsewhere", "secret.txt", "elsewhere/secret.txt"},
+  };
+  for (const Case& c : cases) {
+    auto found = FileInsideFolder((root / c.folder).string(), c.name);
+    if (!c.resolved) {
+      EXPECT_FALSE(found) << c.folder << " " << c.name << " gave " << found.value_or("");
+    } else {
+      ASSERT_TRUE(found) << c.folder << " " << c.name;
+      EXPECT_EQ(fs::path(*found), fs::canonical(root / c.resolved)) << c.folder << " " << c.name;
+    }
+  }
+  EXPECT_FALSE(FileInsideFolder("", "site.css"));
 }
 
 TEST(AtomicFileTest, WritesAndReplacesLeavingNoTempFile) {

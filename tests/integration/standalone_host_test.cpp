@@ -493,6 +493,27 @@ TEST_F(StandaloneHostTest, APrefixReachesEveryAddressOfOursAndNoneOfTheAuthors) 
   EXPECT_NE(server->Handle(lost).body.find("href=\"/app/\""), std::string::npos);
 }
 
+// A link in the files folder that leads out of it is refused like "../".
+TEST_F(StandaloneHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
+  fs::create_directories(dir / "files");
+  WriteText(dir / "files" / "site.css", "body {}");
+  WriteText(dir / "passwd", "root:x:0:0");
+  fs::create_symlink(dir / "passwd", dir / "files" / "passwd_link");
+  fs::create_symlink("site.css", dir / "files" / "same.css");
+  Start();
+  server->FilesDir = (dir / "files").string();
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {{"/files/site.css", 200}, {"/files/same.css", 200}, {"/files/passwd_link", 404}, {"/files/..%2Fpasswd", 404}};
+  for (const Case& c : cases) {
+    auto r = client->Get(c.path);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, c.status) << c.path;
+    EXPECT_EQ(r->body.find("root:x"), std::string::npos) << c.path;
+  }
+}
+
 TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);
