@@ -214,25 +214,9 @@ TEST_P(ModuleHostTest, TheShippedModuleHasNoSwitchToFailItsStart) {
   EXPECT_EQ(host->ErrFile(), "");
 }
 
-// A deployed module serves the "files" folder that deployment puts beside it.
+// A deployed module serves the "files" folder that deployment puts beside it,
+// and a link in it only when the link leads inside the folder.
 TEST_P(ModuleHostTest, ServesTheFilesFolderBesideTheModule) {
-  const fs::path deployed = dir / "deploy";
-  fs::create_directories(deployed / "files");
-  const fs::path module = deployed / fs::path(host->Module).filename();
-  fs::copy_file(host->Module, module);
-  WriteText(deployed / "files" / "site.css", "body { color: teal }");
-  fs::permissions(deployed, fs::perms::all, fs::perm_options::add);
-  fs::permissions(deployed / "files", fs::perms::all, fs::perm_options::add);
-  host->Module = module.string();
-  ASSERT_NO_FATAL_FAILURE(Start());
-  auto r = client->Get("/files/site.css");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 200);
-  EXPECT_EQ(r->body, "body { color: teal }");
-}
-
-// A link in the files folder serves what it leads to only inside the folder.
-TEST_P(ModuleHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
   const fs::path deployed = dir / "deploy";
   fs::create_directories(deployed / "files");
   fs::create_directories(dir / "private");
@@ -243,15 +227,17 @@ TEST_P(ModuleHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
   fs::create_symlink("site.css", deployed / "files" / "same.css");
   fs::create_symlink(dir / "private" / "passwd", deployed / "files" / "passwd_link");
   fs::create_symlink(dir / "private", deployed / "files" / "private");
-  // Readable by the server's user, so only the folder rule keeps it back.
+  // Readable by the server's user, so only the folder rule keeps the links back.
   for (const fs::path& p : {deployed, deployed / "files", dir / "private", dir / "private" / "passwd"})
     fs::permissions(p, fs::perms::all, fs::perm_options::add);
   host->Module = module.string();
   ASSERT_NO_FATAL_FAILURE(Start());
-  auto same = client->Get("/files/same.css");
-  ASSERT_TRUE(same);
-  EXPECT_EQ(same->status, 200);
-  EXPECT_EQ(same->body, "body { color: teal }");
+  for (const char* path : {"/files/site.css", "/files/same.css"}) {
+    auto r = client->Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 200) << path;
+    EXPECT_EQ(r->body, "body { color: teal }") << path;
+  }
   for (const char* path : {"/files/passwd_link", "/files/private/passwd", "/files/private%2Fpasswd", "/files/private"}) {
     auto r = client->Get(path);
     ASSERT_TRUE(r) << path;
