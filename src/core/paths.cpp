@@ -58,6 +58,29 @@ bool DirectoryExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+std::optional<std::string> RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return std::nullopt;
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FileInsideFolder(const std::string& dir, const std::string& name) {
+  if (dir.empty() || !IsPlainFileName(name)) return std::nullopt;
+  auto folder = RealPath(dir);
+  auto file = RealPath(JoinPath(dir, name));
+  if (!folder || !file) return std::nullopt;
+  const std::string inside = JoinPath(*folder, "");
+  if (file->size() <= inside.size() || file->compare(0, inside.size(), inside) != 0) return std::nullopt;
+  if (!FileExists(*file)) return std::nullopt;
+  return file;
+}
+
 std::optional<std::string> FindFileNoCase(const std::string& dir, const std::string& name) {
   std::string exact = JoinPath(dir, name);
   if (FileExists(exact)) return exact;

@@ -13,6 +13,10 @@ std::string SettingsFilePath();
 // True for a plain file name that stays in its folder: not empty, not "." or
 // "..", and no "/", "\" or NUL.
 bool IsPlainFileName(const std::string& name);
+// The path of the regular file named name in dir when it resolves, links
+// followed, to a file inside dir (which may itself be a link); none when it
+// is missing or a link leads out of the folder.
+std::optional<std::string> FileInsideFolder(const std::string& dir, const std::string& name);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // The path of the file named name in dir, found without regard to letter

@@ -214,6 +214,19 @@ bool NormalizeDecimal(const std::string& text, std::string& out) {
   return true;
 }
 
+// A normalized decimal that a double can hold: one beyond the largest double
+// would be stored as infinity by a database's number column. One too small
+// for a double is kept; it is nearly zero, not infinite.
+bool IsFiniteDecimal(const std::string& decimal) {
+  double d = 0;
+  auto r = std::from_chars(decimal.data(), decimal.data() + decimal.size(), d);
+  if (r.ec == std::errc::result_out_of_range) {
+    const size_t start = !decimal.empty() && decimal[0] == '-' ? 1 : 0;
+    return decimal.compare(start, 2, "0.") == 0;
+  }
+  return r.ec == std::errc() && std::isfinite(d);
+}
+
 std::string FormatDouble(double d) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
@@ -414,7 +427,7 @@ std::optional<Variant> Variant::TryFromText(const std::string& text, uint8_t fie
     }
     case ValueClass::Decimal: {
       Variant v = FromDecimal(text);
-      if (v.IsNull()) return std::nullopt;
+      if (v.IsNull() || !IsFiniteDecimal(v.str_)) return std::nullopt;
       return v;
     }
     case ValueClass::Date: {

@@ -273,8 +273,9 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   }
   if (StartsWithNoCase(path, "/files/") && !FilesDir.empty()) {
     std::string name = path.substr(7);
-    if (!IsPlainFileName(name)) return NotFound(request.prefix);
-    auto bytes = ReadWholeFile(JoinPath(FilesDir, name));
+    // Names with folders and links that lead out of the folder are not there.
+    auto file = FileInsideFolder(FilesDir, name);
+    auto bytes = file ? ReadWholeFile(*file) : std::nullopt;
     if (!bytes) return NotFound(request.prefix);
     WebResponse r;
     r.contentType = ContentTypeFor(name);
@@ -317,6 +318,8 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   if (isResource) {
     if (!session || request.method == "POST") return NotFound(request.prefix);
     std::unique_lock lock(session->RequestLock());
+    // A login while this request waited gave the session a new id: the old one answers nothing.
+    if (session->Terminated || session->Id() != id) return NotFound(request.prefix);
     SessionBinding bind(session.get());
     const TIWAppForm* form = session->ShownForm();
     auto* c = form ? dynamic_cast<const TIWControl*>(form->FindComponentExact(resource)) : nullptr;
@@ -341,12 +344,15 @@ WebResponse WebServer::Respond(const WebRequest& request) {
     session = NewSession(request);
     isNew = true;
   }
-  return Serve(*session, request, isNew);
+  return Serve(*session, request, isNew ? std::string_view() : std::string_view(id));
 }
 
-WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request, bool isNew) {
+WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request, std::string_view requestId) {
   std::unique_lock lock(session.RequestLock());
-  if (session.Terminated) return TimeoutResponse(request.prefix);
+  const bool isNew = requestId.empty();
+  // The session was looked up before its lock was taken: when a login renewed
+  // its id meanwhile, this request came with the old one and learns nothing new.
+  if (session.Terminated || (!isNew && session.Id() != requestId)) return TimeoutResponse(request.prefix);
   SessionBinding bind(&session);
   session.LastAccess = std::chrono::steady_clock::now();
   if (!isNew) session.Returned = true;

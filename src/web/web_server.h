@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -71,7 +72,8 @@ class WebServer {
   void RenewId(TIWApplication& session);
   std::shared_ptr<TIWApplication> Find(const std::string& id) const;
   void EndSession(const std::shared_ptr<TIWApplication>& session);
-  WebResponse Serve(TIWApplication& session, const WebRequest& request, bool isNew);
+  // requestId: the id the request came with; empty for a session it has just started.
+  WebResponse Serve(TIWApplication& session, const WebRequest& request, std::string_view requestId);
   WebResponse TimeoutResponse(const std::string& prefix) const;
   std::string SessionUrl(const TIWApplication& session, const std::string& prefix) const;
 

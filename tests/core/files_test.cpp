@@ -1,9 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -112,6 +119,58 @@ TEST(PathsTest, IsPlainFileName) {
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
+// A served folder gives only what lies inside it, also through links.
+TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
+  TempDir dir;
+  const fs::path root(dir.path());
+  fs::create_directories(root / "files" / "sub");
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "files" / "site.css") << "inside";
+  std::ofstream(root / "files" / "sub" / "deep.css") << "inside";
+  std::ofstream(root / "secret.txt") << "outside";
+  std::ofstream(root / "elsewhere" / "secret.txt") << "outside";
+  fs::create_symlink("site.css", root / "files" / "same.css");
+  fs::create_symlink("sub/deep.css", root / "files" / "deep_link.css");
+  fs::create_symlink(root / "secret.txt", root / "files" / "passwd_link");
+  fs::create_symlink("../secret.txt", root / "files" / "relative_link");
+  fs::create_symlink(root / "elsewhere", root / "files" / "elsewhere");
+  fs::create_symlink("sub", root / "files" / "folder_link");
+  fs::create_symlink("missing.css", root / "files" / "dangling");
+  // A served folder that is itself a link (a deployment that links it elsewhere).
+  fs::create_symlink(root / "files", root / "linked_files");
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* resolved;  // below root; nullptr: refused
+  } cases[] = {
+      {"files", "site.css", "files/site.css"},
+      {"files", "same.css", "files/site.css"},
+      {"files", "deep_link.css", "files/sub/deep.css"},
+      {"linked_files", "site.css", "files/site.css"},
+      {"files", "passwd_link", nullptr},
+      {"files", "relative_link", nullptr},
+      {"files", "elsewhere", nullptr},
+      {"files", "elsewhere/secret.txt", nullptr},
+      {"files", "folder_link", nullptr},
+      {"files", "dangling", nullptr},
+      {"files", "missing.css", nullptr},
+      {"files", "../secret.txt", nullptr},
+      {"files", "..", nullptr},
+      {"files", "", nullptr},
+      {"elsewhere", "secret.txt", "elsewhere/secret.txt"},
+  };
+  for (const Case& c : cases) {
+    auto found = FileInsideFolder((root / c.folder).string(), c.name);
+    if (!c.resolved) {
+      EXPECT_FALSE(found) << c.folder << " " << c.name << " gave " << found.value_or("");
+    } else {
+      ASSERT_TRUE(found) << c.folder << " " << c.name;
+      EXPECT_EQ(fs::path(*found), fs::canonical(root / c.resolved)) << c.folder << " " << c.name;
+    }
+  }
+  EXPECT_FALSE(FileInsideFolder("", "site.css"));
+}
+
 TEST(AtomicFileTest, WritesAndReplacesLeavingNoTempFile) {
   TempDir dir;
   std::string path = JoinPath(dir.path(), "DefaultPage.ini");
@@ -137,26 +196,31 @@ TEST(AtomicFileTest, FailureThrowsAndLeavesOldFileAndNoTempFile) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
 }
 
-// Only the temporaries of cut-off writes go, and only once they are stale.
+// Only the temporaries of cut-off writes go: those that no write holds, at
+// once, whatever their age.
 TEST(AtomicFileTest, StaleTemporariesOfCutOffWritesAreRemoved) {
   TempDir dir;
   struct Entry {
     const char* name;
     bool old;
     bool folder;
+    bool held;  // a write in progress holds its temporary
     bool removed;
   } entries[] = {
-      {"Home.pag.tmpAb12Cd", true, false, true},
-      {"DefaultPage.ini.tmpzzzzzz", true, false, true},
-      {"Home.pag.tmpYoung1", false, false, false},  // a write in progress
-      {"Home.pag", true, false, false},
-      {"notes.tmp", true, false, false},
-      {"report.tmp1234567", true, false, false},
-      {"report.tmp12-456", true, false, false},
-      {".tmpABCDEF", true, false, false},
-      {"kept.tmpFOLDER", true, true, false},
+      {"Home.pag.tmpAb12Cd", true, false, false, true},
+      {"DefaultPage.ini.tmpzzzzzz", true, false, false, true},
+      {"Home.pag.tmpCutOff", false, false, false, true},  // a write killed a moment ago
+      {"Home.pag.tmpYoung1", false, false, true, false},  // a write in progress
+      {"Home.pag.tmpSlow12", true, false, true, false},   // a long one in progress
+      {"Home.pag", true, false, false, false},
+      {"notes.tmp", true, false, false, false},
+      {"report.tmp1234567", true, false, false, false},
+      {"report.tmp12-456", true, false, false, false},
+      {".tmpABCDEF", true, false, false, false},
+      {"kept.tmpFOLDER", true, true, false, false},
   };
   const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  std::vector<int> holds;
   for (const Entry& e : entries) {
     fs::path p = fs::path(dir.path()) / e.name;
     if (e.folder)
@@ -164,11 +228,41 @@ TEST(AtomicFileTest, StaleTemporariesOfCutOffWritesAreRemoved) {
     else
       WriteFileAtomic(p.string(), "x");
     if (e.old) fs::last_write_time(p, stale);
+    if (e.held) {
+      int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0) << e.name;
+      ASSERT_EQ(::flock(fd, LOCK_EX), 0) << e.name;
+      holds.push_back(fd);
+    }
   }
   RemoveStaleTemporaryFiles(dir.path());
+  for (int fd : holds) ::close(fd);
   for (const Entry& e : entries)
     EXPECT_EQ(fs::exists(fs::path(dir.path()) / e.name), !e.removed) << e.name;
   RemoveStaleTemporaryFiles(JoinPath(dir.path(), "missing"));  // nothing to read: nothing happens
+}
+
+// A write holds its temporary until the rename, so a sweep of its folder in
+// the meantime never takes it for a cut-off one.
+TEST(AtomicFileTest, WritesGoOnWhileTheirFolderIsSwept) {
+  TempDir dir;
+  std::atomic<bool> done{false};
+  std::thread sweeper([&] {
+    while (!done) RemoveStaleTemporaryFiles(dir.path());
+  });
+  const std::string path = JoinPath(dir.path(), "cover.bin");
+  int failures = 0;
+  for (int i = 0; i < 300; ++i) {
+    try {
+      WriteFileAtomic(path, std::string(4096 + i, static_cast<char>('a' + i % 26)));
+    } catch (const std::system_error&) {
+      ++failures;
+    }
+  }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cover.bin"});
 }
 
 TEST(SettingsFileTest, ReadFileLinesOfMissingFileIsNothing) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +78,11 @@ TEST(VariantConversion, TextToFieldTypes) {
       {10, "23:59:59.250", "23:59:59.250"}, {10, "24:01", nullptr},
       {11, "2024-01-02T03:04:05", "2024-01-02 03:04:05"}, {11, "2024-01-02 03:04:05+02", "2024-01-02 03:04:05"},
       {11, "1899-12-30", "1899-12-30 00:00:00"}, {11, "now", nullptr}, {1, "  as is ", "  as is "},
+      // Numbers that are not finite, in every number class.
+      {6, "1e999", nullptr}, {6, "-1e999", nullptr}, {6, "-inf", nullptr}, {6, "nan", nullptr},
+      {6, "infinity", nullptr}, {7, "1e999", nullptr}, {7, "inf", nullptr}, {8, "1e999", nullptr},
+      {8, "-1e400", nullptr}, {8, "inf", nullptr}, {8, "nan", nullptr}, {37, "1e999", nullptr},
+      {37, "1e309", nullptr}, {8, "-0.5e2", "-50"},
   };
   for (const Case& c : cases) {
     auto v = Variant::TryFromText(c.text, c.type);
@@ -86,6 +92,12 @@ TEST(VariantConversion, TextToFieldTypes) {
       ASSERT_TRUE(v.has_value()) << int(c.type) << " " << c.text;
       EXPECT_EQ(v->ToText(), c.result) << int(c.type) << " " << c.text;
     }
+  }
+  // The largest finite decimals are kept, and so is one that is nearly zero.
+  for (const char* text : {"1.7e308", "-1.7e308", "1.5e-400"}) {
+    auto v = Variant::TryFromText(text, 8);
+    ASSERT_TRUE(v.has_value()) << text;
+    EXPECT_TRUE(std::isfinite(v->AsDouble())) << text;
   }
   EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0);
   EXPECT_DOUBLE_EQ(EncodeDate(2000, 1, 1), 36526);

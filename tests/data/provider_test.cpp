@@ -225,6 +225,20 @@ TEST_P(ProviderTest, FailedPostKeepsEditStateAndCache) {
   EXPECT_DATA_ERROR(t->FieldByName("score")->SetAsString("12a"), "\"12a\" is not a valid value for field \"score\"");
 }
 
+// A number column takes no value that a number cannot hold ("1e999" would be
+// stored as infinity); the message is the one for any text that is no number.
+TEST_P(ProviderTest, ANumberThatIsNotFiniteIsRefused) {
+  auto t = Table("orders");
+  t->Open();
+  t->Insert();
+  for (std::string text : {"1e999", "-1e999", "inf", "nan"})
+    EXPECT_DATA_ERROR(t->FieldByName("amount")->SetAsString(text),
+                      "\"" + text + "\" is not a valid value for field \"amount\"");
+  t->FieldByName("amount")->SetAsString("12.5");
+  EXPECT_EQ(t->FieldByName("amount")->AsString(), "12.5");
+  t->Cancel();
+}
+
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;

@@ -12,7 +12,9 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "core/atomic_file.h"
 #include "faults/served_site.h"
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
@@ -113,6 +115,11 @@ TEST(PageSaveKill, TheFileIsAlwaysTheOldOrTheNewPage) {
               sawA, sawB, temporaries, static_cast<long long>(spread / 3));
   // Some kills must have cut a save short, or the test proved nothing.
   EXPECT_GT(temporaries, 0);
+  // Nobody holds them any more: a start or an upload into the folder removes them at once.
+  RemoveStaleTemporaryFiles(dir.path.string());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"Big.pag"});
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "model/main_web_form.h"
@@ -40,12 +42,15 @@ class ProbeControl : public TIWControl {
   int Clicks = 0;
   std::string ThrowOnClick;
   bool RenewOnClick = false;
+  // Runs inside the click, while the click's request holds the session.
+  std::function<void()> DuringClick;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
   bool HasEvent() const override { return true; }
   void FireEvent(const std::string&) override {
     ++Clicks;
     if (RenewOnClick) CurrentSession()->RenewId();
+    if (DuringClick) DuringClick();
     if (!ThrowOnClick.empty()) throw std::runtime_error(ThrowOnClick);
   }
 };
@@ -488,6 +493,27 @@ TEST_F(StandaloneHostTest, APrefixReachesEveryAddressOfOursAndNoneOfTheAuthors) 
   EXPECT_NE(server->Handle(lost).body.find("href=\"/app/\""), std::string::npos);
 }
 
+// A link in the files folder that leads out of it is refused like "../".
+TEST_F(StandaloneHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
+  fs::create_directories(dir / "files");
+  WriteText(dir / "files" / "site.css", "body {}");
+  WriteText(dir / "passwd", "root:x:0:0");
+  fs::create_symlink(dir / "passwd", dir / "files" / "passwd_link");
+  fs::create_symlink("site.css", dir / "files" / "same.css");
+  Start();
+  server->FilesDir = (dir / "files").string();
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {{"/files/site.css", 200}, {"/files/same.css", 200}, {"/files/passwd_link", 404}, {"/files/..%2Fpasswd", 404}};
+  for (const Case& c : cases) {
+    auto r = client->Get(c.path);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, c.status) << c.path;
+    EXPECT_EQ(r->body.find("root:x"), std::string::npos) << c.path;
+  }
+}
+
 TEST_F(StandaloneHostTest, LongFormsArriveAndTooManyFieldsAreRefused) {
   Start();
   Rendered r(client->Get("/")->body);
@@ -570,6 +596,70 @@ TEST_F(StandaloneHostTest, ASessionCanTakeANewIdAndTheOldOneEnds) {
     Post(after.action, "__token=" + after.token + "&__seq=" + after.seq + "&Probe1=on",
                      {{"Cookie", newCookie}});
     EXPECT_EQ(Probe(newId)->Value, "on") << tracking;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
+// A request that found its session by an id planted before the login, and
+// waited for the login's request to finish, is answered for the id it came
+// with: "Session ended", and neither the new id nor the new token.
+TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId) {
+  for (const char* tracking : {"URL", "Cookie"}) {
+    Start(std::string("SessionTrackingMethod=") + tracking + "\r\n");
+    const bool byCookie = std::string(tracking) == "Cookie";
+    auto first = client->Get("/");
+    ASSERT_TRUE(first) << tracking;
+    Rendered r(first->body);
+    std::string cookie = first->get_header_value("Set-Cookie");
+    cookie = cookie.substr(0, cookie.find(';'));
+    const std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    ProbeControl* probe = Probe(oldId);
+    ASSERT_TRUE(probe) << tracking;
+    probe->RenewOnClick = true;
+
+    std::thread planted;
+    std::string plantedBody, plantedCookie;
+    int plantedStatus = 0;
+    bool waited = false;
+    probe->DuringClick = [&] {
+      // The login's request holds the session's lock here. The other request
+      // takes a reference to the session when it finds it by id, then waits.
+      auto held = server->FindSession(oldId);
+      const long before = held.use_count();
+      planted = std::thread([&, port = host->Port()] {
+        httplib::Client other("127.0.0.1", port);
+        auto res = byCookie ? other.Get("/EXEC", {{"Cookie", cookie}}) : other.Get(r.action.c_str());
+        if (!res) return;
+        plantedStatus = res->status;
+        plantedBody = res->body;
+        plantedCookie = res->get_header_value("Set-Cookie");
+      });
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (held.use_count() == before && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      waited = held.use_count() > before;
+    };
+    auto post = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1", {{"Cookie", cookie}});
+    if (planted.joinable()) planted.join();
+    ASSERT_TRUE(post) << tracking;
+    ASSERT_TRUE(waited) << tracking << ": the second request never found the session";
+    Rendered after(post->body);
+    std::string newCookie = post->get_header_value("Set-Cookie");
+    newCookie = newCookie.substr(0, newCookie.find(';'));
+    const std::string newId = byCookie ? newCookie.substr(newCookie.find('=') + 1) : IdOf(after.action);
+    ASSERT_NE(newId, oldId) << tracking;
+    ASSERT_FALSE(after.token.empty()) << tracking;
+
+    EXPECT_EQ(plantedStatus, 200) << tracking;
+    EXPECT_NE(plantedBody.find("Session ended"), std::string::npos) << tracking;
+    EXPECT_EQ(plantedBody.find(newId), std::string::npos) << tracking;
+    EXPECT_EQ(plantedBody.find(after.token), std::string::npos) << tracking;
+    EXPECT_EQ(plantedCookie.find(newId), std::string::npos) << tracking;
+    // The login's own session goes on under its new id.
+    ASSERT_TRUE(Probe(newId)) << tracking;
+    Probe(newId)->DuringClick = nullptr;
+    EXPECT_EQ(client->Get(byCookie ? "/EXEC" : after.action.c_str(), {{"Cookie", newCookie}})->status, 200) << tracking;
     host.reset();
     server.reset();
     controller.reset();

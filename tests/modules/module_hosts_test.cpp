@@ -214,21 +214,36 @@ TEST_P(ModuleHostTest, TheShippedModuleHasNoSwitchToFailItsStart) {
   EXPECT_EQ(host->ErrFile(), "");
 }
 
-// A deployed module serves the "files" folder that deployment puts beside it.
+// A deployed module serves the "files" folder that deployment puts beside it,
+// and a link in it only when the link leads inside the folder.
 TEST_P(ModuleHostTest, ServesTheFilesFolderBesideTheModule) {
   const fs::path deployed = dir / "deploy";
   fs::create_directories(deployed / "files");
+  fs::create_directories(dir / "private");
   const fs::path module = deployed / fs::path(host->Module).filename();
   fs::copy_file(host->Module, module);
   WriteText(deployed / "files" / "site.css", "body { color: teal }");
-  fs::permissions(deployed, fs::perms::all, fs::perm_options::add);
-  fs::permissions(deployed / "files", fs::perms::all, fs::perm_options::add);
+  WriteText(dir / "private" / "passwd", "root:x:0:0");
+  fs::create_symlink("site.css", deployed / "files" / "same.css");
+  fs::create_symlink(dir / "private" / "passwd", deployed / "files" / "passwd_link");
+  fs::create_symlink(dir / "private", deployed / "files" / "private");
+  // Readable by the server's user, so only the folder rule keeps the links back.
+  for (const fs::path& p : {deployed, deployed / "files", dir / "private", dir / "private" / "passwd"})
+    fs::permissions(p, fs::perms::all, fs::perm_options::add);
   host->Module = module.string();
   ASSERT_NO_FATAL_FAILURE(Start());
-  auto r = client->Get("/files/site.css");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 200);
-  EXPECT_EQ(r->body, "body { color: teal }");
+  for (const char* path : {"/files/site.css", "/files/same.css"}) {
+    auto r = client->Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 200) << path;
+    EXPECT_EQ(r->body, "body { color: teal }") << path;
+  }
+  for (const char* path : {"/files/passwd_link", "/files/private/passwd", "/files/private%2Fpasswd", "/files/private"}) {
+    auto r = client->Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 404) << path;
+    EXPECT_EQ(r->body.find("root:x"), std::string::npos) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apache, HostKind::Extension),

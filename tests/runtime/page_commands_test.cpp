@@ -1,8 +1,12 @@
 // Control values, query parameters and the commands of buttons, links,
 // timers and grid columns, on a session's page over a small SQLite database.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -532,6 +536,30 @@ TEST_F(PageCommandsTest, ARefusedUploadWriteNamesTheFileInTheLogOnly) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("cannot save the uploaded file \"" + target + "\": ", 0), 0u) << log[0];
   }
+}
+
+// Uploads cut off by a killed server left their temporaries in the folder;
+// the next upload into it removes them at once, but not one that another
+// process is still writing.
+TEST_F(PageCommandsTest, AnUploadRemovesTheTemporariesOfKilledUploadsInItsFolder) {
+  const fs::path up = dir / "killed-uploads";
+  fs::create_directories(up);
+  const std::string full(256 * 1024, 'k');
+  for (const char* name : {"cover.bin.tmpKill01", "cover.bin.tmpKill02", "cover.bin.tmpHeld01"})
+    std::ofstream(up / name, std::ios::binary) << full;
+  const int writing = ::open((up / "cover.bin.tmpHeld01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  auto* file = Add<WebFile>("File1");
+  file->FilePath = up.string();
+  file->ApplyUploadedFiles({UploadedFile{"File1", "cover.bin", "application/octet-stream", "new cover"}});
+  UploadFileAction(*form, *file);
+  ::close(writing);
+  EXPECT_TRUE(Messages().empty());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(up)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"cover.bin", "cover.bin.tmpHeld01"}));
 }
 
 }  // namespace

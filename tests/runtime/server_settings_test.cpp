@@ -1,5 +1,8 @@
 // Reading the server settings file into the controller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +110,7 @@ TEST(ServerSettings, FileLinesSplitAtAnyLineEnd) {
 }
 
 // A save or an upload killed half way left its temporary beside the file;
-// the next start removes it.
+// the next start removes it at once. A write still in progress holds its own.
 TEST(ServerSettings, StartRemovesTheTemporariesOfKilledWrites) {
   namespace fs = std::filesystem;
   auto dir = fs::temp_directory_path() / ("mard-stale-" + std::to_string(getpid()));
@@ -115,14 +118,22 @@ TEST(ServerSettings, StartRemovesTheTemporariesOfKilledWrites) {
   std::ofstream(dir / "MardServer.ini", std::ios::binary) << "PagesDir=" << (dir / "pages").string() << "\r\n";
   const fs::path stale[] = {dir / "MardServer.ini.tmpA1b2C3", dir / "pages" / "Home.pag.tmpQwErTy",
                             dir / "pages" / "cover.bin.tmp000000"};
+  const fs::path killedJustNow[] = {dir / "pages" / "cover.bin.tmpKill01", dir / "MardServer.ini.tmpKill02"};
   const fs::path kept[] = {dir / "pages" / "Home.pag.tmpfresh1", dir / "pages" / "Home.pag"};
   for (const auto& p : stale) std::ofstream(p) << "cut off";
+  for (const auto& p : killedJustNow) std::ofstream(p) << "cut off";
   for (const auto& p : kept) std::ofstream(p) << "kept";
   for (const auto& p : stale) fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  // Another process writing the page right now.
+  const int writing = ::open(kept[0].c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
   setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
   TIWServerController c;
   c.OnCreate();
   unsetenv("MARDELLE_SYSTEM_DIR");
+  ::close(writing);
+  for (const auto& p : killedJustNow) EXPECT_FALSE(fs::exists(p)) << p;
   for (const auto& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
   for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
   fs::remove_all(dir);

@@ -13,6 +13,8 @@ namespace mardelle {
 
 namespace {
 
+constexpr const char* kPreviewAddress = "127.0.0.1";
+
 // Sessions are counted as they come and go. The controller's own report of
 // its configured port is not passed on: the window shows the port only once
 // it is really bound.
@@ -71,6 +73,10 @@ void PreviewServer::Run(Callbacks callbacks) {
     running->runtime = std::make_unique<HostedRuntime>(
         [] { return std::make_unique<TIWServerController>(); }, CreateSessionPageForm);
     running->runtime->Server().FilesDir = filesDir_;
+    // A page still being designed is not for the network: the preview
+    // listens on loopback unless the settings name an address.
+    TIWServerControllerBase& controller = running->runtime->Server().Controller();
+    if (controller.BoundIP.empty()) controller.BoundIP = kPreviewAddress;
     running->host = std::make_unique<StandaloneHost>(running->runtime->Server());
     running->host->Start();
     port = running->host->Port();

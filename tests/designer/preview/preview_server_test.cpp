@@ -125,6 +125,43 @@ TEST_F(PreviewServerTest, ReportsTheBoundPortAndEndsItsSessionsOnStop) {
   EXPECT_FALSE(server.Started());
 }
 
+// Without an address in the settings the preview is reached from this
+// machine only; an address named there is used as it stands.
+TEST_F(PreviewServerTest, ListensOnLoopbackUnlessTheSettingsNameAnAddress) {
+  struct Case {
+    const char* boundLine;
+    const char* urlHost;
+    bool otherLoopbackAnswers;  // 127.0.0.2, which an every-address server answers too
+  } cases[] = {
+      {"", "127.0.0.1", false},
+      {"BoundIP=\n", "127.0.0.1", false},
+      {"BoundIP=0.0.0.0\n", "localhost", true},
+  };
+  for (const Case& c : cases) {
+    int port = test::FreeLoopbackPort();
+    Settings("Port=" + std::to_string(port) + "\n" + c.boundLine);
+    Panels panels;
+    PreviewServer server(panels.status, "");
+    std::atomic<bool> done{false};
+    std::string url;
+    server.Start({[&](int32_t, const std::string& u) {
+                    url = u;
+                    done = true;
+                  },
+                  [&](const std::string&) { done = true; }});
+    ASSERT_TRUE(WaitFor(done)) << c.boundLine;
+    EXPECT_EQ(url, "http://" + std::string(c.urlHost) + ":" + std::to_string(port)) << c.boundLine;
+    httplib::Client local("127.0.0.1", port);
+    auto answer = local.Get("/");
+    ASSERT_TRUE(answer) << c.boundLine;
+    EXPECT_EQ(answer->status, 200) << c.boundLine;
+    httplib::Client other("127.0.0.2", port);
+    other.set_connection_timeout(2);
+    EXPECT_EQ(static_cast<bool>(other.Get("/")), c.otherLoopbackAnswers) << c.boundLine;
+    server.Stop();
+  }
+}
+
 TEST_F(PreviewServerTest, APortInUseFailsTheStartAndCanBeTriedAgain) {
   httplib::Server other;
   int port = other.bind_to_any_port("127.0.0.1");
