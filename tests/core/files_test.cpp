@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,19 @@ TEST(PathsTest, IsPlainFileName) {
   for (const char* ok : {"a", "page.mpg", "...", ".hidden", "a b"}) EXPECT_TRUE(IsPlainFileName(ok)) << ok;
   for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", "/a", "a\\b", "..\\x", std::string("a\0b", 3)})
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+TEST(PathsTest, MakeFoldersMakesTheMissingOnesOrSaysWhy) {
+  TempDir dir;
+  const std::string deep = JoinPath(dir.path(), "a/b/c");
+  EXPECT_EQ(MakeFolders(deep), "");
+  EXPECT_TRUE(DirectoryExists(deep));
+  EXPECT_EQ(MakeFolders(deep), "");  // already there
+  std::ofstream(JoinPath(dir.path(), "file")) << "x";
+  EXPECT_NE(MakeFolders(JoinPath(dir.path(), "file")), "");
+  EXPECT_NE(MakeFolders(JoinPath(dir.path(), "file/sub")), "");
+  EXPECT_FALSE(DirectoryExists(JoinPath(dir.path(), "file/sub")));
+  EXPECT_NE(MakeFolders(""), "");
 }
 
 TEST(AtomicFileTest, WritesAndReplacesLeavingNoTempFile) {
