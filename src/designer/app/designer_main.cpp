@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Mardelle");
 
   QtUserPrompts prompts;
-  DesktopUrlOpener urls;
+  DesktopUrlOpener urls(prompts);
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
