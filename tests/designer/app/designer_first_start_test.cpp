@@ -133,6 +133,22 @@ class FirstStartTest : public QObject {
     }
   }
 
+  void aPageThatCannotBeSavedKeepsItsMessageAndTheLogSaysWhy() {
+    NewMachine m;
+    auto w = m.Start();
+    const std::string pages = m.app.File("Pages");
+    QVERIFY(QDir(QString::fromStdString(pages)).removeRecursively());
+    m.prompts.shown.clear();
+    m.prompts.names = {"Lost"};
+    LogLines log;
+    w->Run(Command::NewPage);
+    QCOMPARE(m.prompts.Texts(), std::vector<std::string>{"Data IO Error"});
+    const std::string start = "Data IO Error: " + JoinPath(pages, "Lost.pag") + " cannot be written: ";
+    QVERIFY(std::any_of(log.lines.begin(), log.lines.end(),
+                        [&](const std::string& l) { return l.rfind(start, 0) == 0 && l.size() > start.size(); }));
+    QCOMPARE(w->Pages().Pages().size(), size_t(0));
+  }
+
   void theStartQuestionComesAfterTheFirstShowsMessages() {
     NewMachine m;
     auto w = std::make_unique<MainWindow>(m.prompts, m.urls, m.app.Path());
