@@ -77,6 +77,13 @@ bash tests/designer/app/designer_screenshot.sh build/debug
 passed=$((passed + 1))
 details+=("designer end-to-end passed;")
 
+step="designer first start end-to-end"
+# A new user's first start on a system folder that is not there yet: a page
+# made at once, and a browser that cannot start reported.
+bash tests/designer/app/first_start_e2e.sh build/debug
+passed=$((passed + 1))
+details+=("designer first start end-to-end passed;")
+
 step="designer surface end-to-end"
 # Objects placed, moved, copied and pasted with X events, the saved pages read back.
 bash tests/designer/editing/designer_surface_e2e.sh build/debug

@@ -81,6 +81,15 @@ std::optional<std::string> FileInsideFolder(const std::string& dir, const std::s
   return file;
 }
 
+std::string MakeFolders(const std::string& dir) {
+  if (dir.empty()) return "no folder is named";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (DirectoryExists(dir)) return {};
+  // A file in the folder's place leaves no error code behind.
+  return ec ? ec.message() : "a file of that name is in the way";
+}
+
 std::optional<std::string> FindFileNoCase(const std::string& dir, const std::string& name) {
   std::string exact = JoinPath(dir, name);
   if (FileExists(exact)) return exact;

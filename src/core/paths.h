@@ -19,6 +19,9 @@ bool IsPlainFileName(const std::string& name);
 std::optional<std::string> FileInsideFolder(const std::string& dir, const std::string& name);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Creates the folder dir and its missing parents. Empty when dir is a folder
+// afterwards, else why it is not (the system's reason, without the path).
+std::string MakeFolders(const std::string& dir);
 // The path of the file named name in dir, found without regard to letter
 // case: the file of exactly that name when there is one, else the first of
 // its case variants in byte order; none when there is no such file.

@@ -14,6 +14,8 @@ void ReportDataIOError(const TIWAppForm* form, const std::string& detail) {
     ServerLog(detail.empty() ? std::string("Data IO Error") : "Data IO Error: " + detail);
     if (form) form->ShowMessage("Data IO Error");
   } else if (HostApplication) {
+    // The box keeps its one line; the designer's log says which file and why.
+    if (!detail.empty()) ServerLog("Data IO Error: " + detail);
     ShowDesignerMessageBox("Data IO Error", "Error");
   }
 }

@@ -171,6 +171,19 @@ TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
   EXPECT_FALSE(FileInsideFolder("", "site.css"));
 }
 
+TEST(PathsTest, MakeFoldersMakesTheMissingOnesOrSaysWhy) {
+  TempDir dir;
+  const std::string deep = JoinPath(dir.path(), "a/b/c");
+  EXPECT_EQ(MakeFolders(deep), "");
+  EXPECT_TRUE(DirectoryExists(deep));
+  EXPECT_EQ(MakeFolders(deep), "");  // already there
+  std::ofstream(JoinPath(dir.path(), "file")) << "x";
+  EXPECT_NE(MakeFolders(JoinPath(dir.path(), "file")), "");
+  EXPECT_NE(MakeFolders(JoinPath(dir.path(), "file/sub")), "");
+  EXPECT_FALSE(DirectoryExists(JoinPath(dir.path(), "file/sub")));
+  EXPECT_NE(MakeFolders(""), "");
+}
+
 TEST(AtomicFileTest, WritesAndReplacesLeavingNoTempFile) {
   TempDir dir;
   std::string path = JoinPath(dir.path(), "DefaultPage.ini");

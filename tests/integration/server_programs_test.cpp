@@ -29,17 +29,29 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-// A program run with MARDELLE_SYSTEM_DIR set, its output (both streams) in a file.
+// A program run with MARDELLE_SYSTEM_DIR set, its output (both streams) in a
+// file; or with the environment changed by env (an empty value unsets a
+// name) and its two streams in files of their own.
 class Program {
  public:
-  Program(std::vector<std::string> args, const fs::path& systemDir, fs::path log) : log_(std::move(log)) {
+  using Env = std::vector<std::pair<std::string, std::string>>;
+  Program(std::vector<std::string> args, const fs::path& systemDir, fs::path log)
+      : Program(std::move(args), {{"MARDELLE_SYSTEM_DIR", systemDir.string()}}, log, log) {}
+  Program(std::vector<std::string> args, const Env& env, fs::path log, fs::path errors)
+      : log_(std::move(log)), errors_(std::move(errors)) {
     pid_ = fork();
     if (pid_ == 0) {
-      setenv("MARDELLE_SYSTEM_DIR", systemDir.c_str(), 1);
+      for (const auto& [name, value] : env) {
+        if (value.empty())
+          unsetenv(name.c_str());
+        else
+          setenv(name.c_str(), value.c_str(), 1);
+      }
       FILE* out = std::fopen(log_.c_str(), "w");
-      if (!out) _exit(127);
+      FILE* err = errors_ == log_ ? out : std::fopen(errors_.c_str(), "w");
+      if (!out || !err) _exit(127);
       dup2(fileno(out), 1);
-      dup2(fileno(out), 2);
+      dup2(fileno(err), 2);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -53,6 +65,7 @@ class Program {
     waitpid(pid_, nullptr, 0);
   }
   std::string Output() const { return ReadText(log_); }
+  std::string Errors() const { return ReadText(errors_); }
   // Waits up to 10 s for text in the output; false when it never comes.
   bool WaitFor(const std::string& text) const {
     for (int i = 0; i < 200; ++i) {
@@ -76,7 +89,7 @@ class Program {
   }
 
  private:
-  fs::path log_;
+  fs::path log_, errors_;
   pid_t pid_ = -1;
 };
 
@@ -174,6 +187,77 @@ TEST_F(ServerProgramsTest, WritingTheExampleAgainKeepsItsDataUnlessAskedToStartA
   ConnectionPool::Instance().CloseIdle();
   ASSERT_EQ(make({"--fresh", "--port", "6003"}), 0);
   EXPECT_EQ(FirstTitle(example), "Book 1");
+}
+
+TEST_F(ServerProgramsTest, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse) {
+  const int port = test::FreeLoopbackPort();
+  Settings("Port=" + std::to_string(port) + "\n");
+  const fs::path freshSystem = dir / "fresh" / "system";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    int exit;
+    std::vector<std::string> out, err;  // texts each must hold; nothing at all when empty
+  };
+  const std::string server = MARDELLE_SERVER, designer = MARDELLE_DESIGNER;
+  const std::vector<std::string> serverUsage{"Usage: mardelle-server [--help | --version]\n",
+                                             "MARDELLE_SYSTEM_DIR", "MardServer.ini", "standard error"};
+  const std::vector<std::string> designerUsage{"Usage: mardelle-designer [--help | --version]",
+                                               "MARDELLE_SYSTEM_DIR", "MardServer.ini", "PagesDir",
+                                               "standard error"};
+  auto refused = [](const std::string& program, const std::string& arg, std::vector<std::string> usage) {
+    usage.push_back(program + ": unknown argument \"" + arg + "\"\n");
+    return usage;
+  };
+  const Case cases[] = {
+      {server, {"--help"}, 0, serverUsage, {}},
+      {server, {"-h"}, 0, serverUsage, {}},
+      {server, {"--version"}, 0, {"mardelle-server " MARDELLE_VERSION "\n"}, {}},
+      {server, {"bogus"}, 2, {}, refused("mardelle-server", "bogus", serverUsage)},
+      {server, {"--port", "8000"}, 2, {}, refused("mardelle-server", "--port", serverUsage)},
+      // Without a display: these two need none.
+      {designer, {"--help"}, 0, designerUsage, {}},
+      {designer, {"--version"}, 0, {"mardelle-designer " MARDELLE_VERSION "\n"}, {}},
+      // Qt takes its own -platform; what is left is refused.
+      {designer, {"-platform", "offscreen", "bogus"}, 2, {}, refused("mardelle-designer", "bogus", designerUsage)},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.program + " " + c.args[0];
+    std::vector<std::string> args{c.program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // The designer would make a system folder that is not there: it must not start.
+    const std::string system = c.program == designer ? freshSystem.string() : (dir / "system").string();
+    Program p(args, {{"MARDELLE_SYSTEM_DIR", system}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+              dir / "out.txt", dir / "err.txt");
+    EXPECT_EQ(p.Exit(), c.exit) << what << "\n" << p.Output() << p.Errors();
+    const std::string out = p.Output(), err = p.Errors();
+    for (const auto& t : c.out) EXPECT_NE(out.find(t), std::string::npos) << what << ": " << t << "\n" << out;
+    for (const auto& t : c.err) EXPECT_NE(err.find(t), std::string::npos) << what << ": " << t << "\n" << err;
+    if (c.out.empty()) {
+      EXPECT_EQ(out, "") << what;
+    }
+    // Qt may warn on standard error before the designer's own answer.
+    if (c.err.empty() && c.program == server) {
+      EXPECT_EQ(err, "") << what;
+    }
+    EXPECT_EQ(out.find("listening"), std::string::npos) << what;
+    EXPECT_FALSE(fs::exists(freshSystem)) << what;
+  }
+}
+
+TEST_F(ServerProgramsTest, TheDesignerStartsWithQtsOwnArguments) {
+  const fs::path pages = dir / "pages-to-make";
+  Settings("Port=" + std::to_string(test::FreeLoopbackPort()) + "\nPagesDir=" + pages.string() + "\n");
+  Program designer({MARDELLE_DESIGNER, "-platform", "offscreen"},
+                   {{"MARDELLE_SYSTEM_DIR", (dir / "system").string()}, {"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+                   dir / "out.txt", dir / "err.txt");
+  // Its start makes the pages folder it is about to use.
+  bool made = false;
+  for (int i = 0; i < 200 && !made; ++i) {
+    made = fs::is_directory(pages);
+    if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(made) << designer.Errors();
 }
 
 }  // namespace

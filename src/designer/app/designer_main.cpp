@@ -1,7 +1,8 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
-#include <QTimer>
+#include <iostream>
 
+#include "core/program_arguments.h"
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/preview_wiring.h"
@@ -9,15 +10,43 @@
 #include "designer/app/url_opener.h"
 #include "runtime/host_mode.h"
 
+namespace {
+const mardelle::ProgramDescription kProgram{
+    "mardelle-designer", "[--help | --version] [Qt options: -platform NAME, -display DISPLAY, ...]",
+    "Designs the pages of a Mardelle web application, one page file per page in\n"
+    "its pages folder, and previews them in its own server. It needs a desktop.\n"
+    "\n"
+    "It reads:\n"
+    "  MARDELLE_SYSTEM_DIR   the system folder; /etc/mardelle when not set. The\n"
+    "                        first start creates it. In it:\n"
+    "    MardServer.ini      the settings; the first start writes the defaults.\n"
+    "                        PagesDir names the pages folder: by default Pages\n"
+    "                        beside the program, created when it is missing\n"
+    "  PagesDir/*.pag, PagesDir/DefaultPage.ini  the pages and the default page\n"
+    "  beside the program:   Mardelle.html (Help), files/ (what pages name by\n"
+    "                        file name), MardDSO.so and MardIIS.so (Deploy)\n"
+    "\n"
+    "Log: standard error, each line beginning with \"mardelle:\": the folders of\n"
+    "the first start, what could not be read or made, and the preview server.\n"};
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace mardelle;
   using namespace mardelle::designer;
+  // --help and --version need no display; other arguments are judged after
+  // Qt has taken its own (-platform, -display, ...).
+  ProgramArguments early = ReadProgramArguments(argc, argv);
+  early.unknown.reset();
+  if (auto exit = AnswerProgramArguments(early, kProgram, std::cout, std::cerr)) return *exit;
+
   ServerHostMode = 0;
   QApplication app(argc, argv);
+  if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
+    return *exit;
   QApplication::setApplicationName("Mardelle");
 
   QtUserPrompts prompts;
-  DesktopUrlOpener urls;
+  DesktopUrlOpener urls(prompts);
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
@@ -25,8 +54,9 @@ int main(int argc, char** argv) {
   auto* inspector = new InspectorLink(window, prompts);
   inspector->Attach(window.Editing());
   PreviewWiring preview(window, prompts, urls);
+  // The start question comes after the first show's own messages.
+  QObject::connect(&window, &MainWindow::FirstShown, &preview, [&preview] { preview.OfferStart(); },
+                   Qt::QueuedConnection);
   window.show();
-  // After the first show has opened the default page.
-  QTimer::singleShot(0, &preview, [&preview] { preview.OfferStart(); });
   return QApplication::exec();
 }

@@ -56,6 +56,16 @@ SettingsStart StartSettings(const std::string& path, const std::string& appDir, 
   return result;
 }
 
+SettingsStart StartSettingsIn(const std::string& systemDir, const std::string& appDir, const std::string& hostName) {
+  const std::string why = MakeFolders(systemDir);
+  if (!why.empty()) {
+    SettingsStart result;
+    result.error = "The system folder \"" + systemDir + "\" cannot be created: " + why;
+    return result;
+  }
+  return StartSettings(JoinPath(systemDir, "MardServer.ini"), appDir, hostName);
+}
+
 std::string LocalHostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";

@@ -25,6 +25,9 @@ struct SettingsStart {
 // Writes the default text to path when no file is there (an existing file is
 // never touched), then reads the designer's keys from it.
 SettingsStart StartSettings(const std::string& path, const std::string& appDir, const std::string& hostName);
+// The same for the settings file of systemDir, which a first start on a new
+// system folder creates (with its parents) first.
+SettingsStart StartSettingsIn(const std::string& systemDir, const std::string& appDir, const std::string& hostName);
 
 // This machine's host name ("localhost" when it has none).
 std::string LocalHostName();

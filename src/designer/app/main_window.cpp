@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "core/paths.h"
+#include "core/server_log.h"
 #include "core/text_lines.h"
 #include "designer/app/about_dialog.h"
 #include "designer/app/about_info.h"
@@ -59,10 +60,14 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   InitFieldTypeNames();
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
 
-  SettingsStart start = StartSettings(SettingsFilePath(), appDir_, LocalHostName());
+  // A first start on a new system folder makes it and writes the defaults.
+  SettingsStart start = StartSettingsIn(SystemDirectory(), appDir_, LocalHostName());
   settings_ = start.values;
-  if (!start.error.empty())
+  if (start.created) ServerLog("wrote the default settings to " + SettingsFilePath());
+  if (!start.error.empty()) {
+    ServerLog("The settings file cannot be used: " + start.error);
     prompts_.Tell("The settings file cannot be used: " + start.error, "Error", PromptIcon::Error);
+  }
 
   // Page file errors of the designer's own page form appear as message boxes.
   HostApplication = this;
@@ -72,6 +77,9 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 
   page_ = std::make_unique<TMainWebForm>();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
+  // The pages folder the settings name is made when missing; the page list
+  // says why when it cannot be.
+  pages_->MakeFolder();
   // The page form's creation opens the default page; opening it again at the
   // first show takes what was read here, so a failure is reported once.
   std::string first = pages_->ReadDefaultPage();
@@ -397,6 +405,7 @@ void MainWindow::FormShow() {
   });
   // The page list starts hidden: the combo box chooses pages until it is shown.
   actions_.at(Command::PageList)->trigger();
+  emit FirstShown();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

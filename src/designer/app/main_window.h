@@ -89,6 +89,8 @@ class MainWindow : public QMainWindow, private PageListView {
  signals:
   // Another page (or none) is now in the page form.
   void PageSwitched();
+  // The first show's work is done (its messages answered).
+  void FirstShown();
 
  protected:
   void showEvent(QShowEvent* event) override;

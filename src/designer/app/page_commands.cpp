@@ -6,6 +6,7 @@
 #include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/paths.h"
+#include "core/server_log.h"
 #include "core/settings_file.h"
 #include "designer/app/page_files.h"
 #include "designer/user_prompts.h"
@@ -14,8 +15,6 @@
 namespace mardelle::designer {
 
 namespace {
-constexpr const char* kNoPagesDir = "No pages folder is set: PagesDir in the server settings is empty";
-
 std::string UpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -45,17 +44,35 @@ bool PageCommands::PagesDirSet() {
   return false;
 }
 
+bool PageCommands::MakeFolder() {
+  if (pagesDir_.empty() || DirectoryExists(pagesDir_)) return !pagesDir_.empty();
+  const std::string why = MakeFolders(pagesDir_);
+  if (why.empty()) {
+    ServerLog("created the pages folder " + pagesDir_);
+    return true;
+  }
+  folderProblem_ = "The pages folder \"" + pagesDir_ + "\" cannot be created: " + why +
+                   ". Name a folder you can write as PagesDir in Server > Server Settings and start again.";
+  return false;
+}
+
 bool PageCommands::LoadPageList() {
-  auto names = ListPageNames(pagesDir_);
+  std::string why;
+  auto names = ListPageNames(pagesDir_, &why);
   if (!names) {
-    prompts_.Tell("Load Pages Error", "Error", PromptIcon::Information);
+    if (!folderProblem_.empty()) why = folderProblem_;
+    ServerLog("Load Pages Error: " + why);
+    prompts_.Tell("Load Pages Error\n\n" + why, "Error", PromptIcon::Information);
     return false;
   }
   for (std::string& n : *names) pages_.push_back({std::move(n), false});
   Changed();
   std::string defaultFile = ReadDefaultPage();
   if (defaultFile.empty()) {
-    prompts_.Tell("Load Default Page Error", "Error", PromptIcon::Information);
+    const std::string why = "No page is the default yet: \"" + JoinPath(pagesDir_, "DefaultPage.ini") +
+                            "\" is missing or empty. Pages > Set Default Page makes the chosen page the default.";
+    ServerLog("Load Default Page Error: " + why);
+    prompts_.Tell("Load Default Page Error\n\n" + why, "Error", PromptIcon::Information);
     return false;
   }
   const std::string wanted = UpperAscii(defaultFile);

@@ -51,7 +51,12 @@ class PageCommands {
   // PagesDir/name.pag
   std::string PagePath(const std::string& name) const;
 
-  // Lists the pages folder and marks the default page.
+  // Creates the pages folder (and its parents) when it is missing, as the
+  // designer's start does, so that a first start can make pages at once.
+  // False when there is no folder afterwards; listing it then says why.
+  bool MakeFolder();
+  // Lists the pages folder and marks the default page. A failure's message
+  // is followed by its reason, which the log gets too.
   bool LoadPageList();
   // Selects the default page (and names it the open one).
   void FillPageLists();
@@ -98,6 +103,7 @@ class PageCommands {
   int currentPageIndex_ = -1;
   int selected_ = -1;
   std::string preloaded_;
+  std::string folderProblem_;  // why MakeFolder could not make the folder
 };
 
 }  // namespace mardelle::designer

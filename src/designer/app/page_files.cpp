@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,10 +26,16 @@ bool EndsWithPag(const std::string& name) {
 }
 }  // namespace
 
-std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDir) {
-  if (pagesDir.empty()) return std::nullopt;
+std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDir, std::string* why) {
+  if (pagesDir.empty()) {
+    if (why) *why = kNoPagesDir;
+    return std::nullopt;
+  }
   DIR* dir = opendir(pagesDir.c_str());
-  if (!dir) return std::nullopt;
+  if (!dir) {
+    if (why) *why = "The pages folder \"" + pagesDir + "\" cannot be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
   std::vector<std::string> files;
   while (dirent* e = readdir(dir)) {
     std::string name = e->d_name;

@@ -7,10 +7,13 @@
 
 namespace mardelle::designer {
 
+// Said when a page command needs the pages folder and none is set.
+inline constexpr const char* kNoPagesDir = "No pages folder is set: PagesDir in the server settings is empty";
+
 // The page names of the folder's "*.pag" files, each file name cut at its
 // first ".", sorted by file name without regard to letter case. Nothing when
-// the folder cannot be listed.
-std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDir);
+// the folder cannot be listed, and then why (naming the folder) in *why.
+std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDir, std::string* why = nullptr);
 
 // Why a typed page name is refused, as the message shown; empty when it is a
 // fair name. Beyond the "." that ends a page name, a name must stay in its

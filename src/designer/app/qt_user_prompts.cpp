@@ -24,6 +24,8 @@ PromptAnswer QtUserPrompts::Ask(const std::string& text, const std::string& capt
   QMessageBox box(IconOf(icon), Q(caption), Q(text), QMessageBox::NoButton, parent_);
   // Page names and error texts are shown as they are, never as markup.
   box.setTextFormat(Qt::PlainText);
+  // Paths and addresses in a message can be copied from it.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   switch (buttons) {
     case PromptButtons::Ok:
       box.setStandardButtons(QMessageBox::Ok);

@@ -15,6 +15,12 @@ PromptAnswer AskYesNoCancel(designer::UserPrompts& prompts, const char* text) {
   return prompts.Ask(text, "Confirm", PromptButtons::YesNoCancel, PromptIcon::Question);
 }
 
+// The desktop opens the browser; when it says it cannot, the user gets the
+// address to open by hand.
+void OpenInBrowser(const std::string& url, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
+  if (!opener.OpenAddress(url)) prompts.Tell(designer::NotOpenedText(url, false), "Preview", PromptIcon::Warning);
+}
+
 bool StartsNoCase(const std::string& s, const std::string& prefix) {
   return s.size() > prefix.size() && SameTextNoCase(s.substr(0, prefix.size()), prefix);
 }
@@ -44,7 +50,7 @@ void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, design
     // The browser opens whatever the save's outcome: it shows the saved page.
     if (answer == PromptAnswer::Yes) pages.Save();
   }
-  opener.OpenAddress(serverUrl);
+  OpenInBrowser(serverUrl, prompts, opener);
 }
 
 void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
@@ -60,7 +66,7 @@ void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, des
     if (answer == PromptAnswer::Yes && !pages.MakeSelectedDefault()) return;
   }
   if (!pages.OfferSave()) return;
-  opener.OpenAddress(launchUrl);
+  OpenInBrowser(launchUrl, prompts, opener);
 }
 
 }  // namespace mardelle

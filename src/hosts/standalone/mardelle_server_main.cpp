@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/paths.h"
+#include "core/program_arguments.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
 #include "model/run_mode.h"
@@ -16,7 +17,31 @@
 
 using namespace mardelle;
 
-int main() {
+namespace {
+const ProgramDescription kProgram{
+    "mardelle-server", "[--help | --version]",
+    "Serves the pages of a Mardelle web application over HTTP until it is\n"
+    "interrupted (Ctrl+C or SIGTERM). It takes no other arguments.\n"
+    "\n"
+    "It reads:\n"
+    "  MARDELLE_SYSTEM_DIR   the system folder; /etc/mardelle when not set. In it:\n"
+    "    MardServer.ini      the settings: PagesDir (the pages folder), Port (5555\n"
+    "                        when not set), BoundIP, SSLPort, SessionTimeout, ...\n"
+    "    MardServer.crt, MardServer.key  the certificate and key for SSLPort\n"
+    "    files/              what pages name by file name, served under /files/\n"
+    "    datalinks/          the data link files (.udl) of connection strings\n"
+    "  PagesDir/DefaultPage.ini  names the page every new session starts on\n"
+    "  PagesDir/*.pag        the page files, read for every new session\n"
+    "\n"
+    "Log: start-up lines, warnings and errors go to standard error, each\n"
+    "beginning with \"mardelle:\"; the address it listens on goes to standard\n"
+    "output.\n"};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
+    return *exit;
+
   // Served pages report to their sessions, never to a window.
   RunningInServer = true;
   ServerHostMode = 0;

@@ -68,7 +68,12 @@ class PageCommandsTest : public QObject {
     noDefault.FillPageLists();
     QCOMPARE(Names(noDefault), std::vector<std::string>{"A"});
     QCOMPARE(noDefault.SelectedIndex(), -1);
-    QCOMPARE(prompts.Texts(), (std::vector<std::string>{"Load Pages Error", "Load Default Page Error"}));
+    // Each message is followed by its reason, naming the file or folder.
+    QCOMPARE(prompts.Texts(),
+             (std::vector<std::string>{
+                 "Load Pages Error\n\nThe pages folder \"/nonexistent/pages\" cannot be read: No such file or directory",
+                 "Load Default Page Error\n\nNo page is the default yet: \"" + folder.File("DefaultPage.ini") +
+                     "\" is missing or empty. Pages > Set Default Page makes the chosen page the default."}));
   }
 
   void opensTheDefaultPageAndChoosesOthers() {

@@ -34,9 +34,10 @@ struct FakePages : PreviewPages {
 
 struct FakeOpener : designer::UrlOpener {
   std::vector<std::string> opened;
+  bool works = true;  // what the desktop answers
   bool OpenAddress(const std::string& url) override {
     opened.push_back(url);
-    return true;
+    return works;
   }
   bool OpenLocalFile(const std::string&) override { return false; }
 };
@@ -106,6 +107,37 @@ TEST(PreviewCommands, TheStandAloneQuestionsAreWordedItsOwnWay) {
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Set current page default?"});
   EXPECT_EQ(pages.offers, 1);
   EXPECT_EQ(opener.opened.back(), "https://example.test/");
+}
+
+TEST(PreviewCommands, ADesktopThatCannotOpenTheAddressIsToldWithTheAddress) {
+  struct Case {
+    bool other, works;
+    std::vector<std::string> texts;
+  };
+  const std::string local = "http://127.0.0.1:8000/", launch = "https://example.test/app/";
+  auto byHand = [](const std::string& url) {
+    return "The desktop could not open the address.\n\nOpen it by hand in a browser:\n" + url;
+  };
+  const Case cases[] = {
+      {false, true, {}},
+      {false, false, {byHand(local)}},
+      {true, true, {}},
+      {true, false, {byHand(launch)}},
+  };
+  for (const Case& c : cases) {
+    FakePages pages;
+    pages.isDefault = true;
+    ScriptedPrompts prompts;
+    FakeOpener opener;
+    opener.works = c.works;
+    if (c.other)
+      PreviewByOtherServer(launch, pages, prompts, opener);
+    else
+      PreviewStandAlone(local, pages, prompts, opener);
+    EXPECT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(prompts.Texts(), c.texts) << c.other << c.works;
+    for (const auto& s : prompts.shown) EXPECT_EQ(s.caption, "Preview");
+  }
 }
 
 TEST(PreviewCommands, OnlyWebAddressesAreLaunched) {
