@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -390,6 +391,26 @@ void TPropertyForm::FocusChanged(QWidget* old, QWidget* now) {
 void TPropertyForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ValueListEditor1Exit();
+}
+
+bool TPropertyForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked)
+    StayOnTop(false);
+  else if (event->type() == QEvent::WindowUnblocked)
+    StayOnTop(true);
+  return QWidget::event(event);
+}
+
+void TPropertyForm::StayOnTop(bool on) {
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  // Told to the window system directly: changing the widget's flags the
+  // ordinary way would hide the window.
+  overrideWindowFlags(flags);
+  if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+  if (on) return;
+  // Without a window manager nothing else restacks: the dialog goes up.
+  if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible()) modal->raise();
 }
 
 // ---- The object list --------------------------------------------------------

@@ -77,6 +77,7 @@ class TPropertyForm : public QWidget, private InspectorHost {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // InspectorHost: what the wrappers ask of the designer.
@@ -96,6 +97,9 @@ class TPropertyForm : public QWidget, private InspectorHost {
   void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
   void CellEdited(int row, const QString& text);
   void FocusChanged(QWidget* old, QWidget* now);
+  // Stays on top of the designer's windows except while a modal dialog runs,
+  // which is never covered.
+  void StayOnTop(bool on);
   void ComboChoice(int index);
   void SelectComboItem(const std::string& name);
   int CurrentRow() const;

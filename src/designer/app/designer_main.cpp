@@ -1,6 +1,5 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
-#include <QTimer>
 
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
@@ -25,8 +24,8 @@ int main(int argc, char** argv) {
   auto* inspector = new InspectorLink(window, prompts);
   inspector->Attach(window.Editing());
   PreviewWiring preview(window, prompts, urls);
+  // Asked once the first show has opened the default page.
+  window.SetStartPrompt([&preview] { preview.OfferStart(); });
   window.show();
-  // After the first show has opened the default page.
-  QTimer::singleShot(0, &preview, [&preview] { preview.OfferStart(); });
   return QApplication::exec();
 }
