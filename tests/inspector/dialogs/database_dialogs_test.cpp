@@ -324,6 +324,50 @@ TEST_F(DatabaseDialogs, BuilderShowsAndKeepsOtherSpellingsOfItsKeys) {
   EXPECT_EQ(b.Built(), "Provider=PostgreSQL;Server=db2;dbname=shop;Username=ann;Pwd=secret");
 }
 
+// A cancelled "Custom..." choice leaves the colour as it was; a confirmed
+// one takes the colour picked.
+TEST_F(DatabaseDialogs, ACancelledCustomColourLeavesTheColour) {
+  struct Case {
+    const char* what;
+    int32_t given;
+    std::optional<int32_t> picked;
+    int32_t result;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"a named colour, cancelled", 0x0000FF, std::nullopt, 0x0000FF, false},
+      {"no colour, cancelled", 0x1FFFFFFF, std::nullopt, 0x1FFFFFFF, false},
+      {"a custom colour, cancelled", 0x123456, std::nullopt, 0x123456, false},
+      {"a named colour, picked", 0x0000FF, 0x00ABCDEF, 0x00ABCDEF, true},
+  };
+  for (const Case& c : cases) {
+    auto* grid = new WebDBGrid(&page);
+    TIWDBGridColumn& column = grid->Columns.Add();
+    column.BGColor = c.given;
+    column.Title.BGColor = c.given;
+    GridColumnDialog d(&page, *grid, &column, services);
+    for (ColourBox* box : {d.Colour(), d.TitleColour()}) {
+      std::optional<int32_t> started;
+      box->SetPicker([&](int32_t start) {
+        started = start;
+        return c.picked;
+      });
+      const QString before = box->currentText();
+      box->activated(box->count() - 1);  // "Custom..."
+      EXPECT_TRUE(started.has_value()) << c.what;
+      EXPECT_EQ(box->Colour(), c.result) << c.what;
+      if (!c.changed) {
+        EXPECT_EQ(box->currentText(), before) << c.what;
+      }
+    }
+    d.Ok();
+    EXPECT_EQ(d.Result(), c.changed) << c.what;
+    EXPECT_EQ(column.BGColor, c.result) << c.what;
+    EXPECT_EQ(column.Title.BGColor, c.result) << c.what;
+    delete grid;
+  }
+}
+
 TEST_F(DatabaseDialogs, GridColumnsDialogSelectsAddsAndEdits) {
   auto* grid = new WebDBGrid(&page);
   grid->SetName("Grid");
