@@ -353,7 +353,9 @@ TEST_F(DatabaseDialogs, ACancelledCustomColourLeavesTheColour) {
         return c.picked;
       });
       const QString before = box->currentText();
-      box->activated(box->count() - 1);  // "Custom..."
+      // As a user's choice of "Custom...": the list shows it, then tells.
+      box->setCurrentIndex(box->count() - 1);
+      box->activated(box->count() - 1);
       EXPECT_TRUE(started.has_value()) << c.what;
       EXPECT_EQ(box->Colour(), c.result) << c.what;
       if (!c.changed) {
