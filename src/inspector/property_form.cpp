@@ -164,12 +164,16 @@ void TPropertyForm::ShowObject(Component* object) {
   }
   // An edit still open belongs to the object shown so far.
   Step([this] { rows_->LeaveGrid(CurrentRow()); });
-  const bool shown = rows_->ShowObject(object);
-  FillGrid();
-  if (shown)
+  if (rows_->ShowObject(object)) {
+    FillGrid();
     SelectComboItem(object ? object->Name() : ItemNamePart(PageItem()));
-  else
-    ComboBox1->setCurrentIndex(-1);
+    return;
+  }
+  // A class without rows: the grid goes, the row count shown stays.
+  FUpdating = true;
+  HideGrid();
+  FUpdating = false;
+  ComboBox1->setCurrentIndex(-1);
 }
 
 // ---- Called by the wrappers ------------------------------------------------
@@ -227,14 +231,13 @@ void TPropertyForm::Step(const std::function<void()>& work) {
 
 void TPropertyForm::FillGrid() {
   FUpdating = true;
-  CloseEditor();
   status1_->clear();
   if (!rows_->Current()) {
-    ValueListEditor1->hide();
-    ValueListEditor1->setRowCount(0);
+    HideGrid();
     FUpdating = false;
     return;
   }
+  CloseEditor();
   ValueListEditor1->show();
   const int count = rows_->RowCount();
   const int keep = std::clamp(CurrentRow(), 0, std::max(0, count - 1));
@@ -254,6 +257,12 @@ void TPropertyForm::FillGrid() {
   if (count > 0) ValueListEditor1->setCurrentCell(keep, 1);
   FUpdating = false;
   OpenEditor(CurrentRow());
+}
+
+void TPropertyForm::HideGrid() {
+  CloseEditor();
+  ValueListEditor1->hide();
+  ValueListEditor1->setRowCount(0);
 }
 
 void TPropertyForm::SyncCells() {

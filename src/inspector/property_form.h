@@ -91,6 +91,8 @@ class TPropertyForm : public QWidget, private InspectorHost {
   // a rebuild of the grid asked for meanwhile waits until then.
   void Step(const std::function<void()>& work);
   void FillGrid();
+  // No rows: the grid hidden and emptied, any open edit closed.
+  void HideGrid();
   void SyncCells();
   void OpenEditor(int row);
   void CloseEditor();
