@@ -20,6 +20,13 @@ namespace fs = std::filesystem;
 
 bool IsPg(const ConnectionFields& f) { return SameTextNoCase(f.provider, "PostgreSQL"); }
 
+// The string's pairs as the data layer reads them (keys in lower case), sorted.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+  auto pairs = ParseConnectionString(text);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
 class ConnectionEditor : public ::testing::Test {
  protected:
   fs::path sys = fs::temp_directory_path() / ("mard-conn-" + std::to_string(getpid()));
@@ -119,13 +126,7 @@ TEST_F(ConnectionEditor, AnyStringIsReadBackWithoutLoss) {
   for (const char* text : texts) {
     ConnectionFields f = ParseConnectionFields(text);
     std::string built = BuildConnectionString(f);
-    auto lower = [](std::vector<std::pair<std::string, std::string>> v) {
-      for (auto& [k, val] : v)
-        for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      std::sort(v.begin(), v.end());
-      return v;
-    };
-    EXPECT_EQ(lower(ParseConnectionString(built)), lower(ParseConnectionString(text))) << text << " -> " << built;
+    EXPECT_EQ(Pairs(built), Pairs(text)) << text << " -> " << built;
     // Reading the written string again gives the same fields.
     EXPECT_EQ(BuildConnectionString(ParseConnectionFields(built)), built) << text;
   }
@@ -151,7 +152,7 @@ TEST_F(ConnectionEditor, FieldsHoldWhatTheDataLayerReadsInAnySpelling) {
   for (const char* text : texts) {
     ConnectionFields f = ParseConnectionFields(text);
     ConnectionSpec spec;
-    spec.values = ParseConnectionString(text);
+    spec.values = Pairs(text);
     EXPECT_EQ(f.dataSource, IsPg(f) ? "" : spec.Get(kSqliteFileKeys)) << text;
     EXPECT_EQ(f.host, IsPg(f) ? spec.Get(kHostKeys) : "") << text;
     EXPECT_EQ(f.port, IsPg(f) ? spec.Get(kPortKeys) : "") << text;
@@ -159,11 +160,7 @@ TEST_F(ConnectionEditor, FieldsHoldWhatTheDataLayerReadsInAnySpelling) {
     EXPECT_EQ(f.userId, IsPg(f) ? spec.Get(kUserKeys) : "") << text;
     EXPECT_EQ(f.password, IsPg(f) ? spec.Get(kPasswordKeys) : "") << text;
     // Written back, the same keys give the same values.
-    auto lower = [](std::vector<std::pair<std::string, std::string>> v) {
-      std::sort(v.begin(), v.end());
-      return v;
-    };
-    EXPECT_EQ(lower(ParseConnectionString(BuildConnectionString(f))), lower(spec.values)) << text;
+    EXPECT_EQ(Pairs(BuildConnectionString(f)), spec.values) << text;
   }
   EXPECT_EQ(ParseConnectionFields(texts[0]).host, "db1");
   EXPECT_EQ(BuildConnectionString(ParseConnectionFields(texts[0])),
