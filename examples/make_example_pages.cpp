@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/atomic_file.h"
 #include "core/component.h"
@@ -54,12 +55,43 @@ void PageLook(TMainWebForm& page, const std::string& title) {
       "<style>input[readonly]{background:#e9ecef;color:#555;border:1px solid #c4c9cf}</style>"};
 }
 
+// The box a line of text takes in a browser, so that the designer shows a
+// label as large as the page does. Advances in hundredths of the font's
+// size, of the wider of the sans-serif faces the font may fall back to.
+struct TextBox {
+  int32_t width, height;
+};
+TextBox BoxOf(const std::string& text, int32_t points, bool bold) {
+  struct Advance {
+    const char* chars;
+    int per100;
+  };
+  static const Advance kAdvances[] = {
+      {" il.,:;'|!j()[]", 32}, {"ftr/-\"", 42}, {"mwMW", 100}, {"ABCDEFGHKNOPQRUVXYZ&", 78}, {"IJLST", 64}};
+  const int32_t px = static_cast<int32_t>((points * 96 + 36) / 72);
+  int64_t hundredths = 0;
+  for (char c : text) {
+    int per100 = 65;  // other letters and digits
+    for (const Advance& a : kAdvances)
+      if (std::string_view(a.chars).find(c) != std::string_view::npos) per100 = a.per100;
+    hundredths += per100 * px;
+  }
+  if (bold) hundredths = hundredths * 11 / 10;
+  return {static_cast<int32_t>((hundredths + 99) / 100) + 2, px + (px + 3) / 4 + 1};
+}
+
+WebLabel* TextLabel(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
+                    const std::string& text, int32_t points, uint8_t style) {
+  const TextBox box = BoxOf(text, points, style & fsBold);
+  return Styled(Add<WebLabel>(page, name, left, top, box.width, box.height), points, style);
+}
+
 void Heading(TMainWebForm& page, const std::string& name, const std::string& caption) {
-  Styled(Add<WebLabel>(page, name, 20, 16, 0, 0), 16, fsBold)->Caption = caption;
+  TextLabel(page, name, 20, 16, caption, 16, fsBold)->Caption = caption;
 }
 
 void Label(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption) {
-  Styled(Add<WebLabel>(page, name, left, top, 0, 0))->Caption = caption;
+  TextLabel(page, name, left, top, caption, kFontSize, 0)->Caption = caption;
 }
 
 void Link(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, const std::string& caption,
@@ -271,7 +303,7 @@ int main(int argc, char** argv) {
   Styled(Add<WebFile>(edit, "Cover", 120, 240, 240, 24))->FilePath = (out / "uploads").string();
   StyledButton(edit, "UploadCover", 380, 240, "Upload", cmdUploadFile, "Cover");
   // What the last Save or Upload did, told on the page itself.
-  Styled(Add<WebLabel>(edit, "Status", 20, 282, 0, 0), kFontSize, fsBold);
+  TextLabel(edit, "Status", 20, 282, "Nothing to save: press Edit first.", kFontSize, fsBold);
   Link(edit, "Back", 20, 316, "Back to the books", "List");
   edit.JavaScript = {
       "document.addEventListener(\"click\", function (e) {",

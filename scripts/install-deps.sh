@@ -25,6 +25,8 @@ DEBIAN_PACKAGES=(
   # the designer: Qt 6 Widgets, its fonts, and a virtual display with
   # input and screenshots for the end-to-end tests
   qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool imagemagick
+  # a window manager, so that staying on top takes effect, and its stacking read back
+  openbox x11-utils
   # browser tests
   chromium nodejs npm
   # general tools

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,15 @@ struct ConnectionSpec {
   // The value of the first of the given keys that is present, else "".
   std::string Get(std::initializer_list<const char*> keys) const;
 };
+
+// The keys each provider setting is read from (in lower case), the first
+// one present winning; the connection string builder reads them the same way.
+inline constexpr std::initializer_list<const char*> kSqliteFileKeys = {"data source", "database", "file"};
+inline constexpr std::initializer_list<const char*> kHostKeys = {"host", "server", "data source"};
+inline constexpr std::initializer_list<const char*> kPortKeys = {"port"};
+inline constexpr std::initializer_list<const char*> kDatabaseKeys = {"database", "initial catalog", "dbname"};
+inline constexpr std::initializer_list<const char*> kUserKeys = {"user id", "uid", "user", "username"};
+inline constexpr std::initializer_list<const char*> kPasswordKeys = {"password", "pwd"};
 
 // Key=value pairs separated by ";"; a value may be quoted with " or ' (the
 // quote doubled inside); keys are trimmed and lower-cased, later keys win.

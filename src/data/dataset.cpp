@@ -88,6 +88,11 @@ Row DataSet::NormalizeRow(Row row) const {
   return row;
 }
 
+DataSet::OpeningStatement DataSet::StatementToOpen(PhysicalConnection& conn) {
+  Command cmd = BuildSelect(conn);
+  return {std::move(cmd.sql), std::move(cmd.params), HiddenColumns()};
+}
+
 void DataSet::Open() {
   if (Active()) return;
   QueryResult result;

@@ -142,6 +142,15 @@ class DataSet : public Component {
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool b) { readOnly_ = b; }
 
+  // The statement opening runs, with its values, and the number of key
+  // columns it adds after the fields' columns; it is built, never run.
+  struct OpeningStatement {
+    std::string sql;
+    std::vector<Variant> params;
+    int keyColumns = 0;
+  };
+  OpeningStatement StatementToOpen(PhysicalConnection& conn);
+
   // The data set whose current record this one follows (master), if any.
   virtual DataSet* MasterDataSet() const { return nullptr; }
 

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -163,12 +164,16 @@ void TPropertyForm::ShowObject(Component* object) {
   }
   // An edit still open belongs to the object shown so far.
   Step([this] { rows_->LeaveGrid(CurrentRow()); });
-  const bool shown = rows_->ShowObject(object);
-  FillGrid();
-  if (shown)
+  if (rows_->ShowObject(object)) {
+    FillGrid();
     SelectComboItem(object ? object->Name() : ItemNamePart(PageItem()));
-  else
-    ComboBox1->setCurrentIndex(-1);
+    return;
+  }
+  // A class without rows: the grid goes, the row count shown stays.
+  FUpdating = true;
+  HideGrid();
+  FUpdating = false;
+  ComboBox1->setCurrentIndex(-1);
 }
 
 // ---- Called by the wrappers ------------------------------------------------
@@ -226,14 +231,13 @@ void TPropertyForm::Step(const std::function<void()>& work) {
 
 void TPropertyForm::FillGrid() {
   FUpdating = true;
-  CloseEditor();
   status1_->clear();
   if (!rows_->Current()) {
-    ValueListEditor1->hide();
-    ValueListEditor1->setRowCount(0);
+    HideGrid();
     FUpdating = false;
     return;
   }
+  CloseEditor();
   ValueListEditor1->show();
   const int count = rows_->RowCount();
   const int keep = std::clamp(CurrentRow(), 0, std::max(0, count - 1));
@@ -253,6 +257,12 @@ void TPropertyForm::FillGrid() {
   if (count > 0) ValueListEditor1->setCurrentCell(keep, 1);
   FUpdating = false;
   OpenEditor(CurrentRow());
+}
+
+void TPropertyForm::HideGrid() {
+  CloseEditor();
+  ValueListEditor1->hide();
+  ValueListEditor1->setRowCount(0);
 }
 
 void TPropertyForm::SyncCells() {
@@ -390,6 +400,26 @@ void TPropertyForm::FocusChanged(QWidget* old, QWidget* now) {
 void TPropertyForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ValueListEditor1Exit();
+}
+
+bool TPropertyForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked)
+    StayOnTop(false);
+  else if (event->type() == QEvent::WindowUnblocked)
+    StayOnTop(true);
+  return QWidget::event(event);
+}
+
+void TPropertyForm::StayOnTop(bool on) {
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  // Told to the window system directly: changing the widget's flags the
+  // ordinary way would hide the window.
+  overrideWindowFlags(flags);
+  if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+  if (on) return;
+  // Without a window manager nothing else restacks: the dialog goes up.
+  if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible()) modal->raise();
 }
 
 // ---- The object list --------------------------------------------------------

@@ -77,6 +77,7 @@ class TPropertyForm : public QWidget, private InspectorHost {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // InspectorHost: what the wrappers ask of the designer.
@@ -90,12 +91,17 @@ class TPropertyForm : public QWidget, private InspectorHost {
   // a rebuild of the grid asked for meanwhile waits until then.
   void Step(const std::function<void()>& work);
   void FillGrid();
+  // No rows: the grid hidden and emptied, any open edit closed.
+  void HideGrid();
   void SyncCells();
   void OpenEditor(int row);
   void CloseEditor();
   void CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
   void CellEdited(int row, const QString& text);
   void FocusChanged(QWidget* old, QWidget* now);
+  // Stays on top of the designer's windows except while a modal dialog runs,
+  // which is never covered.
+  void StayOnTop(bool on);
   void ComboChoice(int index);
   void SelectComboItem(const std::string& name);
   int CurrentRow() const;

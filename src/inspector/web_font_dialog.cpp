@@ -62,12 +62,14 @@ TWebFontBoxForm::TWebFontBoxForm(QWidget* parent) : QDialog(parent) {
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(QStringLiteral("Sample:"), group));
   right->addWidget(Panel1, 1);
+  // Two to a row: three captions side by side do not fit half the dialog.
   auto* boxes = new QGridLayout;
+  boxes->setVerticalSpacing(0);
   boxes->addWidget(CheckBox1, 0, 0);
-  boxes->addWidget(CheckBox2, 0, 1);
-  boxes->addWidget(CheckBox3, 0, 2);
-  boxes->addWidget(CheckBox4, 1, 1);
-  boxes->addWidget(CheckBox5, 1, 2);
+  boxes->addWidget(CheckBox2, 1, 0);
+  boxes->addWidget(CheckBox3, 1, 1);
+  boxes->addWidget(CheckBox4, 2, 0);
+  boxes->addWidget(CheckBox5, 2, 1);
   right->addLayout(boxes);
   auto* inner = new QHBoxLayout(group);
   inner->addLayout(form, 1);

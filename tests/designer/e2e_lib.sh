@@ -71,8 +71,20 @@ e2e_start_designer() {
 }
 
 # The id of a visible top-level window of exactly that title, waited for
-# (30 s unless given); empty when none came.
-e2e_window_named() { timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+# (30 s unless given); empty when none came. Asked again and again: a search
+# fails outright when a window it looks at goes meanwhile (a window manager
+# taking a new window in does that).
+e2e_window_named() {
+  local deadline=$((SECONDS + ${2:-30})) id
+  while ((SECONDS <= deadline)); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+}
 
 # The designer's main window ($window), then its question whether to start
 # the preview server answered with the key (Escape declines, Return starts).
@@ -83,6 +95,16 @@ e2e_main_window() {
   prompt=$(e2e_window_named 'Mardelle - Start server')
   [[ -n $prompt ]] || e2e_fail "the designer did not offer to start its preview server"
   xdotool windowfocus --sync "$prompt" key "$1"
+}
+
+# The inspector, which the designer shows at start over the left part of the
+# page, moved to the right of the screen, out of the way of clicks on the page.
+e2e_inspector_aside() {
+  local inspector
+  inspector=$(e2e_window_named 'Object Inspector' 10)
+  [[ -n $inspector ]] || e2e_fail "the inspector did not appear at start"
+  xdotool windowmove --sync "$inspector" "${1:-960}" "${2:-120}"
+  xdotool windowfocus --sync "$window"
 }
 
 # Waits up to 10 s for the designer to end after Exit, and for a clean end.

@@ -1,6 +1,7 @@
 // The font, colour and text editors: what each answers and what it gives back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,30 @@ TEST(WebFontDialog, CancelAndNoFontLeaveEverything) {
   EXPECT_FALSE(dialog.Answer(font));
   EXPECT_EQ(font, SampleFont());
   EXPECT_FALSE(EditWebFont(nullptr));
+}
+
+// Tick boxes, labels and buttons are given at least the room their captions
+// ask for, inside the dialog's fixed client area.
+TEST(WebFontDialog, EveryCaptionFits) {
+  TWebFontBoxForm dialog;
+  dialog.Load(SampleFont());
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), QSize(458, 219));
+  int captions = 0;
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    QString text;
+    if (auto* box = qobject_cast<QCheckBox*>(w)) text = box->text();
+    if (auto* button = qobject_cast<QPushButton*>(w)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(w); label && label != dialog.Panel1) text = label->text();
+    if (text.isEmpty() || !w->isVisible()) continue;
+    ++captions;
+    EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
+    EXPECT_GE(w->height(), w->sizeHint().height()) << text.toStdString();
+    const QRect inDialog(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(dialog.rect().contains(inDialog)) << text.toStdString();
+  }
+  EXPECT_EQ(captions, 5 + 5 + 2);
 }
 
 TEST(WebFontDialog, ColourOutsideTheListIsTheCustomEntry) {

@@ -54,10 +54,13 @@ TEST_F(ObjectList, ShowingSelectsTheItemAndMenusHideTheGrid) {
   EXPECT_FALSE(form->Grid()->isHidden());
   EXPECT_EQ(form->StatusPanel(1)->text().toInt(), form->Grid()->rowCount());
 
+  const QString rows = form->StatusPanel(1)->text();
+  ASSERT_FALSE(rows.isEmpty());
   form->ShowObject(menu);
   EXPECT_TRUE(form->Grid()->isHidden());
   EXPECT_EQ(form->ObjectList()->currentIndex(), -1);
   EXPECT_EQ(form->Current(), nullptr);
+  EXPECT_EQ(form->StatusPanel(1)->text(), rows);  // an object without rows keeps the count shown
 
   form->ShowObject(nullptr);
   EXPECT_FALSE(form->Grid()->isHidden());

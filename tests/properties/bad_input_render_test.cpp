@@ -33,7 +33,8 @@ struct Case {
 const Case kCases[] = {
     {"WebComboBox", "SelectItem", 99, -1, " selected"},
     {"WebComboBox", "SelectItem", -1, -1, " selected"},
-    {"WebComboBox", "SelectItem", -5, -1, " selected"},  // any negative index is the framework's none
+    {"WebComboBox", "SelectItem", -5, -5, " selected"},  // kept as given: any negative index is none
+    {"WebListBox", "SelectItem", INT32_MIN, INT32_MIN, " selected"},
     {"WebListBox", "SelectItem", INT32_MAX, -1, " selected"},
     {"WebRadioGroup", "SelectItem", 99, 99, " checked"},
     {"WebRadioGroup", "SelectItem", -7, -7, " checked"},

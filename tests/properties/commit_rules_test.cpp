@@ -148,6 +148,8 @@ TEST_F(CommitRules, SelectItemOfListsAndRadioGroups) {
   EXPECT_TRUE(page.Modified);                   // yet the page is marked
   EXPECT_EQ(ApplyInt(c, "SelectItem", -1), -1);
   EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(ApplyInt(c, "SelectItem", -3), -3);  // a negative index is kept as given
+  EXPECT_EQ(combo->ItemIndex(), -3);
 
   TPrp& r = Load(radio);
   ApplyText(r, "Items", "x\r\ny\r\nz\r\n");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/component.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
 #include "model/properties/editors/connection_string_editor.h"
@@ -16,6 +17,15 @@ using namespace mardelle;
 namespace {
 
 namespace fs = std::filesystem;
+
+bool IsPg(const ConnectionFields& f) { return SameTextNoCase(f.provider, "PostgreSQL"); }
+
+// The string's pairs as the data layer reads them (keys in lower case), sorted.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+  auto pairs = ParseConnectionString(text);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
 
 class ConnectionEditor : public ::testing::Test {
  protected:
@@ -116,21 +126,75 @@ TEST_F(ConnectionEditor, AnyStringIsReadBackWithoutLoss) {
   for (const char* text : texts) {
     ConnectionFields f = ParseConnectionFields(text);
     std::string built = BuildConnectionString(f);
-    auto lower = [](std::vector<std::pair<std::string, std::string>> v) {
-      for (auto& [k, val] : v)
-        for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      std::sort(v.begin(), v.end());
-      return v;
-    };
-    EXPECT_EQ(lower(ParseConnectionString(built)), lower(ParseConnectionString(text))) << text << " -> " << built;
+    EXPECT_EQ(Pairs(built), Pairs(text)) << text << " -> " << built;
     // Reading the written string again gives the same fields.
     EXPECT_EQ(BuildConnectionString(ParseConnectionFields(built)), built) << text;
   }
   ConnectionFields f = ParseConnectionFields(texts[2]);
   EXPECT_EQ(f.host, "h");
-  ASSERT_EQ(f.advanced.size(), 3u);
-  EXPECT_EQ(f.advanced[0].first, "uid");
-  EXPECT_EQ(f.advanced[2], (std::pair<std::string, std::string>{"Application Name", "padded"}));
+  EXPECT_EQ(f.userId, "ann");
+  EXPECT_EQ(f.password, "it's");
+  ASSERT_EQ(f.advanced.size(), 1u);
+  EXPECT_EQ(f.advanced[0], (std::pair<std::string, std::string>{"Application Name", "padded"}));
+}
+
+// The builder's fields hold what the data layer reads, whichever accepted
+// spelling holds it, and the string keeps its keys.
+TEST_F(ConnectionEditor, FieldsHoldWhatTheDataLayerReadsInAnySpelling) {
+  const char* texts[] = {
+      "Provider=PostgreSQL;Server=db1;Username=ann;Pwd=x;dbname=shop",
+      "Provider=PostgreSQL;Data Source=db1;UID=ann;Initial Catalog=shop;Port=5433",
+      "Provider=PostgreSQL;user=ann;Host=a;Server=b;database=d;dbname=e",
+      "provider=postgresql;SERVER=h;USER ID=u;PASSWORD=p",
+      "Provider=SQLite;Database=/tmp/shop.db",
+      "Provider=SQLite;File=/tmp/a.db;Data Source=/tmp/b.db",
+  };
+  for (const char* text : texts) {
+    ConnectionFields f = ParseConnectionFields(text);
+    ConnectionSpec spec;
+    spec.values = Pairs(text);
+    EXPECT_EQ(f.dataSource, IsPg(f) ? "" : spec.Get(kSqliteFileKeys)) << text;
+    EXPECT_EQ(f.host, IsPg(f) ? spec.Get(kHostKeys) : "") << text;
+    EXPECT_EQ(f.port, IsPg(f) ? spec.Get(kPortKeys) : "") << text;
+    EXPECT_EQ(f.database, IsPg(f) ? spec.Get(kDatabaseKeys) : "") << text;
+    EXPECT_EQ(f.userId, IsPg(f) ? spec.Get(kUserKeys) : "") << text;
+    EXPECT_EQ(f.password, IsPg(f) ? spec.Get(kPasswordKeys) : "") << text;
+    // Written back, the same keys give the same values.
+    EXPECT_EQ(Pairs(BuildConnectionString(f)), spec.values) << text;
+  }
+  EXPECT_EQ(ParseConnectionFields(texts[0]).host, "db1");
+  EXPECT_EQ(BuildConnectionString(ParseConnectionFields(texts[0])),
+            "Provider=PostgreSQL;Server=db1;dbname=shop;Username=ann;Pwd=x");
+}
+
+TEST_F(ConnectionEditor, OnlyDataLinkFilesOfTheFolderAreTaken) {
+  fs::create_directories(sys / "links");
+  std::ofstream(folder + "/far.udl") << "Provider=SQLite;Data Source=/in/the/folder.db\n";
+  std::ofstream((sys / "links" / "far.udl").string()) << "Provider=SQLite;Data Source=/elsewhere.db\n";
+  struct Case {
+    std::string path;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"far.udl", true},
+      {folder + "/far.udl", true},
+      {folder + "/../datalinks/far.udl", true},
+      {(sys / "links" / "far.udl").string(), false},
+      {"/home/user/links/far.udl", false},
+  };
+  for (const Case& c : cases) {
+    std::string refusal = DataLinkFileRefusal(c.path);
+    EXPECT_EQ(refusal.empty(), c.taken) << c.path;
+    if (!c.taken) {
+      EXPECT_NE(refusal.find(c.path), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find(folder), std::string::npos) << refusal;
+      continue;
+    }
+    // What the editor writes for a taken file reaches that very file.
+    ConnectionSource s;
+    s.dataLinkFile = c.path;
+    EXPECT_EQ(ResolveConnectionString(ConnectionSourceResult(s)).Get({"data source"}), "/in/the/folder.db") << c.path;
+  }
 }
 
 TEST_F(ConnectionEditor, TestConnectionReportsTheDataLayersMessage) {

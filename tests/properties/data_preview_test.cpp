@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/data_error.h"
+#include "data/field.h"
+#include "data/field_types.h"
 #include "editor_db_fixture.h"
 #include "model/properties/editors/data_preview.h"
 
@@ -41,6 +43,88 @@ TEST_P(PreviewDb, RowsOfATableAndOfAQueryWithParameters) {
   EXPECT_EQ(cheap.RowCount(), 2);
   EXPECT_EQ(cheap.Text(0, 0), "Alpha");
   EXPECT_EQ(cheap.Text(1, 0), "Gamma");
+}
+
+TEST_P(PreviewDb, AWriteThatReturnsRowsIsRefusedToo) {
+  auto* q = Add<WebQuery>("Purge");
+  for (const char* sql : {"DELETE FROM books RETURNING id", "WITH d AS (DELETE FROM books RETURNING id) SELECT id FROM d",
+                          "UPDATE books SET title = 'x' RETURNING title"}) {
+    q->SetSQLText(sql);
+    EXPECT_THROW(PreviewRows rows(*q), DataError) << sql;
+  }
+  EXPECT_EQ(Count("books"), 3);
+  EXPECT_EQ(Exec("UPDATE books SET title = title WHERE title = 'x'"), 0);
+}
+
+// The preview holds what the data set holds once opened: checked against the
+// data set opened after the preview, which leaves it closed.
+void ExpectPreviewAsOpened(DataSet& ds, size_t rows, size_t columns) {
+  PreviewRows preview(ds);
+  EXPECT_FALSE(ds.Active());
+  ds.Open();
+  EXPECT_EQ(preview.RowCount(), ds.RecordCount());
+  EXPECT_EQ(preview.RowCount(), static_cast<int64_t>(rows));
+  ASSERT_EQ(preview.ColumnCount(), ds.Fields().Count());
+  EXPECT_EQ(preview.ColumnCount(), static_cast<int>(columns));
+  for (int c = 0; c < preview.ColumnCount(); ++c) EXPECT_EQ(preview.ColumnName(c), ds.Fields().Items(c)->FieldName());
+  ds.First();
+  for (int64_t r = 0; r < preview.RowCount(); ++r, ds.Next())
+    for (int c = 0; c < preview.ColumnCount(); ++c)
+      EXPECT_EQ(preview.Text(r, c), ds.Fields().Items(c)->AsString()) << "row " << r << ", column " << c;
+}
+
+TEST_P(PreviewDb, ShowsWhatTheOpenedDataSetHolds) {
+  const auto kString = static_cast<uint8_t>(FieldType::String);
+  const auto kInteger = static_cast<uint8_t>(FieldType::Integer);
+  {
+    SCOPED_TRACE("a filter and one persistent field");
+    auto* t = Add<WebTable>("Dear");
+    t->SetTableName("books");
+    t->SetFilter("price > 15");
+    t->SetFiltered(true);
+    t->AddField(kString, "title");
+    ExpectPreviewAsOpened(*t, 1, 1);
+  }
+  {
+    SCOPED_TRACE("an order and a record limit");
+    auto* t = Add<WebTable>("Cheapest");
+    t->SetTableName("books");
+    t->SetIndexFieldNames("price");
+    t->SetMaxRecords(2);
+    ExpectPreviewAsOpened(*t, 2, 4);
+  }
+  {
+    SCOPED_TRACE("a query's record limit");
+    auto* q = Add<WebQuery>("First");
+    q->SetSQLText("SELECT title, price FROM books ORDER BY id");
+    q->SetMaxRecords(1);
+    ExpectPreviewAsOpened(*q, 1, 2);
+  }
+  auto* books = Add<WebTable>("Books");
+  books->SetTableName("books");
+  books->Open();
+  books->Last();  // Gamma, id 3
+  {
+    SCOPED_TRACE("a master link and a lookup field");
+    auto* loans = Add<WebTable>("Loans");
+    loans->SetTableName("loans");
+    loans->SetIndexFieldNames("book_id");
+    loans->SetMasterFields("id");
+    loans->SetMasterSource(books->OwnDataSource());
+    loans->AddField(kInteger, "book_id");
+    Field* name = loans->AddField(kString, "book_title");
+    name->SetFieldKind(FieldKind::Lookup);
+    name->SetKeyFields("book_id");
+    name->SetLookupDataSet(books);
+    name->SetLookupKeyFields("id");
+    name->SetLookupResultField("title");
+    PreviewRows preview(*loans);
+    ASSERT_EQ(preview.RowCount(), 1);
+    ASSERT_EQ(preview.ColumnCount(), 2);
+    EXPECT_EQ(preview.Text(0, 0), "3");
+    EXPECT_EQ(preview.Text(0, 1), "Gamma");
+    ExpectPreviewAsOpened(*loans, 1, 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, PreviewDb, ::testing::Values("SQLite", "PostgreSQL"), ProviderName);

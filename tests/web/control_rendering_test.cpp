@@ -152,6 +152,27 @@ TEST(ControlRendering, PostedValuesReachEachKindOfControl) {
   }
 }
 
+// A negative index is kept as given and means no choice: nothing is drawn
+// selected, and a post that chooses nothing is no change.
+TEST(ControlRendering, ANegativeIndexIsKeptAndChoosesNothing) {
+  TIWAppForm form;
+  const char* names[] = {"C1", "C2", "C3"};
+  int n = 0;
+  for (int32_t index : {-1, -5, INT32_MIN}) {
+    auto* combo = Add<TIWComboBox>(form, names[n++]);
+    combo->SetItems({"b", "a"});
+    combo->SetItemIndex(index);
+    EXPECT_EQ(combo->ItemIndex(), index);
+    combo->SetSorted(true);
+    EXPECT_EQ(combo->ItemIndex(), index);
+    EXPECT_EQ(Html(*combo).find(" selected"), std::string::npos) << Html(*combo);
+    std::string text;
+    EXPECT_EQ(combo->PostedChange(nullptr, text), TIWControl::PostChange::kSame) << index;
+    const std::string_view none = "x";
+    EXPECT_EQ(combo->PostedChange(&none, text), TIWControl::PostChange::kSame) << index;
+  }
+}
+
 TEST(ControlRendering, OnlyEditableControlsTakeValues) {
   TIWAppForm form;
   auto* edit = Add<TIWEdit>(form, "E");

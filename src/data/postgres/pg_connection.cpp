@@ -131,11 +131,11 @@ uint8_t PgConnection::TypeFromOid(uint32_t oid, int typmod, int32_t& size) {
 }
 
 PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
-  std::string host = spec.Get({"host", "server", "data source"});
-  std::string port = spec.Get({"port"});
-  std::string db = spec.Get({"database", "initial catalog", "dbname"});
-  std::string user = spec.Get({"user id", "uid", "user", "username"});
-  std::string password = spec.Get({"password", "pwd"});
+  std::string host = spec.Get(kHostKeys);
+  std::string port = spec.Get(kPortKeys);
+  std::string db = spec.Get(kDatabaseKeys);
+  std::string user = spec.Get(kUserKeys);
+  std::string password = spec.Get(kPasswordKeys);
   std::string sslmode = spec.Get({"ssl mode", "sslmode"});
   std::string timeout = std::to_string(connectTimeoutSec > 0 ? connectTimeoutSec : 15);
   std::vector<const char*> keys, vals;

@@ -27,7 +27,7 @@ std::string TextOf(const Variant& v) { return v.ToText(); }
 }  // namespace
 
 SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
-  const std::string path = spec.Get({"data source", "database", "file"});
+  const std::string path = spec.Get(kSqliteFileKeys);
   if (path.empty()) throw DataError("The connection string names no database file (Data Source).");
   // A mistyped path must not silently create an empty database.
   if (!FileExists(path)) throw DataError("The database file \"" + FileNameOf(path) + "\" does not exist.");

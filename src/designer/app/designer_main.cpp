@@ -54,9 +54,8 @@ int main(int argc, char** argv) {
   auto* inspector = new InspectorLink(window, prompts);
   inspector->Attach(window.Editing());
   PreviewWiring preview(window, prompts, urls);
-  // The start question comes after the first show's own messages.
-  QObject::connect(&window, &MainWindow::FirstShown, &preview, [&preview] { preview.OfferStart(); },
-                   Qt::QueuedConnection);
+  // Asked once the first show has opened the default page.
+  window.SetStartPrompt([&preview] { preview.OfferStart(); });
   window.show();
   return QApplication::exec();
 }

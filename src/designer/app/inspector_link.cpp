@@ -21,6 +21,11 @@ InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
     form_->activateWindow();
   });
   connect(&window, &MainWindow::PageSwitched, this, &InspectorLink::Reload);
+  // At start the inspector stands below the control bar, at the left.
+  connect(&window, &MainWindow::Started, this, [this] {
+    form_->move(6, 108);
+    form_->show();
+  });
 }
 
 InspectorLink::~InspectorLink() { delete form_.data(); }

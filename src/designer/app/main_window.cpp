@@ -405,7 +405,8 @@ void MainWindow::FormShow() {
   });
   // The page list starts hidden: the combo box chooses pages until it is shown.
   actions_.at(Command::PageList)->trigger();
-  emit FirstShown();
+  if (startPrompt_) Guard(startPrompt_);
+  emit Started();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -44,8 +44,11 @@ class MainWindow : public QMainWindow, private PageListView {
   ~MainWindow() override;
 
   // The first show's work: the page list, the default page opened, the page
-  // list hidden. Runs once; showing the window runs it.
+  // list hidden, the start prompt, then Started. Runs once; showing the
+  // window runs it.
   void FormShow();
+  // The question asked at the first show before the inspector appears.
+  void SetStartPrompt(std::function<void()> prompt) { startPrompt_ = std::move(prompt); }
 
   TMainWebForm& Page() { return *page_; }
   PageCommands& Pages() { return *pages_; }
@@ -89,8 +92,8 @@ class MainWindow : public QMainWindow, private PageListView {
  signals:
   // Another page (or none) is now in the page form.
   void PageSwitched();
-  // The first show's work is done (its messages answered).
-  void FirstShown();
+  // The first show is over: the windows beside this one appear.
+  void Started();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -122,6 +125,7 @@ class MainWindow : public QMainWindow, private PageListView {
   std::unique_ptr<TMainWebForm> page_;
   std::unique_ptr<PageCommands> pages_;
   PreviewServerControl* server_ = nullptr;
+  std::function<void()> startPrompt_;
   bool shown_ = false;
   bool syncing_ = false;
 

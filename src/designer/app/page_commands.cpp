@@ -27,7 +27,7 @@ std::string ExistsMessage(const std::string& name) { return "Page named \"" + na
 PageCommands::PageCommands(TMainWebForm& page, UserPrompts& prompts, std::string pagesDir)
     : page_(page), prompts_(prompts), pagesDir_(std::move(pagesDir)) {}
 
-std::string PageCommands::PagePath(const std::string& name) const { return JoinPath(pagesDir_, name + ".pag"); }
+std::string PageCommands::PagePath(const std::string& name) const { return PageFilePath(pagesDir_, name); }
 
 void PageCommands::Select(int index) {
   selected_ = (index >= 0 && index < static_cast<int>(pages_.size())) ? index : -1;
@@ -114,16 +114,34 @@ bool PageCommands::SavePage(const std::string& path) { return page_.SavePageFile
 
 bool PageCommands::SavePrompt(const std::string& caption) {
   if (!page_.Modified) return true;
-  // Without a page name there is no file to save to: nothing is asked.
-  if (page_.PageName.empty()) return true;
   switch (prompts_.Ask("Save Changes to file?", caption, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Yes:
-      return SavePage(PagePath(page_.PageName));
+      // Work on a page without a name is saved as a new page, never dropped.
+      return page_.PageName.empty() ? SaveAsNewPage() : SavePage(PagePath(page_.PageName));
     case PromptAnswer::No:
       return true;
     default:
       return false;
   }
+}
+
+bool PageCommands::SaveAsNewPage() {
+  if (!PagesDirSet()) return false;
+  std::string name = prompts_.AskPageName("");
+  if (name.empty()) return false;
+  std::string refusal = NameRefusal(name, -1);
+  if (!refusal.empty()) {
+    prompts_.Tell(refusal, "Information", PromptIcon::Information);
+    return false;
+  }
+  if (!SavePage(PagePath(name))) return false;
+  page_.PageName = name;
+  pages_.push_back({name, false});
+  currentPageIndex_ = static_cast<int>(pages_.size()) - 1;
+  // With nothing chosen in the lists, they show the page just named.
+  if (selected_ < 0) selected_ = currentPageIndex_;
+  Changed();
+  return true;
 }
 
 void PageCommands::Choose(int index) {
@@ -138,7 +156,8 @@ void PageCommands::OpenSelected() {
     if (view_) view_->PageOpened();
     return;
   }
-  if (currentPageIndex_ >= 0 && !SavePrompt()) {
+  // Also when no page is open: objects placed on the empty surface are work.
+  if ((currentPageIndex_ >= 0 || page_.Modified) && !SavePrompt()) {
     Select(currentPageIndex_);
     return;
   }
@@ -175,7 +194,9 @@ void PageCommands::Save() {
 void PageCommands::SetDefault() {
   if (selected_ < 0 || pages_[selected_].IsDefault) return;
   if (!PagesDirSet()) return;
-  if (!SaveDefaultPage(pages_[selected_].Name + ".pag")) return;
+  // The file's own name: the runtime opens the start page by it as written.
+  const std::string path = PagePath(pages_[selected_].Name);
+  if (!SaveDefaultPage(path.substr(path.rfind('/') + 1))) return;
   for (PageEntry& p : pages_) p.IsDefault = false;
   pages_[selected_].IsDefault = true;
   Changed();

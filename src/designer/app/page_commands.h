@@ -67,7 +67,8 @@ class PageCommands {
   // Saves the page form to path; a failure has been reported.
   bool SavePage(const std::string& path);
   // Asks whether to save a modified page: true to go on, false when the
-  // command stops (Cancel, or a failed save).
+  // command stops (Cancel, or a failed save). A page without a name is
+  // saved under a name asked for as New asks it (no name: the command stops).
   bool SavePrompt(const std::string& caption = "Confirm");
 
   // The page form's creation already read path: opening that same file at
@@ -91,6 +92,8 @@ class PageCommands {
   void Select(int index);
   void Changed();
   bool PagesDirSet();
+  // Names the unnamed page, saves it and lists it as the open page.
+  bool SaveAsNewPage();
   // The message that refuses name for a new or renamed page (the page at
   // except keeps its own name); empty when the name is fair.
   std::string NameRefusal(const std::string& name, int except) const;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/component.h"
 #include "core/paths.h"
 
 namespace mardelle::designer {
@@ -21,8 +22,9 @@ bool LessNoCase(const std::string& a, const std::string& b) {
                                       [](char x, char y) { return Upper(x) < Upper(y); });
 }
 
+// "*.pag" in any letter case: the runtime opens such pages too.
 bool EndsWithPag(const std::string& name) {
-  return name.size() > 4 && name.compare(name.size() - 4, 4, ".pag") == 0;
+  return name.size() > 4 && SameTextNoCase(std::string_view(name).substr(name.size() - 4), ".pag");
 }
 }  // namespace
 
@@ -54,8 +56,33 @@ std::optional<std::vector<std::string>> ListPageNames(const std::string& pagesDi
   });
   std::vector<std::string> names;
   names.reserve(files.size());
-  for (const std::string& f : files) names.push_back(f.substr(0, f.find('.')));
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& f = files[i];
+    // Name.pag and Name.PAG side by side are one page: the file the page
+    // commands reach first.
+    bool twin = false;
+    for (size_t j = 0; j < i && !twin; ++j)
+      twin = files[j].size() == f.size() && files[j].compare(0, f.size() - 4, f, 0, f.size() - 4) == 0;
+    if (!twin) names.push_back(f.substr(0, f.find('.')));
+  }
   return names;
+}
+
+std::string PageFilePath(const std::string& pagesDir, const std::string& name) {
+  const std::string plain = JoinPath(pagesDir, name + ".pag");
+  if (FileExists(plain) || pagesDir.empty()) return plain;
+  std::optional<std::string> found;
+  if (DIR* dir = opendir(pagesDir.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      const std::string file = e->d_name;
+      if (file.size() != name.size() + 4 || file.compare(0, name.size(), name) != 0 || !EndsWithPag(file)) continue;
+      // Of several spellings of the extension, always the same one.
+      if (found && file >= *found) continue;
+      if (FileExists(JoinPath(pagesDir, file))) found = file;
+    }
+    closedir(dir);
+  }
+  return found ? JoinPath(pagesDir, *found) : plain;
 }
 
 std::string PageNameFault(const std::string& name) {

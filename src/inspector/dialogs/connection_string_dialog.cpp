@@ -26,6 +26,7 @@ ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, Dia
   setWindowTitle("Connection String Builder");
   resize(440, 380);
   ConnectionFields f = ParseConnectionFields(initial);
+  spelled_ = f;
   provider_ = new QComboBox(this);
   provider_->setEditable(true);
   for (const std::string& p : BuilderProviders()) provider_->addItem(Q(p));
@@ -95,7 +96,8 @@ void ConnectionBuilderDialog::ProviderChanged() {
 }
 
 std::string ConnectionBuilderDialog::Built() const {
-  ConnectionFields f;
+  ConnectionFields f = spelled_;
+  f.advanced.clear();
   f.provider = S(provider_->currentText().trimmed());
   f.dataSource = S(dataSource_->text());
   f.host = S(host_->text());
@@ -169,7 +171,7 @@ ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, QWidget
   connect(browse_, &QPushButton::clicked, this, &ConnectionStringDialog::Browse);
   connect(build_, &QPushButton::clicked, this, &ConnectionStringDialog::Build);
   connect(help, &QPushButton::clicked, this, &ConnectionStringDialog::Help);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, &ConnectionStringDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -208,7 +210,24 @@ void ConnectionStringDialog::Browse() {
   std::string text = S(file_->currentText());
   size_t slash = text.find_last_of('/');
   std::string folder = slash == std::string::npos ? DataLinkFolder() : text.substr(0, slash);
-  if (auto chosen = services_.ChooseDataLinkFile(this, folder)) file_->setEditText(Q(*chosen));
+  auto chosen = services_.ChooseDataLinkFile(this, folder);
+  if (!chosen) return;
+  if (std::string refusal = DataLinkFileRefusal(*chosen); !refusal.empty()) {
+    services_.ShowMessage(this, "Error", refusal, DialogServices::Icon::Error);
+    return;
+  }
+  // A file of the data link folder is shown by its name, as the list holds it.
+  file_->setEditText(Q(chosen->substr(chosen->find_last_of('/') + 1)));
+}
+
+void ConnectionStringDialog::Ok() {
+  if (useFile_->isChecked()) {
+    if (std::string refusal = DataLinkFileRefusal(S(file_->currentText())); !refusal.empty()) {
+      services_.ShowMessage(this, "Error", refusal, DialogServices::Icon::Error);
+      return;
+    }
+  }
+  accept();
 }
 
 void ConnectionStringDialog::Build() {

@@ -38,6 +38,8 @@ class ConnectionBuilderDialog : public QDialog {
   QComboBox* provider_;
   QLineEdit *dataSource_, *host_, *port_, *database_, *userId_, *password_;
   QTableWidget* advanced_;
+  // The keys the initial string spelled its settings with.
+  ConnectionFields spelled_;
 };
 
 class ConnectionStringDialog : public QDialog {
@@ -58,6 +60,8 @@ class ConnectionStringDialog : public QDialog {
  public slots:
   void SourceChanged();
   void Browse();
+  // Accepts unless the data link file lies where the data layer never looks.
+  void Ok();
   void Build();
   void Help();
 

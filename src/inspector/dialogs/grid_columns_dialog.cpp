@@ -56,6 +56,11 @@ ColourBox::ColourBox(QWidget* parent) : QComboBox(parent) {
   for (const ColorName& c : ColorNames()) addItem(c.name, QVariant::fromValue<int>(c.color));
   if (findData(QVariant::fromValue<int>(kNone)) < 0) addItem("None", QVariant::fromValue<int>(kNone));
   addItem("Custom...", QVariant());
+  picker_ = [this](int32_t start) -> std::optional<int32_t> {
+    QColor c = QColorDialog::getColor(QColor(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF), this);
+    if (!c.isValid()) return std::nullopt;
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+  };
   connect(this, &QComboBox::activated, this, &ColourBox::Chosen);
 }
 
@@ -66,19 +71,27 @@ int32_t ColourBox::Colour() const {
 
 void ColourBox::SetColour(int32_t colour) {
   int i = findData(QVariant::fromValue<int>(colour));
-  if (i >= 0) {
-    setCurrentIndex(i);
-    return;
+  if (i < 0) {
+    custom_ = colour;
+    i = count() - 1;
   }
-  custom_ = colour;
-  setCurrentIndex(count() - 1);
+  setCurrentIndex(i);
+  last_ = i;
 }
 
 void ColourBox::Chosen(int index) {
-  if (itemData(index).isValid()) return;
-  QColor start(custom_ & 0xFF, (custom_ >> 8) & 0xFF, (custom_ >> 16) & 0xFF);
-  QColor c = QColorDialog::getColor(start, this);
-  if (c.isValid()) custom_ = c.red() | (c.green() << 8) | (c.blue() << 16);
+  if (!itemData(index).isValid()) {
+    // The list shows "Custom..." already: back to the colour held before
+    // asking, so that a cancel changes nothing.
+    setCurrentIndex(last_);
+    const int32_t start = Colour();
+    const std::optional<int32_t> picked = picker_ ? picker_(start == kNone ? 0 : start) : std::nullopt;
+    if (!picked) return;
+    custom_ = *picked;
+    setCurrentIndex(index);
+  }
+  last_ = currentIndex();
+  emit ColourChosen();
 }
 
 GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGridColumn* column,
@@ -128,8 +141,8 @@ GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGri
   QPushButton* ok = PlaceBesideOkCancel(*this, frame);
   auto touched = [this] { modified_ = true; };
   connect(title_, &QLineEdit::textChanged, this, touched);
-  connect(titleColour_, &QComboBox::activated, this, touched);
-  connect(colour_, &QComboBox::activated, this, touched);
+  connect(titleColour_, &ColourBox::ColourChosen, this, touched);
+  connect(colour_, &ColourBox::ColourChosen, this, touched);
   connect(dataField_, &QComboBox::editTextChanged, this, touched);
   connect(linkField_, &QComboBox::editTextChanged, this, touched);
   connect(alignment_, &QComboBox::currentIndexChanged, this, touched);

@@ -2,6 +2,9 @@
 // "DBGrid Columns" and "DBGrid Column".
 #include <QComboBox>
 #include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "model/properties/editors/grid_columns_editor.h"
 
@@ -15,17 +18,27 @@ class DialogServices;
 class DropList;
 
 // A colour list: the named colours, "None", and a last entry for any other
-// colour, which a custom choice sets.
+// colour, which a custom choice sets. A cancelled custom choice leaves the
+// colour as it was.
 class ColourBox : public QComboBox {
   Q_OBJECT
  public:
+  // Asks for any colour, starting at the one given; none when cancelled.
+  using Picker = std::function<std::optional<int32_t>(int32_t)>;
   explicit ColourBox(QWidget* parent = nullptr);
   int32_t Colour() const;
   void SetColour(int32_t colour);
+  void SetPicker(Picker picker) { picker_ = std::move(picker); }
+
+ signals:
+  // The user chose a colour (a cancelled custom choice chooses nothing).
+  void ColourChosen();
 
  private:
   void Chosen(int index);
   int32_t custom_ = 0;
+  int last_ = 0;
+  Picker picker_;
 };
 
 class GridColumnDialog : public QDialog {

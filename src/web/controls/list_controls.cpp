@@ -21,7 +21,7 @@ void TIWItemsControl::SetItems(const std::vector<std::string>& items) {
 }
 
 void TIWItemsControl::SetItemIndex(int32_t index) {
-  itemIndex_ = (index >= 0 && index < static_cast<int32_t>(items_.size())) ? index : -1;
+  itemIndex_ = index < static_cast<int32_t>(items_.size()) ? index : -1;
 }
 
 void TIWItemsControl::SetSorted(bool sorted) {
@@ -36,7 +36,8 @@ void TIWItemsControl::Sort() {
   std::stable_sort(order.begin(), order.end(),
                    [this](size_t a, size_t b) { return LessTextNoCase(items_[a], items_[b]); });
   std::vector<std::string> sortedItems;
-  int32_t newIndex = -1;
+  // No selection stays as it was given.
+  int32_t newIndex = itemIndex_ < 0 ? itemIndex_ : -1;
   for (size_t i = 0; i < order.size(); ++i) {
     if (static_cast<int32_t>(order[i]) == itemIndex_) newIndex = static_cast<int32_t>(i);
     sortedItems.push_back(std::move(items_[order[i]]));
@@ -77,7 +78,8 @@ int32_t IndexHeld(std::string_view text) {
 
 // A list's choice posted against the one it has.
 TIWControl::PostChange ChoiceChange(int32_t posted, int32_t now, std::string& text) {
-  if (posted == now) return TIWControl::PostChange::kSame;
+  // Every negative index is the same "none".
+  if (posted == now || (posted < 0 && now < 0)) return TIWControl::PostChange::kSame;
   text = HeldIndex(posted);
   return TIWControl::PostChange::kPosted;
 }

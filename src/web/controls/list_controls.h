@@ -21,8 +21,10 @@ class TIWItemsControl : public TIWControl {
 
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(const std::vector<std::string>& items);
-  // -1 for none; a value that names no item selects nothing.
+  // Below 0 for none; a value that names no item selects nothing.
   int32_t ItemIndex() const { return itemIndex_; }
+  // Takes an item's index, or a negative one as given (none); an index past
+  // the items selects nothing (-1).
   void SetItemIndex(int32_t index);
   // Keeps an index as given, whatever the items; one that names no item
   // selects nothing when rendered.

@@ -153,8 +153,7 @@ class FirstStartTest : public QObject {
     NewMachine m;
     auto w = std::make_unique<MainWindow>(m.prompts, m.urls, m.app.Path());
     std::vector<size_t> shownWhenSignalled;
-    QObject::connect(w.get(), &MainWindow::FirstShown,
-                     [&] { shownWhenSignalled.push_back(m.prompts.shown.size()); });
+    w->SetStartPrompt([&] { shownWhenSignalled.push_back(m.prompts.shown.size()); });
     w->FormShow();
     w->FormShow();
     QCOMPARE(m.prompts.shown.size(), size_t(1));

@@ -4,8 +4,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
+#include <QWindow>
 #include <QtTest>
+#include <functional>
 
 #include "designer/app/designer_desk.h"
 #include "designer/app/inspector_link.h"
@@ -28,10 +31,11 @@ struct Desk : DesignerDesk<> {
   std::unique_ptr<MainWindow> window;
   InspectorLink* link = nullptr;
 
-  Desk() : DesignerDesk({{"Home", "Home"}}) {
+  explicit Desk(std::function<void()> startPrompt = {}) : DesignerDesk({{"Home", "Home"}}) {
     window = std::make_unique<MainWindow>(prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
     link->Attach(window->Editing());
+    window->SetStartPrompt(std::move(startPrompt));
     window->FormShow();
   }
   TPropertyForm& Form() { return link->Form(); }
@@ -49,8 +53,55 @@ int RowNamed(TPropertyForm& form, const QString& name) {
 class DesignerInspectorTest : public QObject {
   Q_OBJECT
  private slots:
+  void theInspectorAppearsAtItsPlaceAfterTheStartPrompt() {
+    bool shownDuringPrompt = true;
+    Desk* started = nullptr;
+    Desk desk([&] { shownDuringPrompt = started ? started->Form().isVisible() : false; });
+    started = &desk;
+    QVERIFY(!shownDuringPrompt);
+    QVERIFY(desk.Form().isVisible());
+    QCOMPARE(desk.Form().pos(), QPoint(6, 108));
+    QCOMPARE(desk.Form().ObjectList()->count(), 1);
+    QVERIFY(desk.prompts.shown.empty());
+  }
+
+  // Whatever the dialog's parent, the inspector gives up staying on top
+  // while it runs, and takes it back afterwards.
+  void aModalDialogIsNeverCoveredByTheInspector_data() {
+    QTest::addColumn<int>("parent");
+    QTest::newRow("the main window") << 0;
+    QTest::newRow("the inspector") << 1;
+    QTest::newRow("no parent") << 2;
+  }
+  void aModalDialogIsNeverCoveredByTheInspector() {
+    QFETCH(int, parent);
+    Desk desk;
+    QWindow* inspector = desk.Form().windowHandle();
+    QVERIFY(inspector);
+    QVERIFY(inspector->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QWidget* owner = parent == 0 ? static_cast<QWidget*>(desk.window.get()) : parent == 1 ? &desk.Form() : nullptr;
+    QMessageBox box(QMessageBox::Question, "Confirm", "Save Changes to file?", QMessageBox::Yes | QMessageBox::No,
+                    owner);
+    bool seen = false, onTopDuring = true, shownDuring = false;
+    QTimer::singleShot(0, &box, [&] {
+      seen = QApplication::activeModalWidget() == &box;
+      onTopDuring = inspector->flags().testFlag(Qt::WindowStaysOnTopHint) ||
+                    desk.Form().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      shownDuring = desk.Form().isVisible();
+      box.done(QMessageBox::No);
+    });
+    box.exec();
+    QVERIFY(seen);
+    QVERIFY(!onTopDuring);
+    QVERIFY(shownDuring);
+    QVERIFY(inspector->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(desk.Form().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(desk.Form().isVisible());
+  }
+
   void commandShowsTheInspectorOnTheOpenedPage() {
     Desk desk;
+    desk.Form().hide();
     QVERIFY(!desk.Form().isVisible());
     desk.window->Run(Command::ObjectInspector);
     QVERIFY(desk.Form().isVisible());
@@ -91,6 +142,7 @@ class DesignerInspectorTest : public QObject {
     Desk desk;
     desk.window->Palette()->button(4)->click();
     QTest::mouseClick(desk.window->Surface(), Qt::LeftButton, Qt::NoModifier, {40, 40});
+    desk.Form().hide();
     QVERIFY(!desk.Form().isVisible());
     QTest::mouseDClick(desk.window->Surface(), Qt::LeftButton, Qt::NoModifier, {45, 45});
     QVERIFY(desk.Form().isVisible());

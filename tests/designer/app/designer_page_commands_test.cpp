@@ -43,7 +43,7 @@ class PageCommandsTest : public QObject {
  private slots:
   void listsPageFilesSortedWithoutRegardToCase() {
     PageFolder folder;
-    for (const char* f : {"b.pag", "A.pag", "x.y.pag", "C.PAG", ".hidden.pag"}) folder.AddPage(f);
+    for (const char* f : {"b.pag", "A.pag", "x.y.pag", "C.PAG", "d.Pag", ".hidden.pag", "e.pagx"}) folder.AddPage(f);
     folder.Write("c.txt", "not a page");
     std::filesystem::create_directory(folder.File("dir.pag"));
     folder.Write("DefaultPage.ini", "b.PAG\n");
@@ -51,9 +51,131 @@ class PageCommandsTest : public QObject {
     ScriptedPrompts prompts;
     PageCommands pages(page, prompts, folder.Path());
     QVERIFY(pages.LoadPageList());
-    QCOMPARE(Names(pages), (std::vector<std::string>{"A", "b*", "x"}));
-    QCOMPARE(pages.GetPageNames(), std::string("A\r\nb\r\nx\r\n"));
+    QCOMPARE(Names(pages), (std::vector<std::string>{"A", "b*", "C", "d", "x"}));
+    QCOMPARE(pages.GetPageNames(), std::string("A\r\nb\r\nC\r\nd\r\nx\r\n"));
     QVERIFY(prompts.shown.empty());
+  }
+
+  void pagesWithTheExtensionInAnotherCaseOpenSaveAndStayOnePage() {
+    PageFolder folder;
+    folder.AddPage("Upper.PAG", "upper title");
+    folder.AddPage("Twin.pag", "twin lower");
+    folder.AddPage("Twin.PAG", "twin upper");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, folder.Path());
+    pages.LoadPageList();
+    prompts.shown.clear();
+    QCOMPARE(Names(pages), (std::vector<std::string>{"Twin", "Upper"}));
+    pages.Choose(0);
+    QCOMPARE(page.Title, std::string("twin lower"));
+    pages.Choose(1);
+    QCOMPARE(page.Title, std::string("upper title"));
+    page.Title = "changed";
+    page.Modified = true;
+    pages.Save();
+    QVERIFY(!folder.Has("Upper.pag"));
+    TMainWebForm saved;
+    QVERIFY(saved.LoadPageFile(folder.File("Upper.PAG")));
+    QCOMPARE(saved.Title, std::string("changed"));
+    // The default names the file as it is spelt, which the runtime opens.
+    pages.SetDefault();
+    QCOMPARE(folder.Read("DefaultPage.ini"), std::string("Upper.PAG\r\n"));
+    // A name differing only in case from a listed page is still refused.
+    prompts.names = {"upper"};
+    pages.New();
+    QCOMPARE(prompts.Texts(), std::vector<std::string>{"Page named \"Upper\" exists"});
+    prompts.names = {"Gone"};
+    pages.Rename();
+    QVERIFY(folder.Has("Gone.pag"));
+    QVERIFY(!folder.Has("Upper.PAG"));
+    QCOMPARE(Names(pages), (std::vector<std::string>{"Twin", "Gone*"}));
+    QCOMPARE(folder.Read("DefaultPage.ini"), std::string("Gone.pag\r\n"));
+  }
+
+  // With no page open, changed work is asked about; Yes names a new page.
+  void unnamedChangedPageIsNeverDroppedSilently_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("yes, named") << int(PromptAnswer::Yes) << "Kept" << true << "";
+    QTest::newRow("yes, no name") << int(PromptAnswer::Yes) << "" << false << "";
+    QTest::newRow("yes, taken name") << int(PromptAnswer::Yes) << "home" << false << "Page named \"Home\" exists";
+    QTest::newRow("yes, bad name") << int(PromptAnswer::Yes) << "a.b" << false << "Invalid Page Name";
+    QTest::newRow("no") << int(PromptAnswer::No) << "" << true << "";
+    QTest::newRow("cancel") << int(PromptAnswer::Cancel) << "" << false << "";
+  }
+  void unnamedChangedPageIsNeverDroppedSilently() {
+    QFETCH(int, answer);
+    QFETCH(QString, name);
+    QFETCH(bool, goesOn);
+    QFETCH(QString, message);
+    PageFolder folder;
+    folder.AddPage("Home.pag");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, folder.Path());
+    pages.LoadPageList();  // no default page: nothing is open
+    prompts.shown.clear();
+    page.Title = "placed work";
+    page.Modified = true;
+    prompts.answers = {PromptAnswer(answer)};
+    prompts.names = {name.toStdString()};
+    QCOMPARE(pages.SavePrompt("Exit"), goesOn);
+    QCOMPARE(prompts.shown.at(0).text, std::string("Save Changes to file?"));
+    QCOMPARE(prompts.shown.at(0).caption, std::string("Exit"));
+    QCOMPARE(prompts.shown.size(), size_t(message.isEmpty() ? 1 : 2));
+    if (!message.isEmpty()) QCOMPARE(prompts.shown.at(1).text, message.toStdString());
+    QVERIFY(!folder.Has(".pag"));
+    const bool kept = answer == int(PromptAnswer::Yes) && goesOn;
+    QCOMPARE(folder.Has("Kept.pag"), kept);
+    if (!kept) {
+      QCOMPARE(Names(pages), std::vector<std::string>{"Home"});
+      return;
+    }
+    TMainWebForm saved;
+    QVERIFY(saved.LoadPageFile(folder.File("Kept.pag")));
+    QCOMPARE(saved.Title, std::string("placed work"));
+    QCOMPARE(Names(pages), (std::vector<std::string>{"Home", "Kept"}));
+    QCOMPARE(page.PageName, std::string("Kept"));
+    QCOMPARE(pages.CurrentPageIndex(), 1);
+    QCOMPARE(pages.SelectedIndex(), 1);
+    QVERIFY(!page.Modified);
+  }
+
+  void newAndOpeningAskAboutUnnamedWorkToo() {
+    PageFolder folder;
+    folder.AddPage("Home.pag", "home");
+    TMainWebForm page;
+    ScriptedPrompts prompts;
+    PageCommands pages(page, prompts, folder.Path());
+    pages.LoadPageList();
+    prompts.shown.clear();
+    page.Title = "first work";
+    page.Modified = true;
+    prompts.answers = {PromptAnswer::Yes};
+    prompts.names = {"First", "Second"};
+    pages.New();
+    QCOMPARE(prompts.askedNames.size(), size_t(2));
+    QVERIFY(folder.Has("First.pag"));
+    QVERIFY(folder.Has("Second.pag"));
+    QCOMPARE(Names(pages), (std::vector<std::string>{"Home", "First", "Second"}));
+    QCOMPARE(page.PageName, std::string("Second"));
+
+    // Opening a page over unnamed work asks as well; Cancel keeps the work.
+    PageCommands fresh(page, prompts, folder.Path());
+    fresh.LoadPageList();
+    page.ClearPage();
+    page.PageName.clear();
+    page.Title = "more work";
+    page.Modified = true;
+    prompts.shown.clear();
+    prompts.answers = {PromptAnswer::Cancel};
+    fresh.Choose(0);
+    QCOMPARE(prompts.Texts(), std::vector<std::string>{"Save Changes to file?"});
+    QCOMPARE(page.Title, std::string("more work"));
+    QCOMPARE(fresh.SelectedIndex(), -1);
   }
 
   void missingFolderOrDefaultIsReported() {
@@ -231,11 +353,12 @@ class PageCommandsTest : public QObject {
     QCOMPARE(pages.CurrentPageIndex(), -1);
     QVERIFY(page.PageName.empty());
     QVERIFY(!page.Modified);
-    // Nothing left to save to: neither a question nor a file.
+    // Save has no page to save to; the prompt asks, and No writes nothing.
     page.Modified = true;
     pages.Save();
+    prompts.answers = {PromptAnswer::No};
     QVERIFY(pages.SavePrompt());
-    QCOMPARE(prompts.shown.size(), size_t(1));
+    QCOMPARE(prompts.shown.size(), size_t(2));
     QCOMPARE(QDir(QString::fromStdString(folder.Path())).entryList({"*.pag"}).size(), 0);
   }
 

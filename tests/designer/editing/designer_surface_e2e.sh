@@ -35,6 +35,7 @@ E2E_FAILED_SHOT=$work/failed.png
 e2e_start_designer "$work/designer.log"
 # The designer first asks whether to start its preview server: no.
 e2e_main_window Escape
+e2e_inspector_aside
 sleep 3  # the first show opens the default page after the window is mapped
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT

@@ -136,6 +136,7 @@ started=$(date +%s%N)
 for _ in $(seq 1 100); do e2e_answers "$port" && break; sleep 0.05; done
 e2e_answers "$port" || e2e_fail "the preview server does not listen on port $port"
 echo "preview-e2e: the preview server answered $((($(date +%s%N) - started) / 1000000)) ms after Start server"
+e2e_inspector_aside
 sleep 2  # the first show opens the default page after the window is mapped
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <deque>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "data/connection_string.h"
 #include "inspector/dialogs/add_field_dialog.h"
 #include "inspector/dialogs/connection_string_dialog.h"
 #include "inspector/dialogs/data_preview_dialog.h"
@@ -68,7 +70,13 @@ class ScriptedServices : public DialogServices {
     font.SetStyle(fsItalic);
     return true;
   }
-  std::optional<std::string> ChooseDataLinkFile(QWidget*, const std::string&) override { return std::nullopt; }
+  std::deque<std::string> dataLinkFiles;  // chosen in the file dialog, in turn
+  std::optional<std::string> ChooseDataLinkFile(QWidget*, const std::string&) override {
+    if (dataLinkFiles.empty()) return std::nullopt;
+    std::string f = dataLinkFiles.front();
+    dataLinkFiles.pop_front();
+    return f;
+  }
 };
 
 class DatabaseDialogs : public ::testing::Test {
@@ -268,6 +276,98 @@ TEST_F(DatabaseDialogs, ConnectionStringDialogBuildsAndKeepsDataLinkNames) {
   });
   EXPECT_TRUE(dialogs.EditConnectionString(*conn));
   EXPECT_EQ(conn->ConnectionString(), "FILE NAME=" + link);
+}
+
+TEST_F(DatabaseDialogs, BrowseTakesOnlyDataLinkFilesTheDataLayerReaches) {
+  fs::create_directories(dir / "links");
+  const std::string far = (dir / "links" / "far.udl").string();
+  std::ofstream(far) << "Provider=SQLite;Data Source=/elsewhere.db\n";
+  const std::string near = (dir / "datalinks" / "near.udl").string();
+  std::ofstream(near) << "Provider=SQLite;Data Source=" << db << "\n";
+  ConnectionStringDialog d(services);
+  d.Load("");
+  d.UseDataLinkFile()->click();
+  d.DataLinkFile()->setEditText("kept.udl");
+  services.dataLinkFiles = {far, near};
+  d.Browse();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find("far.udl"), std::string::npos) << services.messages[0];
+  EXPECT_NE(services.messages[0].find("data link folder"), std::string::npos) << services.messages[0];
+  EXPECT_EQ(d.DataLinkFile()->currentText(), "kept.udl");
+  d.Browse();
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(d.DataLinkFile()->currentText(), "near.udl");
+  EXPECT_EQ(ResolveConnectionString(d.Result()).Get({"data source"}), db);
+
+  // A path typed by hand outside the folder keeps the dialog open.
+  d.DataLinkFile()->setEditText(QString::fromStdString(far));
+  d.show();
+  d.Ok();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(services.messages.size(), 2u);
+  d.DataLinkFile()->setEditText("near.udl");
+  d.Ok();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(DatabaseDialogs, BuilderShowsAndKeepsOtherSpellingsOfItsKeys) {
+  const std::string text = "Provider=PostgreSQL;Server=db1;dbname=shop;Username=ann;Pwd=secret";
+  ConnectionBuilderDialog b(text, services);
+  EXPECT_EQ(b.Field("Host")->text(), "db1");
+  EXPECT_EQ(b.Field("Database")->text(), "shop");
+  EXPECT_EQ(b.Field("User ID")->text(), "ann");
+  EXPECT_EQ(b.Field("Password")->text(), "secret");
+  EXPECT_EQ(b.Advanced()->rowCount(), 0);
+  EXPECT_EQ(b.Built(), text);
+  b.Field("Host")->setText("db2");
+  EXPECT_EQ(b.Built(), "Provider=PostgreSQL;Server=db2;dbname=shop;Username=ann;Pwd=secret");
+}
+
+// A cancelled "Custom..." choice leaves the colour as it was; a confirmed
+// one takes the colour picked.
+TEST_F(DatabaseDialogs, ACancelledCustomColourLeavesTheColour) {
+  struct Case {
+    const char* what;
+    int32_t given;
+    std::optional<int32_t> picked;
+    int32_t result;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"a named colour, cancelled", 0x0000FF, std::nullopt, 0x0000FF, false},
+      {"no colour, cancelled", 0x1FFFFFFF, std::nullopt, 0x1FFFFFFF, false},
+      {"a custom colour, cancelled", 0x123456, std::nullopt, 0x123456, false},
+      {"a named colour, picked", 0x0000FF, 0x00ABCDEF, 0x00ABCDEF, true},
+  };
+  for (const Case& c : cases) {
+    auto* grid = new WebDBGrid(&page);
+    TIWDBGridColumn& column = grid->Columns.Add();
+    column.BGColor = c.given;
+    column.Title.BGColor = c.given;
+    GridColumnDialog d(&page, *grid, &column, services);
+    for (ColourBox* box : {d.Colour(), d.TitleColour()}) {
+      std::optional<int32_t> started;
+      box->SetPicker([&](int32_t start) {
+        started = start;
+        return c.picked;
+      });
+      const QString before = box->currentText();
+      // As a user's choice of "Custom...": the list shows it, then tells.
+      box->setCurrentIndex(box->count() - 1);
+      box->activated(box->count() - 1);
+      EXPECT_TRUE(started.has_value()) << c.what;
+      EXPECT_EQ(box->Colour(), c.result) << c.what;
+      if (!c.changed) {
+        EXPECT_EQ(box->currentText(), before) << c.what;
+      }
+    }
+    d.Ok();
+    EXPECT_EQ(d.Result(), c.changed) << c.what;
+    EXPECT_EQ(column.BGColor, c.result) << c.what;
+    EXPECT_EQ(column.Title.BGColor, c.result) << c.what;
+    delete grid;
+  }
 }
 
 TEST_F(DatabaseDialogs, GridColumnsDialogSelectsAddsAndEdits) {

@@ -54,6 +54,17 @@ std::string ConnectionSourceResult(const ConnectionSource& s) {
   return kFilePrefix + JoinPath(DataLinkFolder(), s.dataLinkFile);
 }
 
+std::string DataLinkFileRefusal(const std::string& path) {
+  size_t end = FolderEnd(path);
+  if (end == std::string::npos) return "";
+  std::error_code ec;
+  const auto folder = std::filesystem::weakly_canonical(DataLinkFolder(), ec);
+  const auto chosen = std::filesystem::weakly_canonical(path.substr(0, end), ec);
+  if (!ec && chosen == folder) return "";
+  return "The data link file \"" + path + "\" is not in the data link folder " + DataLinkFolder() +
+         ": only data link files of that folder can be used. Copy the file there and choose it again.";
+}
+
 const std::vector<std::string>& BuilderProviders() {
   static const std::vector<std::string> providers = {"SQLite", "PostgreSQL"};
   return providers;
@@ -61,16 +72,22 @@ const std::vector<std::string>& BuilderProviders() {
 
 namespace {
 
-// The builder's own keys, in the order it writes them.
+// The builder's own keys, in the order it writes them, with the spellings
+// the data layer reads each setting from.
 struct KnownKey {
   const char* key;
   std::string ConnectionFields::*field;
+  std::string ConnectionFields::*spelling;
+  std::initializer_list<const char*> accepted;
   bool postgres;
 };
 const KnownKey kKnown[] = {
-    {"Data Source", &ConnectionFields::dataSource, false}, {"Host", &ConnectionFields::host, true},
-    {"Port", &ConnectionFields::port, true},               {"Database", &ConnectionFields::database, true},
-    {"User ID", &ConnectionFields::userId, true},          {"Password", &ConnectionFields::password, true},
+    {"Data Source", &ConnectionFields::dataSource, &ConnectionFields::dataSourceKey, kSqliteFileKeys, false},
+    {"Host", &ConnectionFields::host, &ConnectionFields::hostKey, kHostKeys, true},
+    {"Port", &ConnectionFields::port, &ConnectionFields::portKey, kPortKeys, true},
+    {"Database", &ConnectionFields::database, &ConnectionFields::databaseKey, kDatabaseKeys, true},
+    {"User ID", &ConnectionFields::userId, &ConnectionFields::userIdKey, kUserKeys, true},
+    {"Password", &ConnectionFields::password, &ConnectionFields::passwordKey, kPasswordKeys, true},
 };
 
 bool IsPostgres(const std::string& provider) { return SameTextNoCase(provider, "PostgreSQL"); }
@@ -79,22 +96,31 @@ bool IsPostgres(const std::string& provider) { return SameTextNoCase(provider, "
 
 ConnectionFields ParseConnectionFields(const std::string& text) {
   ConnectionFields f;
+  const auto pairs = ParseConnectionString(text, true);
   bool pg = false;
-  for (auto& [k, v] : ParseConnectionString(text, true))
+  for (auto& [k, v] : pairs)
     if (SameTextNoCase(k, "provider")) pg = IsPostgres(v);
-  for (auto& [k, v] : ParseConnectionString(text, true)) {
-    if (SameTextNoCase(k, "provider")) {
-      f.provider = v;
-      continue;
+  // Each field takes the pair the data layer reads; a key that only the
+  // other provider's fields hold stays in the advanced table.
+  std::vector<bool> taken(pairs.size(), false);
+  for (const KnownKey& kk : kKnown) {
+    if (kk.postgres != pg) continue;
+    bool found = false;
+    for (const char* accepted : kk.accepted) {
+      for (size_t i = pairs.size(); i-- > 0 && !found;) {
+        if (taken[i] || !SameTextNoCase(pairs[i].first, accepted)) continue;
+        f.*(kk.field) = pairs[i].second;
+        f.*(kk.spelling) = pairs[i].first;
+        taken[i] = found = true;
+      }
+      if (found) break;
     }
-    // A key that only the other provider's fields hold stays in the advanced table.
-    const KnownKey* known = nullptr;
-    for (const KnownKey& kk : kKnown)
-      if (SameTextNoCase(kk.key, k) && kk.postgres == pg) known = &kk;
-    if (known)
-      f.*(known->field) = v;
-    else
-      f.advanced.emplace_back(k, v);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (SameTextNoCase(pairs[i].first, "provider"))
+      f.provider = pairs[i].second;
+    else if (!taken[i])
+      f.advanced.push_back(pairs[i]);
   }
   return f;
 }
@@ -104,7 +130,8 @@ std::string BuildConnectionString(const ConnectionFields& f) {
   if (!f.provider.empty()) pairs.emplace_back("Provider", f.provider);
   bool pg = IsPostgres(f.provider);
   for (const KnownKey& kk : kKnown)
-    if (kk.postgres == pg && !(f.*(kk.field)).empty()) pairs.emplace_back(kk.key, f.*(kk.field));
+    if (kk.postgres == pg && !(f.*(kk.field)).empty())
+      pairs.emplace_back((f.*(kk.spelling)).empty() ? kk.key : f.*(kk.spelling), f.*(kk.field));
   for (auto& [k, v] : f.advanced) {
     std::string key = k;
     key.erase(0, key.find_first_not_of(" \t"));

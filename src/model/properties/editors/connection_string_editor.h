@@ -28,6 +28,10 @@ ConnectionSource LoadConnectionSource(const std::string& initial);
 // The text OK gives: the literal string, "" for an empty file, or
 // "FILE NAME=" with the path (a bare name completed with the folder).
 std::string ConnectionSourceResult(const ConnectionSource& source);
+// The data layer opens data link files of the data link folder only: why a
+// chosen or typed file outside it cannot be used, "" for a file of the folder
+// or a bare name.
+std::string DataLinkFileRefusal(const std::string& path);
 
 // The fields of the builder: the provider, its own settings, and every other
 // key of the string in order, spelled as given.
@@ -38,10 +42,15 @@ struct ConnectionFields {
   // PostgreSQL.
   std::string host, port, database, userId, password;
   std::vector<std::pair<std::string, std::string>> advanced;
+  // The key each setting was read under (any spelling the data layer
+  // accepts), written back the same; empty: the builder's own key.
+  std::string dataSourceKey, hostKey, portKey, databaseKey, userIdKey, passwordKey;
 };
 
 // The providers the data layer opens, as the builder offers them.
 const std::vector<std::string>& BuilderProviders();
+// Each setting is read from the key the data layer would use, in any of its
+// spellings; keys the data layer would pass over stay among the others.
 ConnectionFields ParseConnectionFields(const std::string& text);
 // Throws DataError for an advanced key that is empty or holds ";" or "=".
 std::string BuildConnectionString(const ConnectionFields& fields);

@@ -3,12 +3,17 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/component.h"
 #include "core/text_lines.h"
 #include "data/connection.h"
 #include "data/data_error.h"
+#include "data/field.h"
 #include "data/parameters.h"
 #include "data/query.h"
 #include "data/table.h"
+#include "model/objects/database_objects.h"
+#include "model/page_records.h"
+#include "model/page_stream.h"
 
 namespace mardelle {
 
@@ -39,53 +44,138 @@ size_t LastCodeChar(const std::string& s) {
   return last;
 }
 
-// The query's text with its ":name" parameters as the provider's
-// placeholders, and their values in that order.
-std::string BindQuery(const DbQuery& q, PhysicalConnection& conn, std::vector<Variant>& values) {
-  std::string sql = q.SQLText(), out;
-  size_t at = 0;
-  int n = 0;
-  for (const SqlParamRef& ref : FindSqlParameters(sql)) {
-    out += sql.substr(at, ref.pos - at) + conn.Placeholder(++n);
-    Parameter* p = q.Parameters().FindParam(ref.name);
-    values.push_back(p ? p->Value() : Variant());
-    at = ref.pos + ref.length;
+// The statement without a closing ";" (before blanks and comments only),
+// which would end it inside the paging one.
+std::string WithoutClosingSemicolon(std::string sql) {
+  for (size_t last = LastCodeChar(sql); last != std::string::npos && sql[last] == ';'; last = LastCodeChar(sql))
+    sql.erase(last, 1);
+  return std::string(Trim(sql));
+}
+
+// A copy of a table or query, written and read through its record, owned
+// by nobody and closed: the same properties and fields, linked to the same
+// connection, master and lookup data sets as the data set itself. Parameter
+// values, which the record does not keep, are copied as they are.
+std::unique_ptr<DataSet> TransientCopy(DataSet& ds) {
+  const PageRecordClass* cls = PageRecordClassOf(ds);
+  auto* table = dynamic_cast<WebTable*>(&ds);
+  auto* query = dynamic_cast<WebQuery*>(&ds);
+  if (!cls || (!table && !query)) throw DataError("Only tables and queries can be previewed.");
+  std::unique_ptr<DataSet> copy;
+  if (table)
+    copy = std::make_unique<WebTable>(nullptr);
+  else
+    copy = std::make_unique<WebQuery>(nullptr);
+  PageWriter writer;
+  cls->write(writer, ds);
+  PageReader reader(writer.Bytes());
+  cls->read(reader, *copy);
+  copy->SetConnection(ds.Connection());
+  if (table) {
+    auto& t = static_cast<WebTable&>(*copy);
+    t.ConnectionName.clear();
+    t.MasterName.clear();
+    t.SetMasterSource(table->MasterSource());
+  } else {
+    auto& q = static_cast<WebQuery&>(*copy);
+    q.ConnectionName.clear();
+    q.DataSourceName.clear();
+    q.SetDataSource(query->DataSource());
+    for (int i = 0; i < query->Parameters().Count(); ++i) {
+      const Parameter* p = query->Parameters().Items(i);
+      if (Parameter* to = q.Parameters().FindParam(p->Name())) to->SetValue(p->Value());
+    }
   }
-  out += sql.substr(at);
-  // A closing ";" (before blanks and comments only) would end the statement
-  // inside the paging one.
-  for (size_t last = LastCodeChar(out); last != std::string::npos && out[last] == ';'; last = LastCodeChar(out))
-    out.erase(last, 1);
-  return std::string(Trim(out));
+  for (int i = 0; i < copy->Fields().Count() && i < ds.Fields().Count(); ++i) {
+    Field* f = copy->Fields().Items(i);
+    f->SetOrigin(std::string());
+    f->SetLookupDataSet(ds.Fields().Items(i)->LookupDataSet());
+  }
+  return copy;
+}
+
+int ColumnNamed(const std::vector<ColumnInfo>& columns, int count, const std::string& name) {
+  for (int i = 0; i < count; ++i)
+    if (SameTextNoCase(columns[i].name, name)) return i;
+  return -1;
 }
 
 }  // namespace
 
 ConnectionPool::Lease PreviewRows::Acquire() {
-  if (DbConnection* c = ds_.Connection()) return c->Acquire();
-  if (ds_.ConnectionString().empty()) throw DataError("The data set " + ds_.Name() + " has no connection.");
-  return ConnectionPool::Instance().Acquire(ResolveConnectionString(ds_.ConnectionString()), 15);
+  if (DbConnection* c = copy_->Connection()) return c->Acquire();
+  if (copy_->ConnectionString().empty()) throw DataError("The data set " + copy_->Name() + " has no connection.");
+  return ConnectionPool::Instance().Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
 }
 
-PreviewRows::PreviewRows(DataSet& dataSet) : ds_(dataSet) {
+PreviewRows::PreviewRows(DataSet& dataSet) : copy_(TransientCopy(dataSet)) {
+  if (auto* t = dynamic_cast<DbTable*>(copy_.get()); t && t->TableName().empty())
+    throw DataError("The table " + copy_->Name() + " names no table.");
+  if (auto* q = dynamic_cast<DbQuery*>(copy_.get()); q && Trim(q->SQLText()).empty())
+    throw DataError("The query " + copy_->Name() + " has no SQL text.");
   auto lease = Acquire();
-  if (auto* q = dynamic_cast<DbQuery*>(&ds_)) {
-    select_ = BindQuery(*q, *lease, params_);
-    if (select_.empty()) throw DataError("The query " + ds_.Name() + " has no SQL text.");
-  } else if (auto* t = dynamic_cast<DbTable*>(&ds_)) {
-    if (t->TableName().empty()) throw DataError("The table " + ds_.Name() + " names no table.");
-    select_ = "SELECT * FROM " + lease->QuoteTable(ResolveTableName(*lease, t->TableName()));
-  } else {
-    throw DataError("Only tables and queries can be previewed.");
-  }
+  DataSet::OpeningStatement statement = copy_->StatementToOpen(*lease);
+  select_ = WithoutClosingSemicolon(statement.sql);
+  params_ = std::move(statement.params);
   columns_ = lease->Describe(select_);
   if (columns_.empty())
-    throw DataError("The statement of " + ds_.Name() + " returns no rows, so there is nothing to preview.");
+    throw DataError("The statement of " + copy_->Name() + " returns no rows, so there is nothing to preview.");
+  // Counting runs it inside another statement, which only a plain read survives.
   QueryResult count = lease->Execute("SELECT COUNT(*) FROM (" + Inner() + ") preview_rows", params_, 1, true);
   if (!count.rows.empty() && !count.rows[0].empty()) {
     const Variant& v = count.rows[0][0];
     rowCount_ = v.kind() == Variant::Kind::Integer ? v.AsInt() : std::atoll(v.ToText().c_str());
   }
+  if (copy_->MaxRecords() > 0 && rowCount_ > copy_->MaxRecords()) rowCount_ = copy_->MaxRecords();
+
+  // The fields the opened data set would have: its persistent ones, else
+  // one for each result column but the keys the statement adds.
+  const int fieldColumns = static_cast<int>(columns_.size()) - statement.keyColumns;
+  const FieldList& fields = copy_->Fields();
+  if (fields.Count() == 0) {
+    for (int i = 0; i < fieldColumns; ++i) shown_.push_back({columns_[i].name, i, nullptr, {}});
+    return;
+  }
+  for (int i = 0; i < fields.Count(); ++i) {
+    const Field* f = fields.Items(i);
+    Shown s{f->FieldName(), -1, f, {}};
+    if (f->FieldKind() == FieldKind::Data) {
+      s.column = ColumnNamed(columns_, fieldColumns, f->FieldName());
+      if (s.column < 0) throw DataError("Field \"" + f->FieldName() + "\" not found in " + copy_->Name() + ".");
+    } else if (f->FieldKind() == FieldKind::Lookup) {
+      for (const std::string& key : SplitFieldNames(f->KeyFields()))
+        s.keyColumns.push_back(ColumnNamed(columns_, fieldColumns, key));
+    }
+    shown_.push_back(std::move(s));
+  }
+}
+
+PreviewRows::~PreviewRows() = default;
+
+std::string PreviewRows::CellText(const Shown& shown, const std::vector<Variant>& row) const {
+  auto value = [&](int column, uint8_t type) -> Variant {
+    if (column < 0 || column >= static_cast<int>(row.size())) return Variant();
+    Variant v = row[column];
+    if (v.IsNull()) return v;
+    if (auto c = v.TryConvertTo(columns_[column].type)) v = std::move(*c);
+    if (type != columns_[column].type)
+      if (auto c = v.TryConvertTo(type)) v = std::move(*c);
+    return v;
+  };
+  Variant v;
+  if (shown.field && shown.field->FieldKind() == FieldKind::Lookup) {
+    // As the opened data set does: through the lookup data set while it is open.
+    DataSet* lookup = shown.field->LookupDataSet();
+    if (!lookup || !lookup->Active()) return "";
+    std::vector<Variant> keys;
+    for (int column : shown.keyColumns) keys.push_back(value(column, column < 0 ? 0 : columns_[column].type));
+    v = lookup->Lookup(shown.field->LookupKeyFields(), keys, shown.field->LookupResultField());
+  } else if (shown.field && shown.field->FieldKind() != FieldKind::Data) {
+    return "";
+  } else {
+    v = value(shown.column, shown.field ? shown.field->DataType() : columns_[shown.column].type);
+  }
+  return v.kind() == Variant::Kind::Bytes ? "(Blob)" : v.ToText();
 }
 
 // On lines of its own, so that a closing "--" comment ends before the paging text.
@@ -107,8 +197,8 @@ PreviewRows::Page& PreviewRows::PageOf(int64_t row) {
   page.rows.reserve(r.rows.size());
   for (const Row& values : r.rows) {
     std::vector<std::string> texts;
-    texts.reserve(values.size());
-    for (const Variant& v : values) texts.push_back(v.kind() == Variant::Kind::Bytes ? "(Blob)" : v.ToText());
+    texts.reserve(shown_.size());
+    for (const Shown& shown : shown_) texts.push_back(CellText(shown, values));
     page.rows.push_back(std::move(texts));
   }
   pages_.push_front(std::move(page));
