@@ -1,43 +1,18 @@
 #include "model/properties/editors/data_preview.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "core/text_lines.h"
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/parameters.h"
+#include "data/plain_read.h"
 #include "data/query.h"
 #include "data/table.h"
 
 namespace mardelle {
 
 namespace {
-
-// The position of the last character that is neither a blank nor inside a
-// comment or quoted text, or npos.
-size_t LastCodeChar(const std::string& s) {
-  size_t last = std::string::npos, i = 0, n = s.size();
-  while (i < n) {
-    char c = s[i];
-    if (c == '\'' || c == '"') {
-      size_t end = s.find(c, i + 1);
-      while (end != std::string::npos && end + 1 < n && s[end + 1] == c) end = s.find(c, end + 2);
-      last = end == std::string::npos ? n - 1 : end;
-      i = end == std::string::npos ? n : end + 1;
-    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      size_t end = s.find('\n', i);
-      i = end == std::string::npos ? n : end + 1;
-    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      size_t end = s.find("*/", i + 2);
-      i = end == std::string::npos ? n : end + 2;
-    } else {
-      if (!std::isspace(static_cast<unsigned char>(c))) last = i;
-      ++i;
-    }
-  }
-  return last;
-}
 
 // The query's text with its ":name" parameters as the provider's
 // placeholders, and their values in that order.
@@ -52,19 +27,23 @@ std::string BindQuery(const DbQuery& q, PhysicalConnection& conn, std::vector<Va
     at = ref.pos + ref.length;
   }
   out += sql.substr(at);
-  // A closing ";" (before blanks and comments only) would end the statement
-  // inside the paging one.
-  for (size_t last = LastCodeChar(out); last != std::string::npos && out[last] == ';'; last = LastCodeChar(out))
-    out.erase(last, 1);
-  return std::string(Trim(out));
+  // A closing ";" would end the statement inside the paging one.
+  return std::string(Trim(WithoutClosingSemicolons(std::move(out))));
 }
 
 }  // namespace
 
 ConnectionPool::Lease PreviewRows::Acquire() {
-  if (DbConnection* c = ds_.Connection()) return c->Acquire();
-  if (ds_.ConnectionString().empty()) throw DataError("The data set " + ds_.Name() + " has no connection.");
-  return ConnectionPool::Instance().Acquire(ResolveConnectionString(ds_.ConnectionString()), 15);
+  ConnectionPool::Lease lease;
+  if (DbConnection* c = ds_.Connection())
+    lease = c->Acquire();
+  else if (ds_.ConnectionString().empty())
+    throw DataError("The data set " + ds_.Name() + " has no connection.");
+  else
+    lease = ConnectionPool::Instance().Acquire(ResolveConnectionString(ds_.ConnectionString()), 15);
+  // A pooled connection keeps the timeout its last user set.
+  lease->SetCommandTimeout(ds_.CommandTimeout());
+  return lease;
 }
 
 PreviewRows::PreviewRows(DataSet& dataSet) : ds_(dataSet) {
