@@ -21,9 +21,17 @@ void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
   // A data set left closed leaves its connection as it was, too.
   DbConnection* connection = ds.Connection();
   bool wasConnected = connection && connection->Connected();
+  const auto began = std::chrono::steady_clock::now();
   try {
     ds.CheckPlainRead();
     ds.Open();
+  } catch (const DataError&) {
+    if (connection && !wasConnected) connection->SetConnected(false);
+    // The provider's own words do not say which data set ran out of time.
+    if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(kDesignTimeSeconds))
+      throw DataError("\"" + ds.Name() + "\" is left closed: reading it took longer than " +
+                      std::to_string(kDesignTimeSeconds) + " seconds.");
+    throw;
   } catch (...) {
     if (connection && !wasConnected) connection->SetConnected(false);
     throw;

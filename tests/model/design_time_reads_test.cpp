@@ -134,7 +134,7 @@ TEST_F(DesignTimeReadsTest, ReadsThatTakeTooLongAreLeftClosed) {
   std::string bytes = PageWith({kLongCount, kLongCount, "SELECT * FROM books"});
   TMainWebForm page;
   std::string error = Load(page, bytes);
-  EXPECT_NE(error.find("timeout"), std::string::npos) << error;
+  EXPECT_EQ(error, "\"Query1\" is left closed: reading it took longer than 2 seconds.");
   ASSERT_TRUE(Query(page, 1) && Query(page, 2) && Query(page, 3));
   EXPECT_FALSE(Query(page, 1)->Active());
   // The first used up the time for the page's data sets.
