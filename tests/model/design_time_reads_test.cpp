@@ -53,11 +53,18 @@ class DesignTimeReadsTest : public ::testing::Test {
   }
 
   // A page holding one query per statement, each saved open with no timeout.
-  std::string PageWith(const std::vector<std::string>& statements) {
+  std::string PageWith(const std::vector<std::string>& statements, bool withTable = false) {
     TMainWebForm page;
     auto* conn = new WebDBConnection(&page);
     conn->SetName("Conn");
     conn->SetConnectionString("Provider=SQLite;Data Source=" + db);
+    if (withTable) {
+      auto* t = new WebTable(&page);
+      t->SetName("Books");
+      t->SetConnection(conn);
+      t->SetTableName("books");
+      t->HeldActive = true;
+    }
     for (size_t i = 0; i < statements.size(); ++i) {
       auto* q = new WebQuery(&page);
       q->SetName("Query" + std::to_string(i + 1));
@@ -108,9 +115,12 @@ TEST_F(DesignTimeReadsTest, StatementsThatChangeDataAreNeverRun) {
 }
 
 TEST_F(DesignTimeReadsTest, PlainReadsOpenWithinTheRowCap) {
-  std::string bytes = PageWith({"SELECT * FROM books;", kFiveThousand});
+  std::string bytes = PageWith({"SELECT * FROM books;", kFiveThousand}, true);
   TMainWebForm page;
   EXPECT_EQ(Load(page, bytes), "");
+  auto* table = dynamic_cast<WebTable*>(page.FindComponentExact("Books"));
+  ASSERT_TRUE(table && table->Active());
+  EXPECT_EQ(table->RecordCount(), 23);
   ASSERT_TRUE(Query(page, 1) && Query(page, 2));
   ASSERT_TRUE(Query(page, 1)->Active());
   EXPECT_EQ(Query(page, 1)->RecordCount(), 23);
