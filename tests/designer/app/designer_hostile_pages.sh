@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens pages that attack the designer in the real program on a virtual
 # display, one run per attack, under /usr/bin/time: queries saved open that
-# read without end, a query saved open that deletes, a label with a caption
+# read without end, a query saved open that deletes (both also copied and
+# pasted back), a label with a caption
 # of 64 MB and 256 MB, and a page of the largest size. Each run must show the
 # window and end cleanly, the table of books must keep its 23 rows, and the
 # page file must not change by being looked at. Prints one line per attack:
@@ -27,7 +28,7 @@ e2e_fresh_dir "$work"
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
-designer=$1 shot=$2 log=$3 timing=$4
+designer=$1 shot=$2 log=$3 timing=$4 paste=${5:-}
 E2E_FAILED_SHOT=${shot%.png}-stuck.png
 start=$(date +%s.%N)
 /usr/bin/time -v -o "$timing.time" "$designer" >"$log" 2>&1 &
@@ -54,15 +55,40 @@ echo "${box:+message}" >"$timing.box"
 e2e_main_window Escape
 sleep 2
 import -window root "$shot"
+if [[ -n $paste ]]; then
+  # The page's selected queries copied and pasted back: the paste reopens
+  # them as a page load does, and says which it left closed.
+  xdotool windowfocus --sync "$window" key ctrl+c
+  sleep 0.5
+  pasted=$(date +%s.%N)
+  xdotool key ctrl+v
+  box=$(e2e_window_named Error 20)
+  [[ -n $box ]] || e2e_fail "pasting the queries gave no message"
+  echo "$(date +%s.%N) - $pasted" | bc >"$timing.paste"
+  import -window root "${shot%.png}-paste.png"
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+fi
 xdotool windowfocus --sync "$window" key ctrl+alt+e
+if [[ -n $paste ]]; then
+  # The pasted copies are not saved.
+  ask=$(e2e_window_named Exit 10)
+  [[ -n $ask ]] || e2e_fail "Exit did not ask about the changed page"
+  xdotool windowfocus --sync "$ask" key n
+fi
 e2e_await_exit
 INNER
 
 books() { sqlite3 "$1/data/shop.db" 'SELECT count(*) FROM books'; }
 
+# run NAME [paste] KIND [MB]
 run() {
-  local name=$1
+  local name=$1 paste=
   shift
+  if [[ $1 == paste ]]; then
+    paste=paste
+    shift
+  fi
   local site=$work/$name
   "$maker" "$site" "$@"
   local page=$site/pages/Hostile.pag before
@@ -74,7 +100,7 @@ run() {
     rm -f "$work/$name.timing"
     if MARDELLE_SYSTEM_DIR=$site/system QT_QPA_PLATFORM=xcb \
       xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$designer" "$work/$name.png" \
-      "$work/$name.log" "$work/$name.timing"; then
+      "$work/$name.log" "$work/$name.timing" "$paste"; then
       break
     fi
     grep -q "could not connect to display" "$work/$name.log" && ((try < 3)) || exit 1
@@ -89,12 +115,13 @@ run() {
   fi
   local rss
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/$name.timing.time")
-  printf '%s: window after %.2f s, peak %d MB, %s\n' "$name" "$(cat "$work/$name.timing")" $((rss / 1024)) \
-    "$(if [[ -s $work/$name.timing.box && $(cat "$work/$name.timing.box") == message ]]; then echo "a message"; else echo "no message"; fi)"
+  printf '%s: window after %.2f s, peak %d MB, %s%s\n' "$name" "$(cat "$work/$name.timing")" $((rss / 1024)) \
+    "$(if [[ -s $work/$name.timing.box && $(cat "$work/$name.timing.box") == message ]]; then echo "a message"; else echo "no message"; fi)" \
+    "$(if [[ -n $paste ]]; then printf ', paste answered after %.2f s' "$(cat "$work/$name.timing.paste")"; fi)"
 }
 
-run endless endless
-run delete delete
+run endless paste endless
+run delete paste delete
 run caption64 caption 64
 run caption256 caption 256
 run huge huge
