@@ -124,7 +124,6 @@ class DataSet : public Component {
     int32_t rows = 0;
     int32_t seconds = 0;
   };
-  const ReadBounds& Bounds() const { return bounds_; }
   void SetBounds(const ReadBounds& b) { bounds_ = b; }
   // Throws DataError unless the statement that fetches the rows is a plain
   // read: one that stands as a subquery. It is prepared, never run.

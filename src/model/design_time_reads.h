@@ -14,8 +14,9 @@ class DataSet;
 constexpr int32_t kDesignTimeRows = 1000;
 constexpr int32_t kDesignTimeSeconds = 2;
 
-// The reopening of one page load or one paste: together they take about
-// kDesignTimeSeconds; a data set whose turn comes later is left closed.
+// The reopening of one page load or one paste. Each read stops after
+// kDesignTimeSeconds, and no data set starts once that long has gone by, so
+// together they hold the window for twice that at most.
 class DesignTimeReads {
  public:
   DesignTimeReads() : start_(std::chrono::steady_clock::now()) {}
