@@ -2,8 +2,8 @@
 # Opens pages that attack the designer in the real program on a virtual
 # display, one run per attack, under /usr/bin/time: queries saved open that
 # read without end, a query saved open that deletes (both also copied and
-# pasted back), a label with a caption
-# of 64 MB and 256 MB, and a page of the largest size. Each run must show the
+# pasted back), a label with a caption of 64 MB and 256 MB (also shown in the
+# inspector), and a page of the largest size. Each run must show the
 # window and end cleanly, the table of books must keep its 23 rows, and the
 # page file must not change by being looked at. Prints one line per attack:
 # seconds to the window, the peak resident size and the message shown.
@@ -28,7 +28,7 @@ e2e_fresh_dir "$work"
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
-designer=$1 shot=$2 log=$3 timing=$4 paste=${5:-}
+designer=$1 shot=$2 log=$3 timing=$4 mode=${5:-}
 E2E_FAILED_SHOT=${shot%.png}-stuck.png
 start=$(date +%s.%N)
 /usr/bin/time -v -o "$timing.time" "$designer" >"$log" 2>&1 &
@@ -55,7 +55,17 @@ echo "${box:+message}" >"$timing.box"
 e2e_main_window Escape
 sleep 2
 import -window root "$shot"
-if [[ -n $paste ]]; then
+if [[ $mode == inspect ]]; then
+  # The selected object's rows in the inspector.
+  asked=$(date +%s.%N)
+  xdotool windowfocus --sync "$window" key ctrl+o
+  inspector=$(e2e_window_named 'Object Inspector' 60)
+  [[ -n $inspector ]] || e2e_fail "the inspector did not appear"
+  echo "$(date +%s.%N) - $asked" | bc >"$timing.inspect"
+  sleep 1
+  import -window root "${shot%.png}-inspector.png"
+fi
+if [[ $mode == paste ]]; then
   # The page's selected queries copied and pasted back: the paste reopens
   # them as a page load does, and says which it left closed.
   xdotool windowfocus --sync "$window" key ctrl+c
@@ -70,7 +80,7 @@ if [[ -n $paste ]]; then
   sleep 0.5
 fi
 xdotool windowfocus --sync "$window" key ctrl+alt+e
-if [[ -n $paste ]]; then
+if [[ $mode == paste ]]; then
   # The pasted copies are not saved.
   ask=$(e2e_window_named Exit 10)
   [[ -n $ask ]] || e2e_fail "Exit did not ask about the changed page"
@@ -81,12 +91,12 @@ INNER
 
 books() { sqlite3 "$1/data/shop.db" 'SELECT count(*) FROM books'; }
 
-# run NAME [paste] KIND [MB]
+# run NAME [paste|inspect] KIND [MB]
 run() {
-  local name=$1 paste=
+  local name=$1 mode=
   shift
-  if [[ $1 == paste ]]; then
-    paste=paste
+  if [[ $1 == paste || $1 == inspect ]]; then
+    mode=$1
     shift
   fi
   local site=$work/$name
@@ -100,7 +110,7 @@ run() {
     rm -f "$work/$name.timing"
     if MARDELLE_SYSTEM_DIR=$site/system QT_QPA_PLATFORM=xcb \
       xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$designer" "$work/$name.png" \
-      "$work/$name.log" "$work/$name.timing" "$paste"; then
+      "$work/$name.log" "$work/$name.timing" "$mode"; then
       break
     fi
     grep -q "could not connect to display" "$work/$name.log" && ((try < 3)) || exit 1
@@ -117,12 +127,15 @@ run() {
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/$name.timing.time")
   printf '%s: window after %.2f s, peak %d MB, %s%s\n' "$name" "$(cat "$work/$name.timing")" $((rss / 1024)) \
     "$(if [[ -s $work/$name.timing.box && $(cat "$work/$name.timing.box") == message ]]; then echo "a message"; else echo "no message"; fi)" \
-    "$(if [[ -n $paste ]]; then printf ', paste answered after %.2f s' "$(cat "$work/$name.timing.paste")"; fi)"
+    "$(case $mode in
+      paste) printf ', paste answered after %.2f s' "$(cat "$work/$name.timing.paste")" ;;
+      inspect) printf ', inspector after %.2f s' "$(cat "$work/$name.timing.inspect")" ;;
+    esac)"
 }
 
 run endless paste endless
 run delete paste delete
-run caption64 caption 64
-run caption256 caption 256
+run caption64 inspect caption 64
+run caption256 inspect caption 256
 run huge huge
 echo "designer-hostile: passed"
