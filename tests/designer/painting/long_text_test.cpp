@@ -39,6 +39,12 @@ TEST(LongText, ShownTextReachesTheClipAndNoFurther) {
   EXPECT_EQ(ShownText("short", 0, 100), "short");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long PeakKilobytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -77,7 +83,11 @@ TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
     QImage painted = PaintSurface(longPage, SurfaceOptions{});
     long grown = PeakKilobytes() - before;
     EXPECT_TRUE(painted == expected) << c.what;
-    EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
+    // The address sanitizer keeps freed blocks resident for a while: its
+    // figures say nothing of the program's own.
+    if (!kAddressSanitizer) {
+      EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
+    }
   }
 }
 
