@@ -90,6 +90,13 @@ bash tests/designer/editing/designer_surface_e2e.sh build/debug
 passed=$((passed + 1))
 details+=("designer surface end-to-end passed;")
 
+step="designer hostile pages"
+# Pages that read without end, delete, or hold huge texts and sizes, opened
+# in the real designer under /usr/bin/time; its figures go to the log.
+bash tests/designer/app/designer_hostile_pages.sh build/debug
+passed=$((passed + 1))
+details+=("designer hostile pages passed;")
+
 step="inspector end-to-end"
 # The inspector edits a page in the designer; Chromium shows the saved change.
 bash tests/inspector/inspector_e2e.sh build/debug

@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/data_error.h"
+#include "data/plain_read.h"
 
 namespace mardelle {
 
@@ -27,6 +28,14 @@ void FieldList::Clear() {
 }
 
 // ---- DataSet ----
+
+namespace {
+// The smaller of two limits where 0 stands for none.
+int32_t Tighter(int32_t own, int32_t bound) {
+  if (bound <= 0) return own;
+  return own > 0 ? std::min(own, bound) : bound;
+}
+}  // namespace
 
 DataSet::DataSet(Component* owner) : Component(owner) {}
 
@@ -75,8 +84,14 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
   } else {
     throw DataError(DisplayName() + " has no connection.");
   }
-  lease->SetCommandTimeout(commandTimeout_);
+  lease->SetCommandTimeout(Tighter(commandTimeout_, bounds_.seconds));
   return lease;
+}
+
+void DataSet::CheckPlainRead() {
+  auto lease = AcquireConnection();
+  if (!IsPlainRead(*lease, BuildSelect(*lease).sql))
+    throw DataError(DisplayName() + " is left closed: its statement is not a plain read.");
 }
 
 Row DataSet::NormalizeRow(Row row) const {
@@ -99,7 +114,7 @@ void DataSet::Open() {
   {
     auto lease = AcquireConnection();
     Command cmd = BuildSelect(*lease);
-    result = lease->Execute(cmd.sql, cmd.params, maxRecords_, true);
+    result = lease->Execute(cmd.sql, cmd.params, Tighter(maxRecords_, bounds_.rows), true);
   }
   columns_ = std::move(result.columns);
   rows_ = std::move(result.rows);
@@ -474,7 +489,7 @@ void DataSet::Refresh() {
   {
     auto lease = AcquireConnection();
     Command cmd = BuildSelect(*lease);
-    result = lease->Execute(cmd.sql, cmd.params, maxRecords_, true);
+    result = lease->Execute(cmd.sql, cmd.params, Tighter(maxRecords_, bounds_.rows), true);
   }
   if (result.columns.size() != columns_.size())
     throw DataError("The columns of " + DisplayName() + " changed; close and open it again.");

@@ -117,6 +117,18 @@ class DataSet : public Component {
   int32_t MaxRecords() const { return maxRecords_; }
   void SetMaxRecords(int32_t n);
 
+  // Bounds that every later open and command keeps to, tighter than the data
+  // set's own MaxRecords and CommandTimeout where those allow more (0: none).
+  // The designer sets them on the data sets of a page it reads.
+  struct ReadBounds {
+    int32_t rows = 0;
+    int32_t seconds = 0;
+  };
+  void SetBounds(const ReadBounds& b) { bounds_ = b; }
+  // Throws DataError unless the statement that fetches the rows is a plain
+  // read: one that stands as a subquery. It is prepared, never run.
+  void CheckPlainRead();
+
   bool AutoCalcFields() const { return autoCalcFields_; }
   void SetAutoCalcFields(bool b) { autoCalcFields_ = b; }
   int32_t CacheSize() const { return cacheSize_; }
@@ -228,6 +240,7 @@ class DataSet : public Component {
   bool notifying_ = false;
 
   int32_t maxRecords_ = 0;
+  ReadBounds bounds_;
   bool autoCalcFields_ = true;
   int32_t cacheSize_ = 1;
   int32_t commandTimeout_ = 30;

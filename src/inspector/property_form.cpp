@@ -12,9 +12,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "core/component.h"
 #include "core/text_lines.h"
+#include "designer/painting/long_text.h"
 #include "inspector/cell_editor.h"
 #include "inspector/object_combo.h"
 #include "inspector/object_list_items.h"
@@ -29,6 +31,15 @@ namespace mardelle {
 namespace {
 
 QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A cell shows the start of a long value: the grid lays out and elides all
+// the text it is given, which for a value of megabytes takes a minute.
+constexpr size_t kLongestCellBytes = 1024;
+QString CellText(const std::string& s) {
+  if (s.size() <= kLongestCellBytes) return FromStd(s);
+  std::string_view start = Utf8Prefix(s, kLongestCellBytes);
+  return QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size())) + QChar(0x2026);
+}
 
 std::string ToStd(const QString& s) {
   const QByteArray b = s.toUtf8();
@@ -250,7 +261,7 @@ void TPropertyForm::FillGrid() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         ValueListEditor1->setItem(i, column, item);
       }
-      item->setText(FromStd(column == 0 ? rows_->Row(i).Name : rows_->Cell(i)));
+      item->setText(CellText(column == 0 ? rows_->Row(i).Name : rows_->Cell(i)));
     }
   }
   status1_->setText(QString::number(count));
@@ -270,7 +281,7 @@ void TPropertyForm::SyncCells() {
   FUpdating = true;
   const int count = std::min(rows_->RowCount(), ValueListEditor1->rowCount());
   for (int i = 0; i < count; ++i) {
-    const QString text = FromStd(rows_->Cell(i));
+    const QString text = CellText(rows_->Cell(i));
     if (QTableWidgetItem* item = ValueListEditor1->item(i, 1); item && item->text() != text) item->setText(text);
   }
   if (editor_ && editorRow_ < count) editor_->SetText(FromStd(rows_->Cell(editorRow_)));

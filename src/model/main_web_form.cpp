@@ -6,9 +6,11 @@
 #include "core/settings_file.h"
 #include "model/access.h"
 #include "model/data_io_error.h"
+#include "model/design_time_reads.h"
 #include "model/objects/database_objects.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
+#include "model/run_mode.h"
 #include "web/application.h"
 #include "web/control.h"
 
@@ -298,6 +300,23 @@ void LinkMaster(TMainWebForm& page, Set set) {
   }
 }
 
+// A data set the designer leaves closed keeps its saved byte.
+template <class C>
+void ApplySavedState(C& ds, bool designTime, DesignTimeReads& reads) {
+  if (!designTime) {
+    ds.SetActive(ds.SavedActive);
+    return;
+  }
+  auto hold = [&ds] { ds.HeldActive = ds.SavedActive && !ds.Active(); };
+  try {
+    reads.Apply(ds, ds.SavedActive);
+  } catch (...) {
+    hold();
+    throw;
+  }
+  hold();
+}
+
 }  // namespace
 
 void TMainWebForm::ResolveLinks() {
@@ -316,12 +335,15 @@ void TMainWebForm::ResolveLinks() {
     }
   }
   // Every data set of the page takes its saved state, also when one fails.
+  // In the designer the page is input from elsewhere: see DesignTimeReads.
+  const bool designTime = !RunningInServer && !Session();
+  DesignTimeReads reads;
   std::exception_ptr first;
   for (int i = 0; i < ComponentCount(); ++i) {
     Component* c = Components(i);
     try {
-      if (auto* t = dynamic_cast<WebTable*>(c)) t->SetActive(t->SavedActive);
-      if (auto* q = dynamic_cast<WebQuery*>(c)) q->SetActive(q->SavedActive);
+      if (auto* t = dynamic_cast<WebTable*>(c)) ApplySavedState(*t, designTime, reads);
+      if (auto* q = dynamic_cast<WebQuery*>(c)) ApplySavedState(*q, designTime, reads);
     } catch (...) {
       if (!first) first = std::current_exception();
     }

@@ -239,6 +239,34 @@ TEST_P(ProviderTest, ANumberThatIsNotFiniteIsRefused) {
   t->Cancel();
 }
 
+// Only a statement that can stand as a subquery counts as a plain read; the
+// check prepares it and runs nothing.
+TEST_P(ProviderTest, OnlyPlainReadsPassThePlainReadCheck) {
+  struct Case {
+    std::string sql;
+    bool plain;
+  } cases[] = {
+      {"SELECT * FROM customers", true},
+      {"SELECT name FROM customers WHERE id = :id;  -- closing remark", true},
+      {"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) SELECT x FROM n", true},
+      {"DELETE FROM orders RETURNING id", false},
+      {"UPDATE customers SET name = 'x' RETURNING id", false},
+      {"INSERT INTO customers(id, name) VALUES(99, 'x') RETURNING id", false},
+      {"WITH gone AS (DELETE FROM orders RETURNING id) SELECT * FROM gone", false},
+      {"SELECT 1; DELETE FROM orders", false},
+  };
+  int orders = Count("orders"), customers = Count("customers");
+  for (const Case& c : cases) {
+    auto q = Query(c.sql);
+    if (c.plain)
+      EXPECT_NO_THROW(q->CheckPlainRead()) << c.sql;
+    else
+      EXPECT_THROW(q->CheckPlainRead(), DataError) << c.sql;
+  }
+  EXPECT_EQ(Count("orders"), orders);
+  EXPECT_EQ(Count("customers"), customers);
+}
+
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;

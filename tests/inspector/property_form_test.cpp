@@ -58,6 +58,20 @@ TEST_F(InspectorWindow, CommitMatrixOfTypedCells) {
   }
 }
 
+// A value of megabytes shows its start in the grid; the object keeps it whole.
+TEST_F(InspectorWindow, AHugeValueShowsItsStart) {
+  auto* edit = Add<WebEdit>("Edit1");
+  edit->Text = "\xC3\xA9" + std::string(16 << 20, 'x');
+  Show(edit);
+  QString shown = Cell("Text");
+  EXPECT_LE(shown.size(), 1025);
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("\xC3\xA9xxx")));
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_EQ(edit->Text.size(), (16u << 20) + 2);
+  GoTo("Name");
+  ExpectUntouched("a huge value looked at");
+}
+
 TEST_F(InspectorWindow, LeavingTheGridCommitsOnlyAnEditedCell) {
   auto* edit = Add<WebEdit>("Edit1");
   Show(edit);

@@ -192,6 +192,26 @@ TEST_F(DataRows, ActiveOpensAndKeepsTheSavedFlag) {
   EXPECT_TRUE(titles->Active());
 }
 
+// A query the designer left closed is saved open until the user says otherwise.
+TEST_F(DataRows, ActiveRowDecidesForAHeldDataSet) {
+  titles->SavedActive = true;
+  titles->HeldActive = true;
+  int row = Show(titles, "Active");
+  EXPECT_EQ(grid.Cell(row), "False");
+  grid.ChangeCell(row, "False");
+  EXPECT_FALSE(titles->HeldActive);
+  EXPECT_FALSE(titles->SavedActive);
+  EXPECT_TRUE(page.Modified);
+
+  books->HeldActive = true;
+  books->SavedActive = true;
+  row = Show(books, "Active");
+  grid.ChangeCell(row, "True");
+  EXPECT_TRUE(books->Active());
+  EXPECT_FALSE(books->HeldActive);
+  EXPECT_TRUE(books->SavedActive);
+}
+
 TEST_F(DataRows, OpenDataSetsRefuseTableNameAndMaxRecords) {
   authors->Open();
   int name = Show(authors, "TableName");

@@ -378,6 +378,8 @@ void MainWindow::ResetPalette() {
 bool MainWindow::GridShown() const { return actions_.at(Command::DisplayGrid)->isChecked(); }
 
 void MainWindow::ResetSurface() {
+  // The old picture goes first: two of the largest would be twice the memory.
+  surface_->TakePicture();
   surface_->SetPicture(::mardelle::ResetSurface(*page_));
   RepaintSurface();
   scrollBox_->ensureVisible(0, 0);
@@ -386,7 +388,10 @@ void MainWindow::ResetSurface() {
 void MainWindow::RepaintSurface() {
   FitObjectSizes(*page_);
   QImage picture = surface_->TakePicture();
-  if (picture.size() != SurfacePictureSize(*page_)) picture = ::mardelle::ResetSurface(*page_);
+  if (picture.size() != SurfacePictureSize(*page_)) {
+    picture = QImage();
+    picture = ::mardelle::ResetSurface(*page_);
+  }
   SurfaceOptions options;
   options.displayGrid = GridShown();
   ::mardelle::RepaintSurface(picture, *page_, options);

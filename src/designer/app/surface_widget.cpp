@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace mardelle::designer {
@@ -23,9 +24,11 @@ void SurfaceWidget::SetPicture(QImage picture) {
   update();
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+  // Only the part being shown: the picture can be far larger than the view.
   QPainter g(this);
-  g.drawImage(0, 0, picture_);
+  const QRect shown = event->rect();
+  g.drawImage(shown.topLeft(), picture_, shown);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/text_lines.h"
+#include "designer/painting/long_text.h"
 #include "designer/painting/surface_fonts.h"
 #include "model/objects/text_input_objects.h"
 
@@ -14,10 +15,6 @@ namespace {
 int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-QString Measured(const std::string& line) {
-  return line.empty() ? QStringLiteral(" ") : QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ std::vector<std::string> RadioGroupLines(const WebRadioGroup& group) {
 LinesExtent MeasureLines(const std::vector<std::string>& lines, const QFontMetrics& metrics) {
   LinesExtent e;
   for (const std::string& line : lines) {
-    e.widest = std::max<int64_t>(e.widest, metrics.horizontalAdvance(Measured(line)));
+    e.widest = std::max<int64_t>(e.widest, TextAdvance(metrics, line.empty() ? std::string_view(" ") : line));
     e.totalHeight += metrics.height();
   }
   return e;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "designer/painting/long_text.h"
 #include "designer/painting/text_pictures.h"
 
 namespace mardelle {
@@ -87,14 +88,19 @@ void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, const std::st
   // is not laid out at all.
   int64_t reach = metrics_->height();
   if (at.x > area->right() + reach || at.y > area->bottom() + reach || at.y + 2 * reach < area->top()) return;
-  if (at.x + TextWidth(text) + reach < area->left()) return;
+  // Only the start that can reach the clip's right edge is laid out.
+  std::string_view start = ShownText(text, at.x, int64_t{area->right()} + 1 + reach);
+  std::string cut;
+  if (start.size() < text.size()) cut = start;
+  const std::string& drawn = start.size() < text.size() ? cut : text;
+  if (drawn.empty() || at.x + TextWidth(drawn) + reach < area->left()) return;
 
-  const TextPicture& kept = ThreadTextPictures().Picture(font_, fontKey_, *metrics_, textColor_, text);
+  const TextPicture& kept = ThreadTextPictures().Picture(font_, fontKey_, *metrics_, textColor_, drawn);
   if (kept.picture.isNull()) {
     painter_.setClipRect(*area);
     painter_.setPen(textColor_);
     painter_.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + metrics_->ascent()),
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                      QString::fromUtf8(drawn.data(), static_cast<qsizetype>(drawn.size())));
     painter_.setClipping(false);
     return;
   }

@@ -1,6 +1,7 @@
 #include "designer/painting/surface_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "designer/painting/object_painters.h"
 #include "designer/painting/selection_handles.h"
@@ -52,8 +53,15 @@ void PaintAllObjects(SurfaceCanvas& canvas, const TMainWebForm& page) {
 }  // namespace
 
 QSize SurfacePictureSize(const TMainWebForm& page) {
-  auto side = [](int64_t client) { return static_cast<int>(std::clamp<int64_t>(client + 3, 1, kLargestSurfaceSide)); };
-  return {side(ClientWidth(page)), side(ClientHeight(page))};
+  auto side = [](int64_t client) { return std::clamp<int64_t>(client + 3, 1, kLargestSurfaceSide); };
+  int64_t w = side(ClientWidth(page)), h = side(ClientHeight(page));
+  if (w * h > kLargestSurfacePixels) {
+    double scale = std::sqrt(static_cast<double>(kLargestSurfacePixels) / static_cast<double>(w * h));
+    w = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(w) * scale));
+    h = std::max<int64_t>(1, std::min<int64_t>(static_cast<int64_t>(static_cast<double>(h) * scale),
+                                               kLargestSurfacePixels / w));
+  }
+  return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 QImage ResetSurface(const TMainWebForm& page) {

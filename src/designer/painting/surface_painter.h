@@ -1,9 +1,11 @@
 #pragma once
 // The design surface as a picture: a pure function from a page to an
 // off-screen image. The picture is the page's size plus a 3-pixel strip
-// right of and below it, each side clamped to 1..16384 pixels.
+// right of and below it, each side clamped to 1..16384 pixels, and both
+// shrunk in proportion where their area would pass kLargestSurfacePixels.
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 
 namespace mardelle {
 
@@ -14,6 +16,8 @@ struct SurfaceOptions {
 };
 
 constexpr int kLargestSurfaceSide = 16384;
+// 64 MB of picture: the largest page a file can describe costs no more.
+constexpr int64_t kLargestSurfacePixels = int64_t{4096} * 4096;
 
 QSize SurfacePictureSize(const TMainWebForm& page);
 

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <limits>
+
+#include "designer/painting/long_text.h"
 
 namespace mardelle {
 
@@ -81,6 +84,9 @@ const TextPicture& TextPictures::Picture(const QFont& font, const QString& fontK
 }
 
 int TextPictures::Width(const QString& fontKey, const QFontMetrics& metrics, const std::string& text) {
+  // A long text is not kept: its key alone would cost what its width saves.
+  if (text.size() > kExactTextBytes)
+    return static_cast<int>(std::clamp<int64_t>(TextAdvance(metrics, text), 0, std::numeric_limits<int>::max()));
   std::string key = Key(fontKey, 0, text);
   if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   if (widths_.size() >= kKeptWidths) widths_.clear();

@@ -67,6 +67,9 @@ class WebDataSetBase : public Base {
   WebDataSource* OwnDataSource() const { return ownDataSource_; }
 
   bool SavedActive = false;      // applied after every load and paste
+  // Saved open but left closed by the designer: saved open again, so that a
+  // page does not change by being looked at. The Active row clears it.
+  bool HeldActive = false;
   std::string ConnectionName;    // until the links are resolved
   int32_t Left = 0, Top = 0;
 

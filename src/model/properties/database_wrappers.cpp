@@ -38,9 +38,20 @@ RowDef<C> StateRow(std::string name, bool (C::*state)() const, void (C::*setStat
   return r;
 }
 
+// The user's choice replaces a saved state the designer held back.
 template <class C>
 RowDef<C> ActiveRow() {
-  return StateRow<C>("Active", &DataSet::Active, &DataSet::SetActive, &C::SavedActive);
+  RowDef<C> r = StateRow<C>("Active", &DataSet::Active, &DataSet::SetActive, &C::SavedActive);
+  r.apply = [state = r.apply](C& o, PropertyVars& vars, const PropertyContext& ctx) {
+    if (o.HeldActive && !vars.BoolValue) {
+      o.HeldActive = false;
+      o.SavedActive = false;
+      ctx.MarkModified();
+    }
+    state(o, vars, ctx);
+    if (o.Active()) o.HeldActive = false;
+  };
+  return r;
 }
 
 // The connection a table or query uses, picked by name.

@@ -141,7 +141,7 @@ void DataSetHead(LayoutBuilder<C>& b) {
   b.Int32("Left", &C::Left)
       .Int32("Top", &C::Top)
       // Saved as it was; the data set is opened after the whole page is read.
-      .Bool("Active", [](const C& o) { return o.Active(); }, [](C& o, bool v) { o.SavedActive = v; })
+      .Bool("Active", [](const C& o) { return o.Active() || o.HeldActive; }, [](C& o, bool v) { o.SavedActive = v; })
       .Bool("AutoCalcFields", PROP(bool, AutoCalcFields))
       .Int32("CacheSize", PROP(int32_t, CacheSize))
       .Int32("CommandTimeout", PROP(int32_t, CommandTimeout))

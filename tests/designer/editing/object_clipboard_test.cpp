@@ -1,5 +1,6 @@
 // Copy and paste through a scripted clipboard.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "designer/editing/object_clipboard.h"
 #include "editing_page.h"
@@ -7,6 +8,7 @@
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_stream.h"
+#include "test_folder.h"
 
 namespace mardelle {
 namespace {
@@ -154,6 +156,52 @@ TEST(ObjectClipboard, BadOrEmptyBlocksAddNothing) {
     EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector) << what;
     EXPECT_EQ(e.inspectorObject, nullptr) << what;
   }
+}
+
+int Rows(const std::string& db, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open(db.c_str(), &h);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+  int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return n;
+}
+
+// A block from elsewhere with a query saved open: pasting never runs a
+// statement that changes data, and the page keeps the query's saved state.
+TEST(ObjectClipboard, PastedQueriesThatChangeDataStayClosed) {
+  TestFolder dir{"mard-paste"};
+  std::string db = (dir / "shop.db").string();
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  sqlite3_exec(h, "CREATE TABLE books(id INTEGER PRIMARY KEY); INSERT INTO books VALUES(1),(2),(3);", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(h);
+
+  TMainWebForm source;
+  auto* conn = static_cast<WebDBConnection*>(Place(source, kConnection, "Conn", 10, 10, 0, 0, 1));
+  conn->SetConnectionString("Provider=SQLite;Data Source=" + db);
+  auto* query = static_cast<WebQuery*>(Place(source, kQuery, "Wipe", 50, 10, 0, 0, 1));
+  query->SetConnection(conn);
+  query->SetSQL({"DELETE FROM books RETURNING id"});
+  query->SetCommandTimeout(0);
+  query->HeldActive = true;
+  FakeClipboard clipboard;
+  ASSERT_TRUE(CopyObjects(source, clipboard));
+
+  TMainWebForm target;
+  SurfaceEffects e = PasteObjects(target, clipboard);
+  EXPECT_EQ(Rows(db, "SELECT count(*) FROM books"), 3);
+  EXPECT_EQ(e.error, "\"Wipe\" is left closed: its statement is not a plain read.");
+  auto* pasted = dynamic_cast<WebQuery*>(target.FindComponentExact("Wipe"));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_FALSE(pasted->Active());
+  // Copied again, it is still saved open.
+  FakeClipboard again;
+  ASSERT_TRUE(CopyObjects(target, again));
+  EXPECT_EQ(again.block, clipboard.block);
 }
 
 }  // namespace

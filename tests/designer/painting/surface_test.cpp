@@ -43,12 +43,16 @@ TEST_F(SurfaceTest, PictureIsThePageAndAStripOfThreePixelsClampedToItsLimits) {
       {-50, -3, {1, 1}},
       {std::numeric_limits<int32_t>::max(), 100, {kLargestSurfaceSide, 103}},
       {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), {1, kLargestSurfaceSide}},
+      // Past the area bound both sides shrink alike: the largest page is 64 MB of picture.
+      {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), {4096, 4096}},
+      {16381, 4093, {8192, 2048}},
   };
   for (const Case& c : cases) {
     page.Width = c.w;
     page.Height = c.h;
     QImage img = Paint();
     EXPECT_EQ(img.size(), c.size) << c.w << " x " << c.h;
+    EXPECT_LE(img.sizeInBytes(), qsizetype{64} << 20) << c.w << " x " << c.h;
     EXPECT_EQ(page.Width, c.w);  // the page's own values stay
     EXPECT_EQ(page.Height, c.h);
   }

@@ -1,6 +1,5 @@
 #include "model/properties/editors/data_preview.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "core/component.h"
@@ -9,6 +8,7 @@
 #include "data/data_error.h"
 #include "data/field.h"
 #include "data/parameters.h"
+#include "data/plain_read.h"
 #include "data/query.h"
 #include "data/table.h"
 #include "model/objects/database_objects.h"
@@ -18,39 +18,6 @@
 namespace mardelle {
 
 namespace {
-
-// The position of the last character that is neither a blank nor inside a
-// comment or quoted text, or npos.
-size_t LastCodeChar(const std::string& s) {
-  size_t last = std::string::npos, i = 0, n = s.size();
-  while (i < n) {
-    char c = s[i];
-    if (c == '\'' || c == '"') {
-      size_t end = s.find(c, i + 1);
-      while (end != std::string::npos && end + 1 < n && s[end + 1] == c) end = s.find(c, end + 2);
-      last = end == std::string::npos ? n - 1 : end;
-      i = end == std::string::npos ? n : end + 1;
-    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      size_t end = s.find('\n', i);
-      i = end == std::string::npos ? n : end + 1;
-    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      size_t end = s.find("*/", i + 2);
-      i = end == std::string::npos ? n : end + 2;
-    } else {
-      if (!std::isspace(static_cast<unsigned char>(c))) last = i;
-      ++i;
-    }
-  }
-  return last;
-}
-
-// The statement without a closing ";" (before blanks and comments only),
-// which would end it inside the paging one.
-std::string WithoutClosingSemicolon(std::string sql) {
-  for (size_t last = LastCodeChar(sql); last != std::string::npos && sql[last] == ';'; last = LastCodeChar(sql))
-    sql.erase(last, 1);
-  return std::string(Trim(sql));
-}
 
 // A copy of a table or query, written and read through its record, owned
 // by nobody and closed: the same properties and fields, linked to the same
@@ -103,9 +70,16 @@ int ColumnNamed(const std::vector<ColumnInfo>& columns, int count, const std::st
 }  // namespace
 
 ConnectionPool::Lease PreviewRows::Acquire() {
-  if (DbConnection* c = copy_->Connection()) return c->Acquire();
-  if (copy_->ConnectionString().empty()) throw DataError("The data set " + copy_->Name() + " has no connection.");
-  return ConnectionPool::Instance().Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
+  ConnectionPool::Lease lease;
+  if (DbConnection* c = copy_->Connection())
+    lease = c->Acquire();
+  else if (copy_->ConnectionString().empty())
+    throw DataError("The data set " + copy_->Name() + " has no connection.");
+  else
+    lease = ConnectionPool::Instance().Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
+  // A pooled connection keeps the timeout its last user set.
+  lease->SetCommandTimeout(copy_->CommandTimeout());
+  return lease;
 }
 
 PreviewRows::PreviewRows(DataSet& dataSet) : copy_(TransientCopy(dataSet)) {
@@ -115,7 +89,7 @@ PreviewRows::PreviewRows(DataSet& dataSet) : copy_(TransientCopy(dataSet)) {
     throw DataError("The query " + copy_->Name() + " has no SQL text.");
   auto lease = Acquire();
   DataSet::OpeningStatement statement = copy_->StatementToOpen(*lease);
-  select_ = WithoutClosingSemicolon(statement.sql);
+  select_ = std::string(Trim(WithoutClosingSemicolons(statement.sql)));
   params_ = std::move(statement.params);
   columns_ = lease->Describe(select_);
   if (columns_.empty())

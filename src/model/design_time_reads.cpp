@@ -1,0 +1,41 @@
+#include "model/design_time_reads.h"
+
+#include <string>
+
+#include "data/connection.h"
+#include "data/data_error.h"
+#include "data/dataset.h"
+
+namespace mardelle {
+
+void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
+  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds});
+  if (!savedActive) {
+    ds.Close();
+    return;
+  }
+  if (ds.Active()) return;
+  if (std::chrono::steady_clock::now() - start_ >= std::chrono::seconds(kDesignTimeSeconds))
+    throw DataError("\"" + ds.Name() + "\" is left closed: the page's data sets took longer than " +
+                    std::to_string(kDesignTimeSeconds) + " seconds to open.");
+  // A data set left closed leaves its connection as it was, too.
+  DbConnection* connection = ds.Connection();
+  bool wasConnected = connection && connection->Connected();
+  const auto began = std::chrono::steady_clock::now();
+  try {
+    ds.CheckPlainRead();
+    ds.Open();
+  } catch (const DataError&) {
+    if (connection && !wasConnected) connection->SetConnected(false);
+    // The provider's own words do not say which data set ran out of time.
+    if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(kDesignTimeSeconds))
+      throw DataError("\"" + ds.Name() + "\" is left closed: reading it took longer than " +
+                      std::to_string(kDesignTimeSeconds) + " seconds.");
+    throw;
+  } catch (...) {
+    if (connection && !wasConnected) connection->SetConnected(false);
+    throw;
+  }
+}
+
+}  // namespace mardelle

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Opens pages that attack the designer in the real program on a virtual
+# display, one run per attack, under /usr/bin/time: queries saved open that
+# read without end, a query saved open that deletes (both also copied and
+# pasted back), a label with a caption of 64 MB and 256 MB (also shown in the
+# inspector), and a page of the largest size. Each run must show the
+# window and end cleanly, the table of books must keep its 23 rows, and the
+# page file must not change by being looked at. Prints one line per attack:
+# seconds to the window, the peak resident size and the message shown.
+# Usage: tests/designer/app/designer_hostile_pages.sh [BUILD_DIR]
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=$(cd "${1:-$root/build/debug}" && pwd)
+designer=$build/src/designer/app/mardelle-designer
+maker=$build/tests/mardelle-make-hostile-pages
+E2E_NAME=designer-hostile
+source "$root/tests/designer/e2e_lib.sh"
+e2e_need_tools xvfb-run xdotool import /usr/bin/time sqlite3
+e2e_need_bins "$designer" "$maker"
+
+work=$build/designer-hostile
+e2e_fresh_dir "$work"
+
+# Inside the virtual display: the window, the message the page gives (if
+# any) answered, a screenshot, then Exit. Writes the seconds to the window.
+cat >"$work/session.sh" <<'INNER'
+set -euo pipefail
+source "$E2E_LIB"
+designer=$1 shot=$2 log=$3 timing=$4 mode=${5:-}
+E2E_FAILED_SHOT=${shot%.png}-stuck.png
+start=$(date +%s.%N)
+/usr/bin/time -v -o "$timing.time" "$designer" >"$log" 2>&1 &
+pid=$!
+# The page opens while the window is made: a data set it leaves closed is
+# reported in a message box first. The seconds run to whichever shows first.
+box=
+for _ in $(seq 1 600); do
+  if [[ -z $box ]]; then
+    box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1 || true)
+    if [[ -n $box ]]; then
+      echo "$(date +%s.%N) - $start" | bc >"$timing"
+      sleep 0.3
+      import -window root "${shot%.png}-message.png"
+      xdotool windowfocus --sync "$box" key Return
+    fi
+  fi
+  xdotool search --onlyvisible --name '^Mardelle$' >/dev/null 2>&1 && break
+  kill -0 "$pid" 2>/dev/null || e2e_fail "the designer ended before its window showed"
+  sleep 0.05
+done
+[[ -s $timing ]] || echo "$(date +%s.%N) - $start" | bc >"$timing"
+echo "${box:+message}" >"$timing.box"
+e2e_main_window Escape
+sleep 2
+import -window root "$shot"
+if [[ $mode == inspect ]]; then
+  # The selected object's rows in the inspector.
+  asked=$(date +%s.%N)
+  xdotool windowfocus --sync "$window" key ctrl+o
+  inspector=$(e2e_window_named 'Object Inspector' 60)
+  [[ -n $inspector ]] || e2e_fail "the inspector did not appear"
+  echo "$(date +%s.%N) - $asked" | bc >"$timing.inspect"
+  sleep 1
+  import -window root "${shot%.png}-inspector.png"
+fi
+if [[ $mode == paste ]]; then
+  # The page's selected queries copied and pasted back: the paste reopens
+  # them as a page load does, and says which it left closed.
+  xdotool windowfocus --sync "$window" key ctrl+c
+  sleep 0.5
+  pasted=$(date +%s.%N)
+  xdotool key ctrl+v
+  box=$(e2e_window_named Error 20)
+  [[ -n $box ]] || e2e_fail "pasting the queries gave no message"
+  echo "$(date +%s.%N) - $pasted" | bc >"$timing.paste"
+  import -window root "${shot%.png}-paste.png"
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+fi
+xdotool windowfocus --sync "$window" key ctrl+alt+e
+if [[ $mode == paste ]]; then
+  # The pasted copies are not saved.
+  ask=$(e2e_window_named Exit 10)
+  [[ -n $ask ]] || e2e_fail "Exit did not ask about the changed page"
+  xdotool windowfocus --sync "$ask" key n
+fi
+e2e_await_exit
+INNER
+
+books() { sqlite3 "$1/data/shop.db" 'SELECT count(*) FROM books'; }
+
+# run NAME [paste|inspect] KIND [MB]
+run() {
+  local name=$1 mode=
+  shift
+  if [[ $1 == paste || $1 == inspect ]]; then
+    mode=$1
+    shift
+  fi
+  local site=$work/$name
+  "$maker" "$site" "$@"
+  local page=$site/pages/Hostile.pag before
+  before=$(sha256sum "$page")
+  local try
+  # Another virtual display starting at the same moment can take the number
+  # xvfb-run chose: such a run is tried again.
+  for try in 1 2 3; do
+    rm -f "$work/$name.timing"
+    if MARDELLE_SYSTEM_DIR=$site/system QT_QPA_PLATFORM=xcb \
+      xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$designer" "$work/$name.png" \
+      "$work/$name.log" "$work/$name.timing" "$mode"; then
+      break
+    fi
+    grep -q "could not connect to display" "$work/$name.log" && ((try < 3)) || exit 1
+  done
+  if [[ $(sha256sum "$page") != "$before" ]]; then
+    e2e_say "$name: showing the page changed its file"
+    exit 1
+  fi
+  if [[ $(books "$site") != 23 ]]; then
+    e2e_say "$name: the table of books lost rows"
+    exit 1
+  fi
+  local rss
+  rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/$name.timing.time")
+  printf '%s: window after %.2f s, peak %d MB, %s%s\n' "$name" "$(cat "$work/$name.timing")" $((rss / 1024)) \
+    "$(if [[ -s $work/$name.timing.box && $(cat "$work/$name.timing.box") == message ]]; then echo "a message"; else echo "no message"; fi)" \
+    "$(case $mode in
+      paste) printf ', paste answered after %.2f s' "$(cat "$work/$name.timing.paste")" ;;
+      inspect) printf ', inspector after %.2f s' "$(cat "$work/$name.timing.inspect")" ;;
+    esac)"
+}
+
+run endless paste endless
+run delete paste delete
+run caption64 inspect caption 64
+run caption256 inspect caption 256
+run huge huge
+echo "designer-hostile: passed"

@@ -1,0 +1,95 @@
+// Text far longer than an object can show: it paints what shows, at the cost
+// of what shows, and the same pixels as a text cut to that length.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "designer/painting/long_text.h"
+#include "designer/painting/page_builder.h"
+#include "designer/painting/size_fitting.h"
+#include "designer/painting/surface_painter.h"
+#include "model/objects/graphics_objects.h"
+#include "model/objects/text_input_objects.h"
+
+namespace mardelle {
+namespace {
+
+using test::Place;
+
+TEST(LongText, PrefixesEndOnWholeCharacters) {
+  struct Case {
+    std::string text;
+    size_t bytes;
+    std::string prefix;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"a\xC3\xA9z", 2, "a"},                 // é is two bytes
+      {"a\xC3\xA9z", 3, "a\xC3\xA9"},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // € is three
+      {"", 4, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.bytes), c.prefix) << c.text << " " << c.bytes;
+}
+
+TEST(LongText, ShownTextReachesTheClipAndNoFurther) {
+  std::string text(1'000'000, 'i');
+  EXPECT_EQ(ShownText(text, 0, 100).size(), 8 * 100 + 64u);
+  EXPECT_EQ(ShownText(text, 100, 100).size(), 0u);
+  EXPECT_EQ(ShownText(text, -2'000'000'000, 100).size(), kLongestShownBytes);
+  EXPECT_EQ(ShownText("short", 0, 100), "short");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+long PeakKilobytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// Each object with a 16 MB text and with the same text cut to 4 KB gives the
+// same picture; the long one adds no more than its own copies to the peak.
+TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
+  const std::string huge(16 << 20, 'W'), cut(4096, 'W');
+  struct Case {
+    const char* what;
+    void (*place)(TMainWebForm&, const std::string&);
+  } cases[] = {
+      {"label", [](TMainWebForm& p, const std::string& t) { Place<WebLabel>(p, "A", 10, 10, 300, 20)->Caption = t; }},
+      {"button", [](TMainWebForm& p, const std::string& t) { Place<WebButton>(p, "A", 10, 10, 300, 30)->Caption = t; }},
+      {"rectangle",
+       [](TMainWebForm& p, const std::string& t) {
+         auto* r = Place<WebRectangle>(p, "A", 10, 10, 300, 30);
+         r->Text = t;
+         r->Alignment = TRectangleAlignment::taLeftJustify;  // a centred one starts where its length says
+       }},
+      {"text", [](TMainWebForm& p, const std::string& t) { Place<WebText>(p, "A", 10, 10, 300, 60)->Lines = {t, "x"}; }},
+      {"list", [](TMainWebForm& p, const std::string& t) { Place<WebList>(p, "A", 10, 10, 300, 60)->Items = {t}; }},
+  };
+  for (const Case& c : cases) {
+    TMainWebForm shortPage, longPage;
+    shortPage.Width = longPage.Width = 400;
+    shortPage.Height = longPage.Height = 100;
+    c.place(shortPage, cut);
+    c.place(longPage, huge);
+    FitObjectSizes(shortPage);
+    QImage expected = PaintSurface(shortPage, SurfaceOptions{});
+    long before = PeakKilobytes();
+    FitObjectSizes(longPage);
+    QImage painted = PaintSurface(longPage, SurfaceOptions{});
+    long grown = PeakKilobytes() - before;
+    EXPECT_TRUE(painted == expected) << c.what;
+    // The address sanitizer keeps freed blocks resident for a while: its
+    // figures say nothing of the program's own.
+    if (!kAddressSanitizer) {
+      EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mardelle

@@ -1,0 +1,157 @@
+// Data sets saved open, read from a page in the designer: only plain reads
+// open, bounded in rows and time, and the page saves as it was read.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "data/data_error.h"
+#include "model/design_time_reads.h"
+#include "model/objects/database_objects.h"
+#include "test_box.h"
+#include "test_folder.h"
+#include "web/application.h"
+
+using namespace mardelle;
+using namespace mardelle::test;
+
+namespace {
+
+// Counting up to 1e9 takes the database far longer than the designer waits.
+const char* kLongCount = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 1000000000) "
+                         "SELECT count(*) FROM n";
+const char* kFiveThousand = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 5000) "
+                            "SELECT x, randomblob(1000) FROM n";
+
+class DesignTimeReadsTest : public ::testing::Test {
+ protected:
+  TestFolder dir{"mard-dtr"};
+  std::string db;
+  RunModeScope mode{false, nullptr};
+
+  void SetUp() override {
+    db = (dir / "shop.db").string();
+    std::string sql = "CREATE TABLE books(id INTEGER PRIMARY KEY, title TEXT);";
+    for (int i = 1; i <= 23; ++i) sql += "INSERT INTO books(title) VALUES('t" + std::to_string(i) + "');";
+    Exec(sql);
+  }
+
+  void Exec(const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+  }
+
+  int Books() {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT count(*) FROM books", -1, &st, nullptr);
+    int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+  }
+
+  // A page holding one query per statement, each saved open with no timeout.
+  std::string PageWith(const std::vector<std::string>& statements, bool withTable = false) {
+    TMainWebForm page;
+    auto* conn = new WebDBConnection(&page);
+    conn->SetName("Conn");
+    conn->SetConnectionString("Provider=SQLite;Data Source=" + db);
+    if (withTable) {
+      auto* t = new WebTable(&page);
+      t->SetName("Books");
+      t->SetConnection(conn);
+      t->SetTableName("books");
+      t->HeldActive = true;
+    }
+    for (size_t i = 0; i < statements.size(); ++i) {
+      auto* q = new WebQuery(&page);
+      q->SetName("Query" + std::to_string(i + 1));
+      q->SetConnection(conn);
+      q->SetSQL({statements[i]});
+      q->SetCommandTimeout(0);
+      q->HeldActive = true;  // saved open without running it here
+    }
+    std::optional<std::string> bytes = page.PageFileBytes();
+    EXPECT_TRUE(bytes);
+    return bytes.value_or("");
+  }
+
+  static WebQuery* Query(const TMainWebForm& page, int n) {
+    return dynamic_cast<WebQuery*>(page.FindComponentExact("Query" + std::to_string(n)));
+  }
+
+  // Loads the bytes as the designer does; the error a load reports, or "".
+  static std::string Load(TMainWebForm& page, const std::string& bytes) {
+    try {
+      EXPECT_TRUE(page.LoadPageBytes(bytes));
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+TEST_F(DesignTimeReadsTest, StatementsThatChangeDataAreNeverRun) {
+  const char* cases[] = {
+      "DELETE FROM books RETURNING id",
+      "UPDATE books SET title = 'x' RETURNING id",
+      "INSERT INTO books(title) VALUES('new') RETURNING id",
+      "DELETE FROM books RETURNING id;  -- closing remark",
+      "SELECT id FROM books; DELETE FROM books",
+  };
+  for (const char* sql : cases) {
+    std::string bytes = PageWith({sql});
+    TMainWebForm page;
+    std::string error = Load(page, bytes);
+    EXPECT_EQ(Books(), 23) << sql;
+    EXPECT_EQ(error, "\"Query1\" is left closed: its statement is not a plain read.") << sql;
+    ASSERT_NE(Query(page, 1), nullptr);
+    EXPECT_FALSE(Query(page, 1)->Active()) << sql;
+    // Looking at the page changes nothing in it.
+    EXPECT_EQ(page.PageFileBytes().value_or(""), bytes) << sql;
+  }
+}
+
+TEST_F(DesignTimeReadsTest, PlainReadsOpenWithinTheRowCap) {
+  std::string bytes = PageWith({"SELECT * FROM books;", kFiveThousand}, true);
+  TMainWebForm page;
+  EXPECT_EQ(Load(page, bytes), "");
+  auto* table = dynamic_cast<WebTable*>(page.FindComponentExact("Books"));
+  ASSERT_TRUE(table && table->Active());
+  EXPECT_EQ(table->RecordCount(), 23);
+  ASSERT_TRUE(Query(page, 1) && Query(page, 2));
+  ASSERT_TRUE(Query(page, 1)->Active());
+  EXPECT_EQ(Query(page, 1)->RecordCount(), 23);
+  ASSERT_TRUE(Query(page, 2)->Active());
+  EXPECT_EQ(Query(page, 2)->RecordCount(), kDesignTimeRows);
+  EXPECT_EQ(Query(page, 2)->MaxRecords(), 0);  // the page's own value is untouched
+}
+
+TEST_F(DesignTimeReadsTest, ServedPagesOpenAsSaved) {
+  std::string bytes = PageWith({kFiveThousand, "DELETE FROM books RETURNING id"});
+  TIWApplication session("s", "127.0.0.1");
+  TMainWebForm page(&session);
+  EXPECT_EQ(Load(page, bytes), "");
+  ASSERT_TRUE(Query(page, 1) && Query(page, 2));
+  EXPECT_EQ(Query(page, 1)->RecordCount(), 5000);
+  EXPECT_TRUE(Query(page, 2)->Active());
+  EXPECT_EQ(Books(), 0);
+}
+
+TEST_F(DesignTimeReadsTest, ReadsThatTakeTooLongAreLeftClosed) {
+  std::string bytes = PageWith({kLongCount, kLongCount, "SELECT * FROM books"});
+  TMainWebForm page;
+  std::string error = Load(page, bytes);
+  EXPECT_EQ(error, "\"Query1\" is left closed: reading it took longer than 2 seconds.");
+  ASSERT_TRUE(Query(page, 1) && Query(page, 2) && Query(page, 3));
+  EXPECT_FALSE(Query(page, 1)->Active());
+  // The first used up the time for the page's data sets.
+  EXPECT_FALSE(Query(page, 2)->Active());
+  EXPECT_FALSE(Query(page, 3)->Active());
+  EXPECT_TRUE(Query(page, 2)->HeldActive && Query(page, 3)->HeldActive);
+  EXPECT_EQ(page.PageFileBytes().value_or(""), bytes);
+}
+
+}  // namespace
