@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "core/paths.h"
+#include "core/server_log.h"
+#include "hosts/standalone/descriptor_limit.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
 #include "model/run_mode.h"
@@ -23,6 +25,9 @@ int main() {
 
   StopSignals stop;
   stop.Block();
+
+  // Every connection takes a descriptor: the server takes all it may.
+  ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
     TIWServerController controller;
