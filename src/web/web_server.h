@@ -52,9 +52,10 @@ class WebServer {
   std::string FilesDir;
   // Largest request body accepted; hosts refuse bigger ones.
   size_t MaxRequestBytes = 16 * 1024 * 1024;
-  // At this many sessions, a new one first ends the session without a login
-  // that made the fewest requests (of those, the one idle longest); only when
-  // every session has a login or is busy is it refused with 503.
+  // Both from the controller's settings. At this many sessions, a new one
+  // first ends the session without a login that made the fewest requests
+  // (of those, the one idle longest); only when every session has a login
+  // or is busy is it refused with 503.
   size_t MaxSessions;
   // A client address (an IPv6 one by its /64) with this many live sessions
   // starts no more until one ends: one client cannot take them all.
