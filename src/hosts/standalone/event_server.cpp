@@ -478,9 +478,10 @@ void EventServer::Accept(Listener& l) {
       c->handshaken = false;
       c->requestStart = NowMs();
     }
+    const auto& unlimited = options_.unlimitedAddresses;
     const bool counted = options_.maxConnectionsPerAddress > 0 &&
-                         std::find(options_.unlimitedAddresses.begin(), options_.unlimitedAddresses.end(),
-                                   CanonicalAddress(c->remoteIp)) == options_.unlimitedAddresses.end();
+                         (unlimited.empty() || std::find(unlimited.begin(), unlimited.end(),
+                                                         CanonicalAddress(c->remoteIp)) == unlimited.end());
     if (counted) c->group = AddressGroup(c->remoteIp);
     {
       std::lock_guard<std::mutex> lock(mutex_);
