@@ -33,6 +33,9 @@ class Socket {
     a.sin_family = AF_INET;
     if (from != INADDR_LOOPBACK) {
       a.sin_addr.s_addr = htonl(from);
+      // Its port stays free for another test's server to listen on.
+      int yes = 1;
+      setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
       if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
     }
     a.sin_port = htons(static_cast<uint16_t>(port));

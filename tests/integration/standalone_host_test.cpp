@@ -431,6 +431,8 @@ TEST_F(StandaloneHostTest, IdleHttpsConnectionsKeepNoClientOut) {
     a.sin_family = AF_INET;
     // From two addresses, each within its number of connections.
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + i % 2);
+    int yes = 1;  // its port stays free for another test's server to listen on
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     a.sin_port = htons(static_cast<uint16_t>(host->SslPort()));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
