@@ -299,8 +299,8 @@ void EventServer::Start() {
   if (ceiling_ == 0) {
     // Listeners, epoll sets, files, databases and logs need descriptors too.
     rlimit limit{};
-    const rlim_t open = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-    const size_t descriptors = open == RLIM_INFINITY ? SIZE_MAX / 2 : static_cast<size_t>(open);
+    const rlim_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    const size_t descriptors = soft == RLIM_INFINITY ? SIZE_MAX / 2 : static_cast<size_t>(soft);
     const size_t reserve = std::max<size_t>(32, descriptors / 16);
     ceiling_ = descriptors > 2 * reserve ? descriptors - reserve : std::max<size_t>(1, descriptors / 2);
   }
