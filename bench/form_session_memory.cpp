@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   controller.OnCreate();
   WebServer server(controller, CreateSessionPageForm);
   server.MaxSessions = sessions + 1;
+  server.MaxSessionsPerAddress = sessions + 1;  // every session comes from one address
 
   WebRequest get;
   get.method = "GET";

@@ -26,7 +26,8 @@ struct Fixture {
 
   Fixture() {
     fs::create_directories(dir / "pages");
-    std::ofstream(dir / "MardServer.ini") << "PagesDir=" << (dir / "pages").string() << "\r\n";
+    // Every session comes from one address.
+    std::ofstream(dir / "MardServer.ini") << "PagesDir=" << (dir / "pages").string() << "\r\nMaxSessionsPerAddress=1000000\r\n";
     std::ofstream(dir / "pages" / "DefaultPage.ini") << "Home.pag\r\n";
     TMainWebForm page;
     page.Title = "Benchmark page";

@@ -84,7 +84,8 @@ make_site() { # name [session timeout] [page]
     form*) "$build/examples/mardelle-make-form-pages" "$tmp/$1" --start "Form${3#form}" ;;
     *) echo "run_load: unknown page $3" >&2; exit 1 ;;
   esac
-  echo "BoundIP=127.0.0.1" >>"$tmp/$1/system/MardServer.ini"
+  # Every client of the load comes from one address.
+  printf 'BoundIP=127.0.0.1\nMaxSessionsPerAddress=1000000\nMaxConnectionsPerAddress=1000000\n' >>"$tmp/$1/system/MardServer.ini"
   if [[ -n ${2:-} ]]; then
     sed -i "s/^SessionTimeout=.*/SessionTimeout=$2/" "$tmp/$1/system/MardServer.ini"
   fi

@@ -29,7 +29,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 "$build/examples/mardelle-make-example" "$tmp/site" --port 0 >/dev/null
-echo "BoundIP=127.0.0.1" >>"$tmp/site/system/MardServer.ini"
+# Every session comes from one address.
+printf 'BoundIP=127.0.0.1\nMaxSessionsPerAddress=1000000\n' >>"$tmp/site/system/MardServer.ini"
 MARDELLE_SYSTEM_DIR=$tmp/site/system "$build/src/hosts/mardelle-server" >"$tmp/server.log" 2>&1 </dev/null &
 pid=$!
 port=

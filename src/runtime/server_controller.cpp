@@ -14,6 +14,7 @@
 #include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
 #include "web/application.h"
+#include "web/client_address.h"
 
 namespace mardelle {
 
@@ -139,6 +140,9 @@ std::string BoolText(bool b) { return b ? "TRUE" : "FALSE"; }
 #define MARD_BOOL(field)                                                           \
   {#field, [](Controller& c, const std::string& v) { return SetBool(c.field, v); }, \
    "TRUE or FALSE", [](const Controller& c) { return BoolText(c.field); }}
+#define MARD_COUNT(field)                                                                     \
+  {#field, [](Controller& c, const std::string& v) { return SetInt(c.field, v, 1, INT32_MAX); }, \
+   "a number from 1", [](const Controller& c) { return std::to_string(c.field); }}
 #define MARD_WORD(field, words, expected)                                                   \
   {#field, [](Controller& c, const std::string& v) { return ApplyWord(v, words, c.field); }, \
    expected, [](const Controller& c) { return WordOf(words, c.field); }}
@@ -167,11 +171,19 @@ const SettingRow kSettings[] = {
     MARD_WORD(ExceptionDisplayMode, kDisplayModes, "Alert, NewWindow, SameWindow or SameWindowFrame"),
     MARD_WORD(SessionTrackingMethod, kTracking, "URL or Cookie"),
     MARD_WORD(ComInitialization, kComInit, "None, Normal or MultiThreaded"),
+    // The server's own limits; none of them may be zero, which would serve nobody.
+    MARD_COUNT(MaxSessions),
+    MARD_COUNT(MaxSessionsPerAddress),
+    MARD_COUNT(MaxConnectionsPerAddress),
+    MARD_TEXT(ClientAddressHeader),
+    {"TrustedProxies", [](Controller& c, const std::string& v) { return ParseAddressList(v, c.TrustedProxies); },
+     "a list of addresses", [](const Controller& c) { return AddressListText(c.TrustedProxies); }},
 };
 
 #undef MARD_TEXT
 #undef MARD_BOOL
 #undef MARD_WORD
+#undef MARD_COUNT
 
 }  // namespace
 

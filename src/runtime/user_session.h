@@ -18,6 +18,7 @@ class TUserSession : public SessionData, public UserLevelSource {
   int32_t UserLevel = -1;  // -1: not logged in
 
   int32_t UserLevelForAccess() const override { return UserLevel; }
+  bool SignedIn() const override { return UserLevel >= 0 || UserId != UserIdValue(int64_t{-1}); }
 };
 
 // The TUserSession of the session the calling thread serves, or none.

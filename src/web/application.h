@@ -22,6 +22,9 @@ struct RenderedControls;
 class SessionData {
  public:
   virtual ~SessionData() = default;
+  // A user has signed in: the server ends such a session last to make room.
+  // Asked under the session's request lock.
+  virtual bool SignedIn() const { return false; }
 };
 
 class TIWApplication {
@@ -77,6 +80,7 @@ class TIWApplication {
   std::string ActiveControl;  // the control that had the focus when the page was posted
   size_t PageSizeHint = 0;    // the size of the last page rendered
   std::chrono::steady_clock::time_point LastAccess = std::chrono::steady_clock::now();
+  uint64_t Requests = 0;  // served, the one being served included; 0 before the first
   bool Terminated = false;
   // A request came after the one that started the session.
   std::atomic<bool> Returned{false};
@@ -86,6 +90,7 @@ class TIWApplication {
   bool renewId_ = false;
   std::string id_;
   std::string clientAddress_;
+  std::string addressGroup_;  // what the limit per client address counts it under
   std::unique_ptr<SessionData> data_;
   std::unique_ptr<TIWAppForm> form_;
   std::shared_ptr<const SharedForm> shared_;

@@ -2,6 +2,7 @@
 // The server controller: one per process, its settings and its session events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "web/app_form.h"
 
@@ -38,6 +39,15 @@ class TIWServerControllerBase {
   TComInitialization ComInitialization = TComInitialization::ciNone;
   uint8_t SupportedBrowsers = brIE | brNetscape6;
   TDestinationDevice DestinationDevice = TDestinationDevice::ddWeb;
+
+  // Limits that keep one client from using up what every client shares.
+  int32_t MaxSessions = 50000;             // live sessions of the whole server
+  int32_t MaxSessionsPerAddress = 1000;    // live sessions started from one client address
+  int32_t MaxConnectionsPerAddress = 256;  // open connections of one client address (stand-alone host)
+  // A header in which a proxy in front names the client ("X-Forwarded-For"),
+  // believed only on requests from TrustedProxies; empty: the socket's address.
+  std::string ClientAddressHeader;
+  std::vector<std::string> TrustedProxies{"127.0.0.1", "::1"};
 
   // Once, after the controller is created, before any session exists.
   virtual void OnCreate() {}

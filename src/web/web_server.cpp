@@ -11,6 +11,7 @@
 #include "core/settings_file.h"
 #include "web/app_form.h"
 #include "web/application.h"
+#include "web/client_address.h"
 #include "web/control.h"
 #include "web/page_renderer.h"
 #include "web/random_id.h"
@@ -47,7 +48,10 @@ std::string ContentTypeFor(const std::string& name) {
 }  // namespace
 
 WebServer::WebServer(TIWServerControllerBase& controller, FormFactory formFactory)
-    : controller_(controller), formFactory_(std::move(formFactory)) {}
+    : MaxSessions(static_cast<size_t>(std::max<int32_t>(1, controller.MaxSessions))),
+      MaxSessionsPerAddress(static_cast<size_t>(std::max<int32_t>(1, controller.MaxSessionsPerAddress))),
+      controller_(controller),
+      formFactory_(std::move(formFactory)) {}
 
 WebServer::~WebServer() {
   StopTimeoutThread();
@@ -65,33 +69,81 @@ std::shared_ptr<TIWApplication> WebServer::Find(const std::string& id) const {
   return it == sessions_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request) {
+bool WebServer::AddressFull(const std::string& group) const {
+  std::lock_guard g(listLock_);
+  auto it = perAddress_.find(group);
+  return it != perAddress_.end() && it->second >= MaxSessionsPerAddress;
+}
+
+std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request, std::string group) {
   auto session = std::make_shared<TIWApplication>(NewRandomId(), request.clientAddress);
   session->Token = NewRandomId();
+  session->addressGroup_ = std::move(group);
   std::lock_guard g(listLock_);
+  auto it = perAddress_.find(session->addressGroup_);
+  if (it != perAddress_.end() && it->second >= MaxSessionsPerAddress) return nullptr;
   SessionBinding bind(session.get());
   controller_.OnNewSession(*session);
   sessions_.emplace(session->Id(), session);
-  unreturned_.push_back(session->Id());
+  ++perAddress_[session->addressGroup_];
   return session;
 }
 
-bool WebServer::EndOldestUnreturned() {
-  // A few sessions may be busy; the next oldest goes instead.
-  for (int tries = 0; tries < 64; ++tries) {
-    std::shared_ptr<TIWApplication> oldest;
-    {
-      std::lock_guard g(listLock_);
-      while (!oldest && !unreturned_.empty()) {
-        auto it = sessions_.find(unreturned_.front());
-        unreturned_.pop_front();
-        if (it != sessions_.end() && !it->second->Returned) oldest = it->second;
+namespace {
+
+bool SignedIn(const TIWApplication& s) { return s.Data() && s.Data()->SignedIn(); }
+
+}  // namespace
+
+void WebServer::FindLeastActive() {
+  std::vector<std::shared_ptr<TIWApplication>> all;
+  {
+    std::lock_guard g(listLock_);
+    all.reserve(sessions_.size());
+    for (auto& [id, s] : sessions_) all.push_back(s);
+  }
+  struct Found {
+    std::shared_ptr<TIWApplication> session;
+    uint64_t requests;
+    std::chrono::steady_clock::time_point last;
+  };
+  std::vector<Found> found;
+  for (auto& s : all) {
+    // A busy session is in use; one without requests is making its first page.
+    std::unique_lock lock(s->RequestLock(), std::try_to_lock);
+    if (lock.owns_lock() && !s->Terminated && s->Requests > 0 && !SignedIn(*s))
+      found.push_back({s, s->Requests, s->LastAccess});
+  }
+  const auto less = [](const Found& a, const Found& b) {
+    return a.requests != b.requests ? a.requests < b.requests : a.last < b.last;
+  };
+  const size_t batch = std::min(found.size(), std::clamp<size_t>(all.size() / 64, 1, 1024));
+  std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(batch), found.end(), less);
+  found.resize(batch);
+  std::sort(found.begin(), found.end(), [&less](const Found& a, const Found& b) { return less(b, a); });
+  std::lock_guard g(listLock_);
+  evictable_.clear();
+  for (Found& f : found) evictable_.push_back({f.session, f.requests});
+}
+
+bool WebServer::EndLeastActive() {
+  std::lock_guard one(evictLock_);
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) FindLeastActive();
+    for (;;) {
+      std::shared_ptr<TIWApplication> s;
+      uint64_t requests = 0;
+      {
+        std::lock_guard g(listLock_);
+        if (evictable_.empty()) break;
+        s = evictable_.back().session.lock();
+        requests = evictable_.back().requests;
+        evictable_.pop_back();
       }
-    }
-    if (!oldest) return false;
-    std::unique_lock lock(oldest->RequestLock(), std::try_to_lock);
-    if (lock.owns_lock() && !oldest->Terminated && !oldest->Returned) {
-      EndSession(oldest);
+      if (!s) continue;
+      std::unique_lock lock(s->RequestLock(), std::try_to_lock);
+      if (!lock.owns_lock() || s->Terminated || s->Requests != requests || SignedIn(*s)) continue;
+      EndSession(s);
       return true;
     }
   }
@@ -121,7 +173,10 @@ std::string WebServer::SessionCookieName(int port) const {
 void WebServer::EndSession(const std::shared_ptr<TIWApplication>& session) {
   {
     std::lock_guard g(listLock_);
-    sessions_.erase(session->Id());
+    if (sessions_.erase(session->Id()) > 0) {
+      auto it = perAddress_.find(session->addressGroup_);
+      if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+    }
   }
   session->Terminated = true;
   SessionBinding bind(session.get());
@@ -147,14 +202,6 @@ void WebServer::ExpireIdle(std::chrono::steady_clock::time_point now) {
     if (!lock.owns_lock() || s->Terminated) continue;
     if (now - s->LastAccess >= (s->Returned ? timeout : grace)) EndSession(s);
   }
-  // The list of new sessions keeps only those that may still be ended first.
-  std::lock_guard g(listLock_);
-  std::deque<std::string> kept;
-  for (std::string& id : unreturned_) {
-    auto it = sessions_.find(id);
-    if (it != sessions_.end() && !it->second->Returned) kept.push_back(std::move(id));
-  }
-  unreturned_.swap(kept);
 }
 
 void WebServer::EndAllSessions() {
@@ -336,12 +383,23 @@ WebResponse WebServer::Respond(const WebRequest& request) {
   bool isNew = false;
   if (!session) {
     if (!isStart || request.method == "POST") return TimeoutResponse(request.prefix);
-    if (SessionCount() >= MaxSessions && !EndOldestUnreturned()) {
+    const auto tooMany = [] {
+      WebResponse r = MessageResponse(429, "Too many sessions",
+                                      "Your address holds as many sessions as this server gives one address. "
+                                      "Please try again later.");
+      r.headers.emplace_back("Retry-After", "60");
+      return r;
+    };
+    // A client at its own limit ends nobody else's session.
+    std::string group = AddressGroup(request.clientAddress);
+    if (AddressFull(group)) return tooMany();
+    if (SessionCount() >= MaxSessions && !EndLeastActive()) {
       WebResponse r = MessageResponse(503, "Server busy", "The server holds as many sessions as it can. Please try again later.");
       r.headers.emplace_back("Retry-After", "60");
       return r;
     }
-    session = NewSession(request);
+    session = NewSession(request, std::move(group));
+    if (!session) return tooMany();
     isNew = true;
   }
   return Serve(*session, request, isNew ? std::string_view() : std::string_view(id));
@@ -355,6 +413,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (session.Terminated || (!isNew && session.Id() != requestId)) return TimeoutResponse(request.prefix);
   SessionBinding bind(&session);
   session.LastAccess = std::chrono::steady_clock::now();
+  ++session.Requests;
   if (!isNew) session.Returned = true;
 
   std::string error;

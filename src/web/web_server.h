@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "web/request.h"
 
@@ -53,9 +53,14 @@ class WebServer {
   std::string FilesDir;
   // Largest request body accepted; hosts refuse bigger ones.
   size_t MaxRequestBytes = 16 * 1024 * 1024;
-  // At this many sessions, a new one first ends the oldest session that never
-  // came back after its first page; when there is none, it is refused with 503.
-  size_t MaxSessions = 50000;
+  // Both from the controller's settings. At this many sessions, a new one
+  // first ends the session without a login that made the fewest requests
+  // (of those, the one idle longest); only when every session has a login
+  // or is busy is it refused with 503.
+  size_t MaxSessions;
+  // A client address (an IPv6 one by its /64) with this many live sessions
+  // starts no more until one ends: one client cannot take them all.
+  size_t MaxSessionsPerAddress;
   // How long a session that never came back after its first page is kept
   // (at most SessionTimeout): a visitor clicks within it, a flood of new
   // sessions does not hold the server's memory for the whole timeout.
@@ -67,8 +72,11 @@ class WebServer {
 
  private:
   WebResponse Respond(const WebRequest& request);
-  std::shared_ptr<TIWApplication> NewSession(const WebRequest& request);
-  bool EndOldestUnreturned();
+  // A new session, or none when its client address holds as many as it may.
+  std::shared_ptr<TIWApplication> NewSession(const WebRequest& request, std::string group);
+  bool AddressFull(const std::string& group) const;
+  bool EndLeastActive();
+  void FindLeastActive();
   void RenewId(TIWApplication& session);
   std::shared_ptr<TIWApplication> Find(const std::string& id) const;
   void EndSession(const std::shared_ptr<TIWApplication>& session);
@@ -81,7 +89,17 @@ class WebServer {
   FormFactory formFactory_;
   mutable std::mutex listLock_;
   std::unordered_map<std::string, std::shared_ptr<TIWApplication>> sessions_;
-  std::deque<std::string> unreturned_;  // ids of new sessions, oldest first
+  std::unordered_map<std::string, size_t> perAddress_;  // live sessions by address group
+  // Sessions to end first at the cap, the first to go last, with the
+  // requests each had made when it was chosen: one that made more since is
+  // left. Chosen a batch at a time, so a full server does not look over
+  // every session for every new one.
+  struct Evictable {
+    std::weak_ptr<TIWApplication> session;
+    uint64_t requests;
+  };
+  std::vector<Evictable> evictable_;
+  std::mutex evictLock_;
 
   std::thread timeoutThread_;
   std::mutex timeoutLock_;

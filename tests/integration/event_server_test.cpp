@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -30,9 +31,17 @@ using Clock = std::chrono::steady_clock;
 
 class Socket {
  public:
-  explicit Socket(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  // From a loopback address of its own when `from` is not 127.0.0.1.
+  explicit Socket(int port, uint32_t from = INADDR_LOOPBACK) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    if (from != INADDR_LOOPBACK) {
+      a.sin_addr.s_addr = htonl(from);
+      // Its port stays free for another test's server to listen on.
+      int yes = 1;
+      setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    }
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
@@ -135,11 +144,12 @@ bool Eventually(Condition condition) {
 class EventServerTest : public ::testing::Test {
  protected:
   // One worker, so any client that held it would stop every other one.
-  void Start(size_t workers, int keepAliveSeconds = 5) {
+  void Start(size_t workers, int keepAliveSeconds = 5, const std::function<void(EventServer::Options&)>& more = {}) {
     EventServer::Options options;
     options.workers = workers;
     options.keepAliveSeconds = keepAliveSeconds;
     options.maxBody = 2 * 1024 * 1024;
+    if (more) more(options);
     server = std::make_unique<EventServer>(options, [this](HttpRequest& req, bool, HttpResponse& res) {
       res.headers.emplace_back("Content-Type", "text/plain");
       {
@@ -462,6 +472,70 @@ TEST_F(EventServerTest, RequestsTakenTogetherWithOneThatHoldsAreAnsweredByAnothe
   EXPECT_NE(s[2]->ReadAnswers(1).find("held"), std::string::npos);
   s[3]->Send(Get("/hello"));
   EXPECT_NE(s[3]->ReadAnswers(1, 1000).find("hello 127.0.0.1"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kLoopback2 = INADDR_LOOPBACK + 1, kLoopback3 = INADDR_LOOPBACK + 2, kLoopback4 = INADDR_LOOPBACK + 3;
+
+TEST_F(EventServerTest, OneAddressHoldsNoMoreThanItsConnections) {
+  Start(2, 5, [](EventServer::Options& o) {
+    o.maxConnectionsPerAddress = 10;
+    o.unlimitedAddresses = {"127.0.0.4"};
+  });
+  std::vector<std::unique_ptr<Socket>> held;
+  for (int i = 0; i < 10; ++i) {
+    held.push_back(std::make_unique<Socket>(port, kLoopback2));
+    held.back()->Send("GET /hel");
+  }
+  // Until every one of them is in: a connection is counted once it is taken.
+  held.back()->Send(Get("/hello").substr(8));
+  held.back()->ReadAnswers(1);
+  for (int i = 0; i < 5; ++i) {
+    Socket more(port, kLoopback2);
+    ASSERT_TRUE(more.Connected());
+    EXPECT_TRUE(more.ClosedWithin(5000)) << "connection " << 11 + i << " of one address";
+  }
+  // Another address is served, and so is an address without the limit.
+  Socket other(port, kLoopback3);
+  other.Send(Get("/hello"));
+  EXPECT_NE(other.ReadAnswers(1).find("hello 127.0.0.3"), std::string::npos);
+  std::vector<std::unique_ptr<Socket>> proxy;
+  for (int i = 0; i < 15; ++i) proxy.push_back(std::make_unique<Socket>(port, kLoopback4));
+  for (auto& p : proxy) p->Send(Get("/hello"));
+  for (auto& p : proxy) EXPECT_NE(p->ReadAnswers(1).find("hello 127.0.0.4"), std::string::npos);
+  // A connection that ends makes room for the next of its address.
+  held.front().reset();
+  std::string answer;
+  for (int tries = 0; tries < 50 && answer.find("200 OK") == std::string::npos; ++tries) {
+    Socket again(port, kLoopback2);
+    again.Send(Get("/hello"));
+    answer = again.ReadAnswers(1, 1000);
+  }
+  EXPECT_NE(answer.find("hello 127.0.0.2"), std::string::npos);
+}
+
+TEST_F(EventServerTest, AtTheConnectionCeilingThoseThatSentTheLeastForTheLongestMakeRoom) {
+  Start(2, 5, [](EventServer::Options& o) { o.maxConnections = 40; });
+  // A slow-header flood from many addresses: a byte each, then one more.
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (int i = 0; i < 40; ++i) {
+    slow.push_back(std::make_unique<Socket>(port, INADDR_LOOPBACK + 10 + static_cast<uint32_t>(i)));
+    slow.back()->Send("G");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (auto& s : slow) s->Send("E");
+  // A client that sends its request whole is served, and the flood's oldest
+  // connection made room for it.
+  Socket normal(port);
+  normal.Send(Get("/hello"));
+  EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+  int closed = 0;
+  for (auto& s : slow) closed += s->ClosedWithin(100);
+  EXPECT_GE(closed, 1);
+  EXPECT_LE(closed, 2);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The programs a new user runs first: mardelle-server on a port that is
 // taken or free, and mardelle-make-example run once more over its example.
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,12 +39,15 @@ std::string ReadText(const fs::path& p) {
 class Program {
  public:
   using Env = std::vector<std::pair<std::string, std::string>>;
-  Program(std::vector<std::string> args, const fs::path& systemDir, fs::path log)
-      : Program(std::move(args), {{"MARDELLE_SYSTEM_DIR", systemDir.string()}}, log, log) {}
-  Program(std::vector<std::string> args, const Env& env, fs::path log, fs::path errors)
+  // With `files`, the program starts with those limits on open descriptors.
+  Program(std::vector<std::string> args, const fs::path& systemDir, fs::path log, const rlimit* files = nullptr)
+      : Program(std::move(args), {{"MARDELLE_SYSTEM_DIR", systemDir.string()}}, log, log, files) {}
+  Program(std::vector<std::string> args, const Env& env, fs::path log, fs::path errors,
+          const rlimit* files = nullptr)
       : log_(std::move(log)), errors_(std::move(errors)) {
     pid_ = fork();
     if (pid_ == 0) {
+      if (files && setrlimit(RLIMIT_NOFILE, files) != 0) _exit(126);
       for (const auto& [name, value] : env) {
         if (value.empty())
           unsetenv(name.c_str());
@@ -102,10 +109,67 @@ class ServerProgramsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   void Settings(const std::string& text) { std::ofstream(dir / "system" / "MardServer.ini") << text; }
-  Program Server(const std::string& logName) {
-    return Program({MARDELLE_SERVER}, dir / "system", dir / logName);
+  Program Server(const std::string& logName, const rlimit* files = nullptr) {
+    return Program({MARDELLE_SERVER}, dir / "system", dir / logName, files);
   }
 };
+
+// A connection from a loopback address of its own; -1 when it fails.
+int ConnectFrom(uint32_t from, int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(from);
+  // Its port stays free for another test's server to listen on.
+  int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// More slow connections than the server has descriptors: it takes all the
+// descriptors it may, and a client that sends its request whole is served
+// while the flood goes on.
+TEST_F(ServerProgramsTest, AFloodBeyondTheDescriptorLimitKeepsNoClientOut) {
+  const int port = test::FreeLoopbackPort();
+  Settings("Port=" + std::to_string(port) + "\nBoundIP=127.0.0.1\n");
+  const rlimit files{64, 128};
+  Program server = Server("server.log", &files);
+  ASSERT_TRUE(server.WaitFor("listening on")) << server.Output();
+  EXPECT_NE(server.Output().find("mardelle: open descriptor limit: soft 64 raised to 128, hard 128"), std::string::npos)
+      << server.Output();
+
+  // From eight addresses, each well within its own number of connections.
+  std::vector<int> flood;
+  for (int i = 0; i < 200; ++i) {
+    int fd = ConnectFrom(INADDR_LOOPBACK + 2 + static_cast<uint32_t>(i % 8), port);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(send(fd, "G", 1, MSG_NOSIGNAL), 1);
+    flood.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int fd : flood) send(fd, "E", 1, MSG_NOSIGNAL);  // a byte now and then, as the flood goes on
+
+  // Served well before a flood connection's own time runs out (30 s).
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(10);
+  client.set_read_timeout(10);
+  auto answer = client.Get("/mardelle.js");
+  for (int fd : flood) send(fd, "T", 1, MSG_NOSIGNAL);
+  ASSERT_TRUE(answer) << "no answer: " << httplib::to_string(answer.error());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_TRUE(server.Running()) << server.Output();
+  for (int fd : flood) close(fd);
+}
 
 TEST_F(ServerProgramsTest, TheListeningLineShowsTheAddressReallyBound) {
   struct Case {

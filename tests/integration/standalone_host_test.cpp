@@ -21,6 +21,7 @@
 #include "model/run_mode.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
+#include "runtime/user_session.h"
 #include "web/application.h"
 #include "web/control.h"
 #include "hosts/standalone/standalone_host.h"
@@ -208,6 +209,30 @@ class StandaloneHostTest : public ::testing::Test {
     return s ? dynamic_cast<ProbeControl*>(s->MainForm()->FindComponentExact("Probe1")) : nullptr;
   }
   static std::string IdOf(const std::string& action) { return action.substr(action.rfind('/') + 1); }
+
+  // A GET straight to the request cycle from a client address.
+  WebResponse From(const std::string& address, const std::string& path) {
+    WebRequest r;
+    r.method = "GET";
+    r.path = path;
+    r.clientAddress = address;
+    return server->Handle(r);
+  }
+  // A visitor who opens the start page and makes `requests` requests in all:
+  // the session's id, or "" when the start page was refused.
+  std::string Visit(const std::string& address, int requests = 2) {
+    WebResponse first = From(address, "/");
+    if (first.status != 200) return "";
+    const std::string action = Rendered(first.body).action;
+    for (int i = 1; i < requests; ++i) From(address, action);
+    return IdOf(action);
+  }
+  void SignIn(const std::string& sessionId) {
+    auto s = server->FindSession(sessionId);
+    ASSERT_TRUE(s);
+    std::lock_guard lock(s->RequestLock());
+    static_cast<TUserSession*>(s->Data())->UserLevel = 1;
+  }
 
   httplib::Result Post(const std::string& path, const std::string& body, const httplib::Headers& h = {}) {
     return client->Post(path.c_str(), h, body, "application/x-www-form-urlencoded");
@@ -409,6 +434,11 @@ TEST_F(StandaloneHostTest, IdleHttpsConnectionsKeepNoClientOut) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    // From two addresses, each within its number of connections.
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + i % 2);
+    int yes = 1;  // its port stays free for another test's server to listen on
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     a.sin_port = htons(static_cast<uint16_t>(host->SslPort()));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
@@ -566,6 +596,94 @@ TEST_F(StandaloneHostTest, AFloodOfNewSessionsLocksNoVisitorOut) {
   EXPECT_TRUE(server->FindSession(IdOf(visitor.action)));
 }
 
+// The reported flood: sessions that each come back once, all from one client.
+TEST_F(StandaloneHostTest, OneClientsFloodLeavesSessionsForEveryoneElse) {
+  struct Case {
+    const char* name;
+    std::string (*flooder)(int i);  // the flood's address for its i-th session
+  } cases[] = {
+      {"one IPv4 address", [](int) { return std::string("203.0.113.9"); }},
+      {"addresses of one IPv6 /64", [](int i) { return "2001:db8:0:7::" + std::to_string(i + 1); }},
+  };
+  for (const Case& c : cases) {
+    Start("MaxSessions=50\r\nMaxSessionsPerAddress=20\r\n");
+    ASSERT_EQ(server->MaxSessionsPerAddress, 20u);
+    // A user of the flooder's own address who signed in before the flood.
+    const std::string user = Visit(c.flooder(1000));
+    SignIn(user);
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+      WebResponse first = From(c.flooder(i), "/");
+      if (first.status == 429) {
+        ++refused;
+        EXPECT_NE(first.body.find("Too many sessions"), std::string::npos);
+        continue;
+      }
+      ASSERT_EQ(first.status, 200) << c.name;
+      From(c.flooder(i), Rendered(first.body).action);
+    }
+    EXPECT_EQ(refused, 200 - 19) << c.name;  // the signed-in user holds one of the 20
+    EXPECT_LE(server->SessionCount(), 20u) << c.name;
+    // Everyone else still starts sessions, and the user keeps theirs.
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(Visit("198.51.100." + std::to_string(i + 1)).empty()) << c.name;
+    EXPECT_TRUE(server->FindSession(user)) << c.name;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
+// Many clients together fill every session: a new visitor still gets one,
+// and the sessions ended to make room are those that did the least.
+TEST_F(StandaloneHostTest, AtTheCapTheLeastActiveSessionWithoutALoginMakesRoom) {
+  Start("MaxSessions=50\r\n");
+  const std::string user = Visit("198.51.100.1", 2);
+  SignIn(user);
+  const std::string reader = Visit("198.51.100.2", 6);  // no login, but busier than the flood
+  for (int i = 0; i < 300; ++i) {
+    const std::string address = "10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1);
+    ASSERT_FALSE(Visit(address, 2).empty()) << "flood session " << i;
+  }
+  EXPECT_LE(server->SessionCount(), 50u);
+  const std::string visitor = Visit("198.51.100.3", 1);
+  EXPECT_FALSE(visitor.empty());
+  EXPECT_TRUE(server->FindSession(user));
+  EXPECT_TRUE(server->FindSession(reader));
+  EXPECT_TRUE(server->FindSession(visitor));
+}
+
+// Behind a proxy, the client is the address the proxy names, and only a
+// trusted proxy is believed.
+TEST_F(StandaloneHostTest, AProxysHeaderNamesTheClientOnlyWhenTheProxyIsTrusted) {
+  struct Case {
+    std::string settings;
+    bool believed;
+  } cases[] = {
+      {"ClientAddressHeader=X-Forwarded-For\r\n", true},  // loopback is trusted by default
+      {"ClientAddressHeader=X-Forwarded-For\r\nTrustedProxies=192.0.2.1\r\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    Start("MaxSessionsPerAddress=2\r\n" + c.settings);
+    auto from = [this](const std::string& client) {
+      return this->client->Get("/", {{"X-Forwarded-For", "10.9.9.9, " + client}});
+    };
+    auto first = from("203.0.113.5");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    auto session = server->FindSession(IdOf(Rendered(first->body).action));
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->ClientAddress(), c.believed ? "203.0.113.5" : "127.0.0.1") << c.settings;
+    EXPECT_EQ(from("203.0.113.5")->status, 200) << c.settings;
+    EXPECT_EQ(from("203.0.113.5")->status, 429) << c.settings;
+    // Another client behind the same proxy is counted apart only when the proxy is believed.
+    EXPECT_EQ(from("203.0.113.6")->status, c.believed ? 200 : 429) << c.settings;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
 // What a login does: the session's old address and token end with it.
 TEST_F(StandaloneHostTest, ASessionCanTakeANewIdAndTheOldOneEnds) {
   for (const char* tracking : {"URL", "Cookie"}) {
@@ -670,7 +788,8 @@ TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) 
   Start();
   server->MaxSessions = 1;
   Rendered r(client->Get("/")->body);
-  EXPECT_EQ(client->Get(r.action.c_str())->status, 200);  // it came back: it is not ended first
+  EXPECT_EQ(client->Get(r.action.c_str())->status, 200);
+  SignIn(IdOf(r.action));  // signed in: it is never ended to make room
   auto refused = client->Get("/");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);

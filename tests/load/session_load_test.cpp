@@ -377,6 +377,7 @@ TEST(SessionLoad, SessionsStayApartAndNothingIsLost) {
   CountingController controller;
   controller.OnCreate();
   WebServer server(controller, CreateSessionPageForm);
+  server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();
   ASSERT_EQ(host.Address(), "127.0.0.1");
@@ -599,6 +600,7 @@ TEST(SessionLoad, FormSessionsEachKeepTheirOwnValues) {
   TIWServerController controller;
   controller.OnCreate();
   WebServer server(controller, CreateSessionPageForm);
+  server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();
   std::random_device seedSource;

@@ -127,6 +127,24 @@ TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
   EXPECT_NE(lost->body.find("Session ended"), std::string::npos);
 }
 
+// The limit of sessions per client address holds on every host, with the
+// client named by a trusted proxy's header.
+TEST_P(ModuleHostTest, OneClientAddressGetsNoMoreThanItsSessions) {
+  Settings("MaxSessionsPerAddress=2\r\nClientAddressHeader=X-Forwarded-For\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto from = [this](const std::string& client) {
+    return client.empty() ? this->client->Get("/") : this->client->Get("/", {{"X-Forwarded-For", client}});
+  };
+  for (const std::string& client : {std::string("203.0.113.5"), std::string()}) {
+    EXPECT_EQ(from(client)->status, 200) << client;
+    EXPECT_EQ(from(client)->status, 200) << client;
+    auto refused = from(client);
+    EXPECT_EQ(refused->status, 429) << client;
+    EXPECT_NE(refused->body.find("Too many sessions"), std::string::npos) << client;
+  }
+  EXPECT_EQ(from("203.0.113.6")->status, 200);
+}
+
 TEST_P(ModuleHostTest, ADamagedDefaultPageIsAnAlertInItsSession) {
   UseDefaultPage("Damaged.pag");
   ASSERT_NO_FATAL_FAILURE(Start());

@@ -86,6 +86,30 @@ TEST(ServerSettings, BooleanAndWordKeys) {
   EXPECT_EQ(With({"ComInitialization=none"}).ComInitialization, TComInitialization::ciNone);
 }
 
+TEST(ServerSettings, LimitsPerClient) {
+  TIWServerController defaults;
+  EXPECT_EQ(defaults.MaxSessions, 50000);
+  EXPECT_EQ(defaults.MaxSessionsPerAddress, 1000);
+  EXPECT_EQ(defaults.MaxConnectionsPerAddress, 256);
+  EXPECT_EQ(defaults.ClientAddressHeader, "");
+  EXPECT_EQ(defaults.TrustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
+
+  auto c = With({"MaxSessions=200", "MaxSessionsPerAddress=5", "MaxConnectionsPerAddress=0",
+                 "ClientAddressHeader=X-Real-IP", "TrustedProxies=10.0.0.2, 0:0:0:0:0:0:0:1,10.0.0.2"});
+  EXPECT_EQ(c.MaxSessions, 200);
+  EXPECT_EQ(c.MaxSessionsPerAddress, 5);
+  EXPECT_EQ(c.MaxConnectionsPerAddress, 256);  // none would serve nobody
+  EXPECT_EQ(c.ClientAddressHeader, "X-Real-IP");
+  EXPECT_EQ(c.TrustedProxies, (std::vector<std::string>{"10.0.0.2", "::1"}));
+
+  TIWServerController bad;
+  auto warnings = ApplyServerSettings(bad, {"TrustedProxies=10.0.0.2,proxy.local", "MaxSessions=-1"});
+  EXPECT_EQ(bad.TrustedProxies, defaults.TrustedProxies);
+  EXPECT_EQ(bad.MaxSessions, 50000);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[1], "TrustedProxies=10.0.0.2,proxy.local is not a list of addresses; TrustedProxies stays 127.0.0.1,::1");
+}
+
 TEST(ServerSettings, TextKeysAreTakenAsTheyStandWhenNotEmpty) {
   auto c = With({"AppName= My App ", "AppName=Second", "Description=", "TimeoutURL=/bye?x=1", "BoundIP=127.0.0.1"});
   EXPECT_EQ(c.AppName, " My App ");

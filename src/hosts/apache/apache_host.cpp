@@ -16,7 +16,9 @@
 #include <http_request.h>
 #include <httpd.h>
 
+#include "web/client_address.h"
 #include "web/multipart.h"
+#include "web/server_controller_base.h"
 
 extern "C" module AP_MODULE_DECLARE_DATA IWDSOProject_module;
 
@@ -167,6 +169,8 @@ int Handler(request_rec* r) {
   req.contentType = Header(r, "Content-Type");
   req.cookieHeader = Header(r, "Cookie");
   req.clientAddress = r->useragent_ip ? r->useragent_ip : "";
+  if (const TIWServerControllerBase& c = web.Controller(); !c.ClientAddressHeader.empty())
+    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), Header(r, c.ClientAddressHeader.c_str()), c.TrustedProxies);
   req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
   req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <httplib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -41,7 +42,15 @@ struct Connection {
 Connection& Of(ExtConnection c) { return *static_cast<Connection*>(c); }
 
 std::string Variable(const Connection& c, const std::string& name) {
-  if (name == "HTTP_COOKIE") return c.req->get_header_value("Cookie");
+  if (name.rfind("HTTP_", 0) == 0) {
+    // Every request header, named in capitals with "-" as "_".
+    for (const auto& [header, value] : c.req->headers) {
+      std::string asVariable = "HTTP_";
+      for (char ch : header) asVariable += ch == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (asVariable == name) return value;
+    }
+    return "\x01";
+  }
   if (name == "REMOTE_ADDR") return c.req->remote_addr;
   if (name == "SERVER_PORT") return std::to_string(c.req->local_port);
   if (name == "HTTPS") return "off";

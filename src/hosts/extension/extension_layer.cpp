@@ -1,11 +1,14 @@
 #include "hosts/extension/extension_layer.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
 
+#include "web/client_address.h"
 #include "web/multipart.h"
+#include "web/server_controller_base.h"
 
 namespace mardelle {
 
@@ -115,6 +118,12 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
   req.contentType = ecb->lpszContentType ? ecb->lpszContentType : "";
   req.cookieHeader = ServerVariable(ecb, "HTTP_COOKIE");
   req.clientAddress = ServerVariable(ecb, "REMOTE_ADDR");
+  if (const TIWServerControllerBase& c = web.Controller(); !c.ClientAddressHeader.empty()) {
+    // A request header reaches an extension as HTTP_ and its name in capitals, "-" as "_".
+    std::string variable = "HTTP_";
+    for (char ch : c.ClientAddressHeader) variable += ch == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), ServerVariable(ecb, variable.c_str()), c.TrustedProxies);
+  }
   req.port = std::atoi(ServerVariable(ecb, "SERVER_PORT").c_str());
   req.secure = ServerVariable(ecb, "HTTPS") == "on";
 

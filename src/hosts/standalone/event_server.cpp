@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -15,11 +16,13 @@
 #include <charconv>
 #include <csignal>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
 
+#include "web/client_address.h"
 #include "web/listen_socket.h"
 #include "web/request.h"
 
@@ -88,8 +91,12 @@ struct EventServer::Connection {
   int64_t requestStart = 0;  // when the unfinished request (or TLS handshake) began
   std::atomic<bool> busy{true};
   std::atomic<int64_t> deadline{0};  // while it waits: when the sweep closes it
+  const int64_t accepted;
+  std::atomic<int64_t> received{0};  // bytes, read by MakeRoom while it waits
+  std::string group;                 // counted under it for the limit per address; "": not counted
+  bool evicted = false;              // under mutex_: shut down by MakeRoom
 
-  Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()) {}
+  Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()), accepted(lastActive) {}
 };
 
 namespace {
@@ -288,6 +295,15 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
 }
 
 void EventServer::Start() {
+  ceiling_ = options_.maxConnections;
+  if (ceiling_ == 0) {
+    // Listeners, epoll sets, files, databases and logs need descriptors too.
+    rlimit limit{};
+    const rlim_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    const size_t descriptors = soft == RLIM_INFINITY ? SIZE_MAX / 2 : static_cast<size_t>(soft);
+    const size_t reserve = std::max<size_t>(32, descriptors / 16);
+    ceiling_ = descriptors > 2 * reserve ? descriptors - reserve : std::max<size_t>(1, descriptors / 2);
+  }
   for (size_t i = 0; i < std::max<size_t>(1, options_.workers); ++i) workers_.emplace_back([this, i] { Work(i); });
   if (options_.workers > 1) watcher_ = std::thread([this] { Watch(); });
 }
@@ -428,9 +444,15 @@ void EventServer::Accept(Listener& l) {
     int fd = ::accept4(l.fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      // Out of descriptors or memory: listening again waits for the sweep,
-      // rather than waking a worker at once for the same failure.
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) l.paused = true;
+      // Out of descriptors or memory: listening again waits for a connection
+      // to close (or for the sweep), rather than waking a worker at once for
+      // the same failure. Out of descriptors, the slowest connections make room.
+      const bool descriptors = errno == EMFILE || errno == ENFILE;
+      if (descriptors || errno == ENOBUFS || errno == ENOMEM) l.paused = true;
+      if (descriptors) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (evicting_ == 0) MakeRoom();
+      }
       return;
     }
     int yes = 1;
@@ -456,14 +478,23 @@ void EventServer::Accept(Listener& l) {
       c->handshaken = false;
       c->requestStart = NowMs();
     }
+    const auto& unlimited = options_.unlimitedAddresses;
+    const bool counted = options_.maxConnectionsPerAddress > 0 &&
+                         (unlimited.empty() || std::find(unlimited.begin(), unlimited.end(),
+                                                         CanonicalAddress(c->remoteIp)) == unlimited.end());
+    if (counted) c->group = AddressGroup(c->remoteIp);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) {
+      const bool full = counted && perAddress_[c->group] >= options_.maxConnectionsPerAddress;
+      if (stopping_ || full) {
         if (c->ssl) SSL_free(c->ssl);
         ::close(fd);
-        return;
+        if (stopping_) return;
+        continue;
       }
+      if (counted) ++perAddress_[c->group];
       connections_.emplace(c, std::move(owned));
+      if (connections_.size() - evicting_ > ceiling_) MakeRoom();
     }
     c->deadline = Deadline(*c);
     c->set = sets_[nextSet_.fetch_add(1, std::memory_order_relaxed) % sets_.size()];
@@ -513,6 +544,7 @@ void EventServer::Serve(Connection& c) {
     ssize_t n = Receive(c);
     if (n == -2) return Close(c);
     if (n > 0) {
+      c.received.store(c.received.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
       c.lastActive = NowMs();
       if (c.requestStart == 0) c.requestStart = c.lastActive;
     }
@@ -601,11 +633,47 @@ void EventServer::Account(Connection& c) {
 
 void EventServer::Close(Connection& c) {
   waiting_ -= static_cast<int64_t>(c.counted);
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (c.ssl) SSL_free(c.ssl);
-  ::shutdown(c.fd, SHUT_RDWR);
-  ::close(c.fd);
-  connections_.erase(&c);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (c.ssl) SSL_free(c.ssl);
+    ::shutdown(c.fd, SHUT_RDWR);
+    ::close(c.fd);
+    if (c.evicted) --evicting_;
+    if (!c.group.empty()) {
+      auto it = perAddress_.find(c.group);
+      if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+    }
+    connections_.erase(&c);
+  }
+  // A descriptor is free again: a listener that ran out listens again.
+  for (auto& l : listeners_)
+    if (l->paused.load(std::memory_order_relaxed) && l->paused.exchange(false))
+      Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l.get()));
+}
+
+void EventServer::MakeRoom() {
+  // Sent the least for the longest: the most time per byte received, a
+  // connection that sends one byte now and then first, a new one last.
+  const int64_t now = NowMs();
+  std::vector<std::pair<double, Connection*>> slow;
+  slow.reserve(connections_.size());
+  for (auto& [p, c] : connections_)
+    if (!c->evicted && !c->busy.load(std::memory_order_acquire))
+      slow.emplace_back(static_cast<double>(now - c->accepted + 1) /
+                            static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
+                        c.get());
+  // A batch at a time, so that a flood of new connections does not look
+  // over all of them for each one.
+  const size_t batch = std::min(slow.size(), std::clamp<size_t>(connections_.size() / 64, 1, 256));
+  std::nth_element(slow.begin(), slow.begin() + static_cast<std::ptrdiff_t>(batch), slow.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < batch; ++i) {
+    Connection& c = *slow[i].second;
+    c.evicted = true;
+    ++evicting_;
+    // The worker that next takes it finds it closed and frees it.
+    ::shutdown(c.fd, SHUT_RDWR);
+  }
 }
 
 int64_t EventServer::Deadline(const Connection& c) const {

@@ -42,6 +42,15 @@ class EventServer {
     int requestSeconds = 30;                  // to send a whole request, or to take an answer
     size_t keepAliveMax = 0;                  // answers on one connection; 0: no limit
     int64_t waitingBudget = 256 * 1024 * 1024;  // bytes of unfinished requests of all connections
+    // Open connections of one client address (an IPv6 one by its /64);
+    // more are closed at once. 0: no limit.
+    size_t maxConnectionsPerAddress = 0;
+    // Addresses without that limit: proxies, which carry many clients.
+    std::vector<std::string> unlimitedAddresses;
+    // Open connections beyond which a new one closes those that have sent
+    // the least for the longest; 0: the descriptor limit less a reserve for
+    // the rest of the process.
+    size_t maxConnections = 0;
   };
 
   EventServer(Options options, Handler handler);
@@ -81,6 +90,9 @@ class EventServer {
   int64_t Deadline(const Connection& c) const;
   void Close(Connection& c);
   void Sweep();
+  // Under mutex_: shuts down a batch of the connections that have sent the
+  // least for the longest; their workers close them.
+  void MakeRoom();
 
   Options options_;
   Handler handler_;
@@ -114,6 +126,9 @@ class EventServer {
   std::vector<std::thread> workers_;
   std::mutex mutex_;  // guards connections_ and every close
   std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+  std::unordered_map<std::string, size_t> perAddress_;  // open connections by address group
+  size_t evicting_ = 0;  // shut down by MakeRoom and not yet closed
+  size_t ceiling_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int64_t> nextSweep_{0};
   std::atomic<int64_t> waiting_{0};

@@ -6,6 +6,8 @@
 
 #include "core/paths.h"
 #include "core/program_arguments.h"
+#include "core/server_log.h"
+#include "hosts/standalone/descriptor_limit.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
 #include "model/run_mode.h"
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
 
   StopSignals stop;
   stop.Block();
+
+  // Every connection takes a descriptor: the server takes all it may.
+  ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
     TIWServerController controller;

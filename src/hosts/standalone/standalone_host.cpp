@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "hosts/standalone/event_server.h"
+#include "web/client_address.h"
 #include "web/listen_socket.h"
 #include "web/multipart.h"
 #include "web/server_controller_base.h"
@@ -32,7 +33,10 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   r.contentType = req.TakeHeader("Content-Type");
   r.cookieHeader = req.TakeHeader("Cookie");
   r.body = std::move(req.body);
-  r.clientAddress = std::move(req.clientAddress);
+  const TIWServerControllerBase& c = web.Controller();
+  r.clientAddress = c.ClientAddressHeader.empty()
+                        ? std::move(req.clientAddress)
+                        : ClientAddressOf(std::move(req.clientAddress), req.Header(c.ClientAddressHeader), c.TrustedProxies);
   r.port = req.localPort;
   r.secure = secure;
   try {
@@ -100,6 +104,9 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
   EventServer::Options options;
   options.workers = WorkerThreads();
   options.maxBody = server_.MaxRequestBytes;
+  options.maxConnectionsPerAddress = static_cast<size_t>(std::max<int32_t>(1, c.MaxConnectionsPerAddress));
+  // Behind a proxy, its connections carry every client's requests.
+  if (!c.ClientAddressHeader.empty()) options.unlimitedAddresses = c.TrustedProxies;
   auto events = std::make_unique<EventServer>(
       options, [&web = server_](HttpRequest& req, bool secure, HttpResponse& res) { Translate(web, req, secure, res); });
   errno = 0;
