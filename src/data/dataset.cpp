@@ -85,6 +85,8 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
     throw DataError(DisplayName() + " has no connection.");
   }
   lease->SetCommandTimeout(Tighter(commandTimeout_, bounds_.seconds));
+  // Set either way: a pooled connection keeps what its last user set.
+  lease->SetReadOnly(bounds_.readOnly);
   return lease;
 }
 

@@ -123,6 +123,8 @@ class DataSet : public Component {
   struct ReadBounds {
     int32_t rows = 0;
     int32_t seconds = 0;
+    // Its connection refuses writes while it reads.
+    bool readOnly = false;
   };
   void SetBounds(const ReadBounds& b) { bounds_ = b; }
   // Throws DataError unless the statement that fetches the rows is a plain

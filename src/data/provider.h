@@ -61,6 +61,9 @@ class PhysicalConnection {
   virtual std::string Placeholder(int n) const = 0;
   virtual std::string QuoteTable(const std::string& table) const;
   virtual void SetCommandTimeout(int seconds) = 0;
+  // With on, the database refuses every write on this connection, also one
+  // hidden in a function that a read calls.
+  virtual void SetReadOnly(bool on) = 0;
   // True when the connection can no longer be used and must not return to the pool.
   virtual bool Broken() const = 0;
 };

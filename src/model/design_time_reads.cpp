@@ -9,7 +9,7 @@
 namespace mardelle {
 
 void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
-  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds});
+  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds, true});
   if (!savedActive) {
     ds.Close();
     return;

@@ -267,6 +267,27 @@ TEST_P(ProviderTest, OnlyPlainReadsPassThePlainReadCheck) {
   EXPECT_EQ(Count("customers"), customers);
 }
 
+// A data set bounded to reading cannot write, even through a statement the
+// plain-read check lets by (a function that writes); its connection is
+// writable again for the next data set that is not bounded.
+TEST_P(ProviderTest, AReadOnlyBoundRefusesWritesAndLeavesTheConnectionWritable) {
+  std::vector<std::string> writes = {"INSERT INTO notes VALUES ('sneaked') RETURNING body"};
+  if (pg_) {
+    Exec("CREATE OR REPLACE FUNCTION wipe_orders() RETURNS integer AS 'DELETE FROM orders; SELECT 1' LANGUAGE sql");
+    writes.push_back("SELECT wipe_orders() AS n");
+  }
+  for (const std::string& sql : writes) {
+    auto q = Query(sql);
+    q->SetParamCheck(false);
+    q->SetBounds({0, 0, true});
+    EXPECT_THROW(q->Open(), DataError) << sql;
+    EXPECT_FALSE(q->Active()) << sql;
+  }
+  EXPECT_EQ(Count("orders"), 4);
+  EXPECT_EQ(Count("notes"), 2);
+  EXPECT_EQ(Exec("DELETE FROM notes"), 2);
+}
+
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;

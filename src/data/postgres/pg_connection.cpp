@@ -203,6 +203,13 @@ void PgConnection::SetCommandTimeout(int seconds) {
   timeoutSec_ = seconds;
 }
 
+void PgConnection::SetReadOnly(bool on) {
+  if (on == readOnly_) return;
+  auto r = Wrap(PQexec(conn_, on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off"));
+  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
+  readOnly_ = on;
+}
+
 std::vector<ColumnInfo> PgConnection::Columns(const PGresult* res) {
   int n = PQnfields(res);
   std::vector<ColumnInfo> cols(n);

@@ -23,6 +23,7 @@ class PgConnection : public PhysicalConnection {
   std::string Placeholder(int n) const override { return "$" + std::to_string(n); }
   std::string QuoteTable(const std::string& table) const override;
   void SetCommandTimeout(int seconds) override;
+  void SetReadOnly(bool on) override;
   bool Broken() const override;
 
   // Field type and size for a column's type oid and modifier.
@@ -37,6 +38,7 @@ class PgConnection : public PhysicalConnection {
 
   pg_conn* conn_ = nullptr;
   int timeoutSec_ = -1;
+  bool readOnly_ = false;
 };
 
 }  // namespace mardelle

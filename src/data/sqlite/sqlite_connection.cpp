@@ -58,10 +58,21 @@ void SqliteConnection::SetCommandTimeout(int seconds) {
   sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : 60000);
 }
 
+void SqliteConnection::SetReadOnly(bool on) {
+  if (on == readOnly_) return;
+  if (sqlite3_exec(db_, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    Fail("");
+  readOnly_ = on;
+}
+
 void SqliteConnection::Fail(const std::string& context) {
   int code = sqlite3_errcode(db_);
   std::string msg = sqlite3_errmsg(db_);
   if ((code & 0xFF) == SQLITE_INTERRUPT) msg = "the command took longer than its timeout";
+  // Refused because this connection only reads now: not a matter of the file.
+  if ((code & 0xFF) == SQLITE_READONLY && readOnly_)
+    throw DataError("the statement writes, where only reading is allowed");
   // The browser is told SQLite's reason only; the administrator needs the
   // file, which the web server's user must be able to write with its folder.
   if ((code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_PERM) {

@@ -23,6 +23,7 @@ class SqliteConnection : public PhysicalConnection {
   std::string RowIdColumn(const std::string& table) override;
   std::string Placeholder(int n) const override { return "?" + std::to_string(n); }
   void SetCommandTimeout(int seconds) override;
+  void SetReadOnly(bool on) override;
   // A connection refused a write leaves the pool: SQLite keeps a file it
   // opened read-only that way, and a new connection sees permissions fixed since.
   bool Broken() const override { return db_ == nullptr || writeRefused_; }
@@ -40,6 +41,7 @@ class SqliteConnection : public PhysicalConnection {
   std::string path_;  // the database file, for the server's log
   bool writeRefused_ = false;
   int timeoutSec_ = 30;
+  bool readOnly_ = false;
   std::chrono::steady_clock::time_point deadline_{};
 };
 

@@ -79,6 +79,7 @@ ConnectionPool::Lease PreviewRows::Acquire() {
     lease = ConnectionPool::Instance().Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
   // A pooled connection keeps the timeout its last user set.
   lease->SetCommandTimeout(copy_->CommandTimeout());
+  lease->SetReadOnly(true);
   return lease;
 }
 
