@@ -205,7 +205,8 @@ void PgConnection::SetCommandTimeout(int seconds) {
 
 void PgConnection::SetReadOnly(bool on) {
   if (on == readOnly_) return;
-  auto r = Wrap(PQexec(conn_, on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off"));
+  auto r =
+      Wrap(PQexec(conn_, on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off"));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
   readOnly_ = on;
 }
