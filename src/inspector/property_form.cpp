@@ -164,6 +164,8 @@ void TPropertyForm::ShowObject(Component* object) {
   }
   // An edit still open belongs to the object shown so far.
   Step([this] { rows_->LeaveGrid(CurrentRow()); });
+  shown_.Set(object);
+  showsPage_ = object == nullptr;
   if (rows_->ShowObject(object)) {
     FillGrid();
     SelectComboItem(object ? object->Name() : ItemNamePart(PageItem()));
@@ -174,6 +176,17 @@ void TPropertyForm::ShowObject(Component* object) {
   HideGrid();
   FUpdating = false;
   ComboBox1->setCurrentIndex(-1);
+}
+
+void TPropertyForm::RefreshValues() {
+  // An object gone is followed by the selection shown, not by the page here.
+  if (stepDepth_ > 0 || !rows_->Current() || (!showsPage_ && !shown_.Get())) return;
+  const int before = rows_->RowCount();
+  if (!rows_->ShowObject(shown_.Get())) return;
+  if (rows_->RowCount() == before && ValueListEditor1->rowCount() == before)
+    SyncCells();
+  else
+    FillGrid();
 }
 
 // ---- Called by the wrappers ------------------------------------------------
@@ -194,9 +207,6 @@ void TPropertyForm::RenameObjectItem(const std::string& newName) {
   ComboBox1->setCurrentIndex(index);
 }
 
-void TPropertyForm::RepaintSurface() { designer_.RepaintSurface(); }
-void TPropertyForm::ResetSurface() { designer_.ResetSurface(); }
-void TPropertyForm::ShowPageTitle(const std::string& title) { designer_.ShowPageTitle(title); }
 std::string TPropertyForm::PageNames() { return designer_.PageNames(); }
 
 void TPropertyForm::ShowError(const std::string& message) {
