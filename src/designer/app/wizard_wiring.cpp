@@ -52,8 +52,6 @@ WizardMessage WizardWiring::Message() {
 }
 
 WebDBConnection* WizardWiring::Connection() {
-  // The cleared marks are shown once the message is answered.
-  PageDocument::Step step(window_.Document());
   WebDBConnection* connection = ChooseWizardConnection(window_.Page());
   if (!connection) prompts_.Tell(kSelectOneConnectionMsg, "Information", PromptIcon::Information);
   return connection;
@@ -65,18 +63,16 @@ void WizardWiring::Apply(const SurfaceEffects& e) {
 
 template <class Ask, class Generate>
 void WizardWiring::RunWizard(Ask ask, Generate generate) {
+  // One step: the views follow once the message or the dialog is over, as
+  // the surface shows the cleared marks only then.
+  PageDocument::Step step(window_.Document());
   WebDBConnection* connection = Connection();
   if (!connection) return;
   // Listing the tables connects; a failure is shown over the cleared marks.
   auto choices = ask(WizardTableNames(*connection), *connection);
   if (!choices) return;
-  SurfaceEffects effects;
-  {
-    // The generated objects reach the views at once, the selection shown.
-    PageDocument::Step step(window_.Document());
-    effects = generate(window_.Page(), *connection, *choices);
-    window_.Page().Edited({0, false, effects.showInInspector});
-  }
+  const SurfaceEffects effects = generate(window_.Page(), *connection, *choices);
+  window_.Page().Edited({0, false, effects.showInInspector});
   Apply(effects);
 }
 
