@@ -179,8 +179,14 @@ void TPropertyForm::ShowObject(Component* object) {
 }
 
 void TPropertyForm::RefreshValues() {
+  if (stepDepth_ > 0) {
+    // A commit under way: read again once it is over (the surface may have
+    // fitted a size meanwhile), unless the rows are shown anew anyway.
+    if (!deferred_) deferred_ = [this] { RefreshValues(); };
+    return;
+  }
   // An object gone is followed by the selection shown, not by the page here.
-  if (stepDepth_ > 0 || !rows_->Current() || (!showsPage_ && !shown_.Get())) return;
+  if (!rows_->Current() || (!showsPage_ && !shown_.Get())) return;
   const int before = rows_->RowCount();
   if (!rows_->ShowObject(shown_.Get())) return;
   if (rows_->RowCount() == before && ValueListEditor1->rowCount() == before)

@@ -54,8 +54,8 @@ class TPropertyForm : public QWidget, private InspectorHost {
   // Shows the object's rows, or the page's without one. An edit still open
   // is committed to the object it belongs to first.
   void ShowObject(Component* object);
-  // The rows shown read again from their object, which changed elsewhere;
-  // a commit of the inspector's own under way shows its result itself.
+  // The rows shown read again from their object, which changed; during a
+  // commit of the inspector's own, once the commit is over.
   void RefreshValues();
   // Writes a wrapper's rows into the grid; none hides the grid.
   void ShowProperties(TPrp* wrapper) override;

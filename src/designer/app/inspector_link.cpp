@@ -30,11 +30,6 @@ InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
 
 InspectorLink::~InspectorLink() { delete form_.data(); }
 
-void InspectorLink::Reload() {
-  form_->LoadObjectList(&window_.Page());
-  form_->ShowObject(window_.Document().SingleSelected());
-}
-
 void InspectorLink::DocumentChanged(const PageChange& change) {
   using namespace page_change;
   if (!form_) return;

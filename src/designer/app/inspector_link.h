@@ -29,8 +29,6 @@ class InspectorLink : public QObject, private InspectorDesigner, private Documen
   ~InspectorLink() override;
 
   TPropertyForm& Form() { return *form_; }
-  // The page's objects listed again, and the selection shown.
-  void Reload();
 
  private:
   void DocumentChanged(const PageChange& change) override;

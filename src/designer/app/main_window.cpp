@@ -406,6 +406,8 @@ void MainWindow::DocumentChanged(const PageChange& change) {
   else if (change.kinds != kTitle && change.kinds != kSaved)
     RepaintSurface();
   if (change.Has(kPageSwitched | kTitle)) ShowPageTitle();
+  // Both lists name the page now open.
+  if (change.Has(kPageSwitched)) SelectionChanged();
 }
 
 void MainWindow::FormShow() {

@@ -1,5 +1,6 @@
 #include "designer/editing/edit_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,11 @@ SurfaceEffects DeleteSelected(TMainWebForm& page) {
   std::vector<std::string> deleted;
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if (!IsSelected(**it)) continue;
-    deleted.insert(deleted.begin(), (*it)->Name());
+    deleted.push_back((*it)->Name());
     DeleteWebObject(page, **it);
   }
   if (deleted.empty()) return {};
+  std::reverse(deleted.begin(), deleted.end());  // in component order
   page.Edited({kObjectsRemoved | kSelection, true, false, std::move(deleted)});
   SurfaceEffects e = Repaint();
   e.reloadObjectList = true;
