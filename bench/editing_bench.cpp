@@ -12,6 +12,7 @@
 
 #include "designer/editing/create_web_object.h"
 #include "designer/editing/edit_commands.h"
+#include "designer/editing/page_document.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
@@ -57,6 +58,49 @@ void BM_DragStep(benchmark::State& state) { DragStep(state, false); }
 void BM_DragStepWithPicture(benchmark::State& state) { DragStep(state, true); }
 BENCHMARK(BM_DragStep)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepWithPicture)->Args({1000, 200})->Unit(benchmark::kMillisecond);
+
+// A view of the document as the window is one: it paints the picture again
+// after each change it hears of, and counts them.
+class PaintingView : public DocumentListener {
+ public:
+  PaintingView(const TMainWebForm& page, QImage& picture, bool paint) : page_(page), picture_(picture), paint_(paint) {}
+  void DocumentChanged(const PageChange&) override {
+    ++changes;
+    if (paint_) RepaintSurface(picture_, page_, SurfaceOptions{});
+  }
+  int64_t changes = 0;
+
+ private:
+  const TMainWebForm& page_;
+  QImage& picture_;
+  bool paint_;
+};
+
+// The same step on the designer's document, whose view repaints (or only
+// counts) what the step reports.
+void DragStepInDocument(benchmark::State& state, bool paint) {
+  PageDocument document;
+  TMainWebForm& page = document.Page();
+  FillPage(page, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  FitObjectSizes(page);
+  QImage picture = PaintSurface(page, SurfaceOptions{});
+  PaintingView view(page, picture, paint);
+  document.AddListener(&view);
+  SurfaceEditor editor(page);
+  editor.MousePress({5, 5}, MouseButton::Left, {});
+  if (editor.Mode() != MouseMode::Dragging) state.SkipWithError("the press did not start a drag");
+  int64_t x = 5;
+  for (auto _ : state) {
+    x += (x & 1) ? -1 : 1;
+    editor.MouseMove({x, 5}, {});
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  if (view.changes < static_cast<int64_t>(state.iterations())) state.SkipWithError("a step went unheard");
+}
+void BM_DragStepInDocument(benchmark::State& state) { DragStepInDocument(state, false); }
+void BM_DragStepInDocumentWithPicture(benchmark::State& state) { DragStepInDocument(state, true); }
+BENCHMARK(BM_DragStepInDocument)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepInDocumentWithPicture)->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 void BM_SelectAll(benchmark::State& state) {
   TMainWebForm page;

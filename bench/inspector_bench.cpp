@@ -21,9 +21,6 @@ using namespace mardelle;
 
 class NoDesigner : public InspectorDesigner {
  public:
-  void RepaintSurface() override {}
-  void ResetSurface() override {}
-  void ShowPageTitle(const std::string&) override {}
   std::string PageNames() override { return {}; }
   void SelectObjectByName(const std::string&) override {}
   void ShowError(const std::string&) override {}

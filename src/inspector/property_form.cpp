@@ -175,6 +175,8 @@ void TPropertyForm::ShowObject(Component* object) {
   }
   // An edit still open belongs to the object shown so far.
   Step([this] { rows_->LeaveGrid(CurrentRow()); });
+  shown_.Set(object);
+  showsPage_ = object == nullptr;
   if (rows_->ShowObject(object)) {
     FillGrid();
     SelectComboItem(object ? object->Name() : ItemNamePart(PageItem()));
@@ -185,6 +187,23 @@ void TPropertyForm::ShowObject(Component* object) {
   HideGrid();
   FUpdating = false;
   ComboBox1->setCurrentIndex(-1);
+}
+
+void TPropertyForm::RefreshValues() {
+  if (stepDepth_ > 0) {
+    // A commit under way: read again once it is over (the surface may have
+    // fitted a size meanwhile), unless the rows are shown anew anyway.
+    if (!deferred_) deferred_ = [this] { RefreshValues(); };
+    return;
+  }
+  // An object gone is followed by the selection shown, not by the page here.
+  if (!rows_->Current() || (!showsPage_ && !shown_.Get())) return;
+  const int before = rows_->RowCount();
+  if (!rows_->ShowObject(shown_.Get())) return;
+  if (rows_->RowCount() == before && ValueListEditor1->rowCount() == before)
+    SyncCells();
+  else
+    FillGrid();
 }
 
 // ---- Called by the wrappers ------------------------------------------------
@@ -205,9 +224,6 @@ void TPropertyForm::RenameObjectItem(const std::string& newName) {
   ComboBox1->setCurrentIndex(index);
 }
 
-void TPropertyForm::RepaintSurface() { designer_.RepaintSurface(); }
-void TPropertyForm::ResetSurface() { designer_.ResetSurface(); }
-void TPropertyForm::ShowPageTitle(const std::string& title) { designer_.ShowPageTitle(title); }
 std::string TPropertyForm::PageNames() { return designer_.PageNames(); }
 
 void TPropertyForm::ShowError(const std::string& message) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/component.h"
 #include "model/properties/inspector_host.h"
 
 class QLabel;
@@ -30,9 +31,6 @@ class TMainWebForm;
 class InspectorDesigner {
  public:
   virtual ~InspectorDesigner() = default;
-  virtual void RepaintSurface() = 0;
-  virtual void ResetSurface() = 0;
-  virtual void ShowPageTitle(const std::string& title) = 0;
   // The names of the pages, CR LF after each.
   virtual std::string PageNames() = 0;
   // Selects exactly the object of that name (none for the page's item) and
@@ -56,6 +54,9 @@ class TPropertyForm : public QWidget, private InspectorHost {
   // Shows the object's rows, or the page's without one. An edit still open
   // is committed to the object it belongs to first.
   void ShowObject(Component* object);
+  // The rows shown read again from their object, which changed; during a
+  // commit of the inspector's own, once the commit is over.
+  void RefreshValues();
   // Writes a wrapper's rows into the grid; none hides the grid.
   void ShowProperties(TPrp* wrapper) override;
   // Gives the selected item of the object list its new name part.
@@ -81,9 +82,6 @@ class TPropertyForm : public QWidget, private InspectorHost {
 
  private:
   // InspectorHost: what the wrappers ask of the designer.
-  void RepaintSurface() override;
-  void ResetSurface() override;
-  void ShowPageTitle(const std::string& title) override;
   std::string PageNames() override;
   void ShowError(const std::string& message) override;
 
@@ -114,6 +112,9 @@ class TPropertyForm : public QWidget, private InspectorHost {
   std::unique_ptr<PropertyGrid> rows_;
   TMainWebForm* FPage = nullptr;
   bool FUpdating = false;
+  // The object whose rows are shown; none for the page.
+  WeakLink<Component> shown_;
+  bool showsPage_ = true;
 
   int stepDepth_ = 0;
   std::vector<std::string> errors_;

@@ -372,4 +372,10 @@ void TMainWebForm::ApplyTabOrder() {
   }
 }
 
+void TMainWebForm::Edited(const PageChange& change) {
+  if (change.modifies) Modified = true;
+  if (change.Has(page_change::kSaved)) Modified = false;
+  if (EditListener) EditListener->PageEdited(change);
+}
+
 }  // namespace mardelle

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/page_change.h"
 #include "web/app_form.h"
 
 namespace mardelle {
@@ -25,6 +26,7 @@ class TMainWebForm : public TIWAppForm {
   std::string ClassName() const override { return "TMainWebForm"; }
 
   std::string PagesDir;
+  // Set by Edited and by a load or save; read by everyone else.
   bool Modified = false;
   std::string PageName;
   int32_t Permission = -1;     // below 0: every session may open the page
@@ -57,6 +59,11 @@ class TMainWebForm : public TIWAppForm {
   // open or closed as it was saved; an error opening a data set is raised
   // after all were tried.
   void ResolveLinks();
+
+  // Every edit of the page reports here: the page is marked modified (or
+  // saved) and the listener, the designer's document, is told.
+  PageEditListener* EditListener = nullptr;
+  void Edited(const PageChange& change);
   // Restores the tab order saved with the entry controls.
   void ApplyTabOrder();
 

@@ -19,6 +19,8 @@ class DataSet;
 class PageReader;
 class PageWriter;
 class TMainWebForm;
+class WebDataSource;
+class WebDBConnection;
 class TPrp;
 
 constexpr int32_t kFirstPageTypeCode = 1;
@@ -81,6 +83,13 @@ struct PageRecordClass {
   const std::string& (*linkPage)(const Component&) = nullptr;
   // The object as a data set (tables and queries).
   DataSet* (*dataSet)(Component&) = nullptr;
+
+  // The links a deleted object leaves behind; null where the class has none.
+  // The data source through which other objects show this data set.
+  WebDataSource* (*ownDataSource)(Component&) = nullptr;
+  // Clears what this object holds of a data source or a connection that is
+  // going (either may be none).
+  void (*forgetLinks)(Component& object, const WebDataSource* source, const WebDBConnection* connection) = nullptr;
 };
 
 // The class registered for a code, or none.

@@ -48,7 +48,7 @@ void IWAppFormCreate(TMainWebForm& form) {
     form.LoadPageFile(JoinPath(start.pagesDir, start.page));
   else
     ReportDataIOError(&form, "DefaultPage.ini names \"" + start.page + "\", which is not a file of the pages folder");
-  form.Modified = false;
+  form.Edited({page_change::kSaved});  // as read, whatever the read found
 }
 
 StartPageCheck CheckStartPage() {

@@ -24,14 +24,20 @@
 
 namespace mardelle::test {
 
-class FakeDesigner : public InspectorDesigner {
+// Also hears the page's changes as the designer's views do: a change that
+// modifies the page repaints, one of the page's size resets the surface,
+// a new title is shown.
+class FakeDesigner : public InspectorDesigner, public PageEditListener {
  public:
+  TMainWebForm* page = nullptr;
   int repaints = 0, resets = 0;
   std::vector<std::string> titles, selected, errors;
   std::function<void(const std::string&)> onSelect;
-  void RepaintSurface() override { ++repaints; }
-  void ResetSurface() override { ++resets; }
-  void ShowPageTitle(const std::string& title) override { titles.push_back(title); }
+  void PageEdited(const PageChange& c) override {
+    if (c.Has(page_change::kPageSize)) ++resets;
+    if (c.modifies) ++repaints;
+    if (c.Has(page_change::kTitle) && page) titles.push_back(page->Title);
+  }
   std::string PageNames() override { return "Home\r\nOrders\r\n"; }
   void SelectObjectByName(const std::string& name) override {
     selected.push_back(name);
@@ -88,6 +94,8 @@ class InspectorWindowTest : public ::testing::Test {
  protected:
   TMainWebForm page;
   FakeDesigner designer;
+  // The designer hears what the page reports.
+  const bool listening_ = (page.EditListener = &designer, designer.page = &page, true);
   ScriptedEditors editors;
   ScriptedDialogs dialogs;
   std::unique_ptr<TPropertyForm> form =

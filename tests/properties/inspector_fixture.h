@@ -16,21 +16,27 @@
 
 namespace mardelle::test {
 
-class FakeHost : public InspectorHost {
+// Also hears the page's changes as the designer's views do: a change that
+// modifies the page repaints, one of the page's size resets the surface
+// first, a new title is shown.
+class FakeHost : public InspectorHost, public PageEditListener {
  public:
+  TMainWebForm* page = nullptr;
   int repaints = 0, resets = 0, shown = 0;
   std::vector<std::string> titles, renamed, errors;
   // Each reset and repaint in order: "reset", "repaint".
   std::vector<std::string> surface;
-  void RepaintSurface() override {
-    ++repaints;
-    surface.push_back("repaint");
+  void PageEdited(const PageChange& c) override {
+    if (c.Has(page_change::kPageSize)) {
+      ++resets;
+      surface.push_back("reset");
+    }
+    if (c.modifies) {
+      ++repaints;
+      surface.push_back("repaint");
+    }
+    if (c.Has(page_change::kTitle) && page) titles.push_back(page->Title);
   }
-  void ResetSurface() override {
-    ++resets;
-    surface.push_back("reset");
-  }
-  void ShowPageTitle(const std::string& title) override { titles.push_back(title); }
   std::string PageNames() override { return "Home\r\nOrders\r\n"; }
   void ShowProperties(TPrp*) override { ++shown; }
   void RenameObjectItem(const std::string& name) override { renamed.push_back(name); }
@@ -61,6 +67,8 @@ class InspectorTest : public ::testing::Test {
  protected:
   TMainWebForm page;
   FakeHost host;
+  // The host hears what the page reports.
+  const bool listening_ = (page.EditListener = &host, host.page = &page, true);
   FakeDialogs dialogs;
   PropertyContext ctx{&page, &host, &dialogs};
   PropertyWrappers wrappers{ctx};
@@ -115,6 +123,7 @@ class InspectorTest : public ::testing::Test {
   void Reset() {
     page.Modified = false;
     host = FakeHost();
+    host.page = &page;
   }
 };
 

@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
   // The object inspector beside the window, freed with it.
-  auto* inspector = new InspectorLink(window, prompts);
-  inspector->Attach(window.Editing());
+  new InspectorLink(window, prompts);
   PreviewWiring preview(window, prompts, urls);
   // Asked once the first show has opened the default page.
   window.SetStartPrompt([&preview] { preview.OfferStart(); });

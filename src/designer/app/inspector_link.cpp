@@ -20,7 +20,7 @@ InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
     form_->raise();
     form_->activateWindow();
   });
-  connect(&window, &MainWindow::PageSwitched, this, &InspectorLink::Reload);
+  window.Document().AddListener(this);
   // At start the inspector stands below the control bar, at the left.
   connect(&window, &MainWindow::Started, this, [this] {
     form_->move(6, 108);
@@ -30,20 +30,19 @@ InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
 
 InspectorLink::~InspectorLink() { delete form_.data(); }
 
-void InspectorLink::Attach(SurfaceEditing& editing) {
-  editing_ = &editing;
-  editing.reloadObjectList = [this] { form_->LoadObjectList(&window_.Page()); };
-  editing.showObject = [this](Component* object) { form_->ShowObject(object); };
+void InspectorLink::DocumentChanged(const PageChange& change) {
+  using namespace page_change;
+  if (!form_) return;
+  // A new page, or objects created or gone: listed again.
+  if (change.Has(kPageSwitched | kObjectsAdded | kObjectsRemoved)) form_->LoadObjectList(&window_.Page());
+  if (change.showSelection || change.Has(kPageSwitched)) {
+    form_->ShowObject(window_.Document().SingleSelected());
+    return;
+  }
+  // What is shown keeps its object; its values follow any change of it.
+  if (change.Has(kGeometry | kProperties | kPageSize | kLocks | kOrder | kObjectsAdded | kObjectsRemoved))
+    form_->RefreshValues();
 }
-
-void InspectorLink::Reload() {
-  form_->LoadObjectList(&window_.Page());
-  form_->ShowObject(ShowSelectedInInspector(window_.Page()).inspectorObject);
-}
-
-void InspectorLink::RepaintSurface() { window_.RepaintSurface(); }
-void InspectorLink::ResetSurface() { window_.ResetSurface(); }
-void InspectorLink::ShowPageTitle(const std::string& title) { window_.ShowPageTitle(title); }
 
 std::string InspectorLink::PageNames() {
   std::string names;
@@ -52,9 +51,8 @@ std::string InspectorLink::PageNames() {
 }
 
 void InspectorLink::SelectObjectByName(const std::string& name) {
-  const SurfaceEffects effects = ::mardelle::SelectObjectByName(window_.Page(), name);
-  if (effects.repaint) window_.RepaintSurface();
-  if (effects.showInInspector) form_->ShowObject(effects.inspectorObject);
+  // The page reports the new selection, which the inspector then shows.
+  ::mardelle::SelectObjectByName(window_.Page(), name);
 }
 
 void InspectorLink::ShowError(const std::string& message) { prompts_.Tell(message, "Error", PromptIcon::Error); }

@@ -75,7 +75,8 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   SetDesignerMessageBox(
       [this](const std::string& text, const std::string& caption) { prompts_.Tell(text, caption, PromptIcon::Error); });
 
-  page_ = std::make_unique<TMainWebForm>();
+  document_ = std::make_unique<PageDocument>();
+  page_ = &document_->Page();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
   // The pages folder the settings name is made when missing; the page list
   // says why when it cannot be.
@@ -133,6 +134,7 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   // The data and login wizards.
   new WizardWiring(*this, prompts_);
   pages_->SetView(this);
+  document_->AddListener(this);
   ResetSurface();
 }
 
@@ -398,7 +400,20 @@ void MainWindow::RepaintSurface() {
   surface_->SetPicture(std::move(picture));
 }
 
-void MainWindow::ShowPageTitle(const std::string& title) { panels_[2]->setText(" " + Q(title)); }
+void MainWindow::ShowPageTitle() {
+  panels_[2]->setText(" " + Q(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string()));
+}
+
+void MainWindow::DocumentChanged(const PageChange& change) {
+  using namespace page_change;
+  if (change.Has(kPageSwitched | kPageSize))
+    ResetSurface();
+  else if (change.kinds != kTitle && change.kinds != kSaved)
+    RepaintSurface();
+  if (change.Has(kPageSwitched | kTitle)) ShowPageTitle();
+  // Both lists name the page now open.
+  if (change.Has(kPageSwitched)) SelectionChanged();
+}
 
 void MainWindow::FormShow() {
   if (shown_) return;
@@ -477,12 +492,6 @@ void MainWindow::SelectionChanged() {
   }
   combo_->setCurrentIndex(index);
   syncing_ = false;
-}
-
-void MainWindow::PageOpened() {
-  ResetSurface();
-  ShowPageTitle(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string());
-  emit PageSwitched();
 }
 
 void MainWindow::Busy(bool on) {

@@ -11,6 +11,7 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
+#include "designer/editing/page_document.h"
 
 class QAction;
 class QButtonGroup;
@@ -35,7 +36,7 @@ class SurfaceWidget;
 class UrlOpener;
 class UserPrompts;
 
-class MainWindow : public QMainWindow, private PageListView {
+class MainWindow : public QMainWindow, private PageListView, private DocumentListener {
   Q_OBJECT
  public:
   // Reads the settings file (writing the default one on the first start) and
@@ -50,7 +51,9 @@ class MainWindow : public QMainWindow, private PageListView {
   // The question asked at the first show before the inspector appears.
   void SetStartPrompt(std::function<void()> prompt) { startPrompt_ = std::move(prompt); }
 
-  TMainWebForm& Page() { return *page_; }
+  TMainWebForm& Page() { return document_->Page(); }
+  // The page with its selection and Modified flag; every view follows it.
+  PageDocument& Document() { return *document_; }
   PageCommands& Pages() { return *pages_; }
   const DesignerSettings& Settings() const { return settings_; }
   const std::string& AppDir() const { return appDir_; }
@@ -72,12 +75,9 @@ class MainWindow : public QMainWindow, private PageListView {
   // The surface's mouse, keys and Edit commands.
   SurfaceEditing& Editing() const { return *editing_; }
   bool GridShown() const;
-  // Sizes the surface for the page and repaints it.
-  void ResetSurface();
-  // Draws the page into the surface's picture.
+  // Draws the page into the surface's picture again, as a view option
+  // (the grid) changed.
   void RepaintSurface();
-  // Status panel 2: the open page's title.
-  void ShowPageTitle(const std::string& title);
 
   // The preview server, once there is one; none by default.
   void SetPreviewServer(PreviewServerControl* server) { server_ = server; }
@@ -90,8 +90,6 @@ class MainWindow : public QMainWindow, private PageListView {
   QMenu* SurfaceMenu() const { return popup_; }
 
  signals:
-  // Another page (or none) is now in the page form.
-  void PageSwitched();
   // The first show is over: the windows beside this one appear.
   void Started();
 
@@ -103,8 +101,14 @@ class MainWindow : public QMainWindow, private PageListView {
   // PageListView
   void PagesChanged() override;
   void SelectionChanged() override;
-  void PageOpened() override;
   void Busy(bool on) override;
+  // DocumentListener: the surface, the status bar's title and the lists'
+  // selection follow the page.
+  void DocumentChanged(const PageChange& change) override;
+  // Sizes the surface for the page and repaints it.
+  void ResetSurface();
+  // Status panel 2: the open page's title.
+  void ShowPageTitle();
 
   void BuildActions();
   void BuildMenus();
@@ -122,7 +126,8 @@ class MainWindow : public QMainWindow, private PageListView {
   UrlOpener& urls_;
   std::string appDir_;
   DesignerSettings settings_;
-  std::unique_ptr<TMainWebForm> page_;
+  std::unique_ptr<PageDocument> document_;
+  TMainWebForm* page_ = nullptr;
   std::unique_ptr<PageCommands> pages_;
   PreviewServerControl* server_ = nullptr;
   std::function<void()> startPrompt_;

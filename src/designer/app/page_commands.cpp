@@ -110,7 +110,11 @@ bool PageCommands::SaveDefaultPage(const std::string& fileName) {
   }
 }
 
-bool PageCommands::SavePage(const std::string& path) { return page_.SavePageFile(path); }
+bool PageCommands::SavePage(const std::string& path) {
+  if (!page_.SavePageFile(path)) return false;
+  page_.Edited({page_change::kSaved});
+  return true;
+}
 
 bool PageCommands::SavePrompt(const std::string& caption) {
   if (!page_.Modified) return true;
@@ -153,7 +157,7 @@ void PageCommands::Choose(int index) {
 void PageCommands::OpenSelected() {
   if (selected_ < 0) {
     page_.ClearPage();
-    if (view_) view_->PageOpened();
+    page_.Edited({page_change::kPageSwitched});
     return;
   }
   // Also when no page is open: objects placed on the empty surface are work.
@@ -183,7 +187,7 @@ void PageCommands::OpenSelected() {
   }
   currentPageIndex_ = selected_;
   Select(selected_);
-  if (view_) view_->PageOpened();
+  page_.Edited({page_change::kPageSwitched});
 }
 
 void PageCommands::Save() {
@@ -275,15 +279,16 @@ void PageCommands::Delete() {
     return;
   if (unlink(PagePath(name).c_str()) != 0) return;
   page_.ClearPage();
-  page_.Modified = false;
   page_.PageName.clear();
+  // The work on the deleted page goes with it.
+  page_.Edited({page_change::kSaved});
   pages_.erase(pages_.begin() + index);
   // The page that was open is gone (or has moved in the list).
   currentPageIndex_ = -1;
   Changed();
   if (pages_.empty()) {
     Select(-1);
-    if (view_) view_->PageOpened();
+    page_.Edited({page_change::kPageSwitched});
     return;
   }
   selected_ = index < static_cast<int>(pages_.size()) ? index : static_cast<int>(pages_.size()) - 1;

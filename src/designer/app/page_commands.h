@@ -27,9 +27,6 @@ class PageListView {
   virtual void PagesChanged() {}
   // The selected index changed (both lists show it).
   virtual void SelectionChanged() {}
-  // The page form now holds another page (or none): reset and repaint the
-  // surface, show the title, reload the inspector.
-  virtual void PageOpened() {}
   // Around a page load: the hourglass cursor.
   virtual void Busy(bool on) {}
 };

@@ -13,6 +13,7 @@
 #include "designer/editing/object_clipboard.h"
 #include "designer/editing/surface_editor.h"
 #include "designer/editing/system_object_clipboard.h"
+#include "model/main_web_form.h"
 
 namespace mardelle::designer {
 
@@ -77,22 +78,33 @@ SurfaceEditing::SurfaceEditing(MainWindow& window, std::unique_ptr<ObjectClipboa
   connect(surface, &SurfaceWidget::MouseReleased, this, &SurfaceEditing::Release);
   connect(surface, &SurfaceWidget::DoubleClicked, this, &SurfaceEditing::DoubleClick);
   connect(surface, &SurfaceWidget::KeyPressed, this, &SurfaceEditing::Key);
-  connect(&window, &MainWindow::PageSwitched, this, [this] {
-    editor_->Reset();
-    overlay_->SetBand(std::nullopt);
-  });
+  window.Document().AddListener(this);
   InstallCommands();
 }
 
 SurfaceEditing::~SurfaceEditing() = default;
 
+void SurfaceEditing::DocumentChanged(const PageChange& change) {
+  if (!change.Has(page_change::kPageSwitched)) return;
+  editor_->Reset();
+  overlay_->SetBand(std::nullopt);
+}
+
+void SurfaceEditing::Run(const std::function<SurfaceEffects()>& step) {
+  SurfaceEffects effects;
+  {
+    // The views follow once the whole step is done.
+    PageDocument::Step documentStep(window_.Document());
+    effects = step();
+    if (effects.showInInspector) window_.Page().Edited({0, false, true});
+  }
+  Apply(effects);
+}
+
 void SurfaceEditing::Apply(const SurfaceEffects& e) {
   if (e.paletteToSelect) window_.ResetPalette();
-  if (e.repaint) window_.RepaintSurface();
   if (e.rubberBandChanged) overlay_->SetBand(e.rubberBand ? std::optional<QRect>(BandRect(*e.rubberBand)) : std::nullopt);
   if (e.cursor) window_.Surface()->setCursor(ShapeOf(*e.cursor));
-  if (e.reloadObjectList && reloadObjectList) reloadObjectList();
-  if (e.showInInspector && showObject) showObject(e.inspectorObject);
   if (e.openInspector) window_.Run(Command::ObjectInspector);
   if (!e.error.empty()) throw std::runtime_error(e.error);
 }
@@ -100,34 +112,36 @@ void SurfaceEditing::Apply(const SurfaceEffects& e) {
 void SurfaceEditing::Press(QMouseEvent* event) {
   window_.Guard([&] {
     editor_->SetPaletteTool(window_.PaletteTag());
-    Apply(editor_->MousePress(PointOf(event), ButtonOf(event), KeysOf(event->modifiers())));
+    Run([&] { return editor_->MousePress(PointOf(event), ButtonOf(event), KeysOf(event->modifiers())); });
   });
 }
 
 void SurfaceEditing::Move(QMouseEvent* event) {
-  window_.Guard([&] { Apply(editor_->MouseMove(PointOf(event), KeysOf(event->modifiers()))); });
+  window_.Guard([&] { Run([&] { return editor_->MouseMove(PointOf(event), KeysOf(event->modifiers())); }); });
 }
 
 void SurfaceEditing::Release(QMouseEvent* event) {
-  window_.Guard([&] { Apply(editor_->MouseRelease(PointOf(event), ButtonOf(event), KeysOf(event->modifiers()))); });
+  window_.Guard([&] {
+    Run([&] { return editor_->MouseRelease(PointOf(event), ButtonOf(event), KeysOf(event->modifiers())); });
+  });
   if (event->button() == Qt::RightButton) window_.SurfaceMenu()->popup(event->globalPosition().toPoint());
 }
 
 void SurfaceEditing::DoubleClick(QMouseEvent* event) {
   window_.Guard([&] {
     editor_->SetPaletteTool(window_.PaletteTag());
-    Apply(editor_->DoubleClick(PointOf(event), ButtonOf(event), KeysOf(event->modifiers())));
+    Run([&] { return editor_->DoubleClick(PointOf(event), ButtonOf(event), KeysOf(event->modifiers())); });
   });
 }
 
 void SurfaceEditing::Key(QKeyEvent* event) {
-  window_.Guard([&] { Apply(editor_->KeyPress(KeyOf(event->key()), KeysOf(event->modifiers()))); });
+  window_.Guard([&] { Run([&] { return editor_->KeyPress(KeyOf(event->key()), KeysOf(event->modifiers())); }); });
 }
 
 void SurfaceEditing::InstallCommands() {
   TMainWebForm& page = window_.Page();
   auto on = [this](Command c, std::function<SurfaceEffects()> command) {
-    window_.SetCommandHandler(c, [this, command = std::move(command)] { Apply(command()); });
+    window_.SetCommandHandler(c, [this, command = std::move(command)] { Run(command); });
   };
   on(Command::Copy, [this, &page] {
     CopyObjects(page, *clipboard_);

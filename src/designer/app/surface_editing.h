@@ -1,13 +1,16 @@
 #pragma once
 // Connects the surface widget's mouse and keys, and the Edit commands, to the
-// editing logic, and carries out what each step answers: repaint, palette,
-// cursor, rubber band, inspector. The popup menu opens after the release has
-// selected, since this platform asks for it at the press.
+// editing logic. Each step runs as one step of the page's document, whose
+// views follow what it changed; this carries out only what belongs to the
+// surface itself: palette, cursor, rubber band, the inspector opened. The
+// popup menu opens after the release has selected, since this platform asks
+// for it at the press.
 #include <QObject>
 #include <functional>
 #include <memory>
 
 #include "designer/editing/object_clipboard.h"
+#include "designer/editing/page_document.h"
 #include "designer/editing/surface_effects.h"
 
 class QKeyEvent;
@@ -23,16 +26,12 @@ namespace mardelle::designer {
 class MainWindow;
 class RubberBandOverlay;
 
-class SurfaceEditing : public QObject {
+class SurfaceEditing : public QObject, private DocumentListener {
  public:
   // Works on the window's page and surface; the clipboard is the system's
   // unless another is given.
   explicit SurfaceEditing(MainWindow& window, std::unique_ptr<ObjectClipboard> clipboard = nullptr);
   ~SurfaceEditing() override;
-
-  // What the inspector hears of the surface (none until there is one).
-  std::function<void()> reloadObjectList;
-  std::function<void(Component*)> showObject;
 
   SurfaceEditor& Editor() { return *editor_; }
   RubberBandOverlay& Overlay() { return *overlay_; }
@@ -43,8 +42,12 @@ class SurfaceEditing : public QObject {
   void Release(QMouseEvent* event);
   void DoubleClick(QMouseEvent* event);
   void Key(QKeyEvent* event);
-  // Carries out one step's answer; a failure it reports reaches the error box.
+  // Runs one step of the logic and carries out its answer; a failure it
+  // reports reaches the error box.
+  void Run(const std::function<SurfaceEffects()>& step);
   void Apply(const SurfaceEffects& effects);
+  // Another page: any gesture in progress is forgotten.
+  void DocumentChanged(const PageChange& change) override;
   void InstallCommands();
 
   MainWindow& window_;

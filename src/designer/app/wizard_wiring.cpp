@@ -9,6 +9,7 @@
 #include "designer/wizards/login_wizard_dialog.h"
 #include "designer/wizards/wizard_chooser_dialog.h"
 #include "designer/wizards/wizard_connection.h"
+#include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 
 namespace mardelle::designer {
@@ -52,38 +53,27 @@ WizardMessage WizardWiring::Message() {
 
 WebDBConnection* WizardWiring::Connection() {
   WebDBConnection* connection = ChooseWizardConnection(window_.Page());
-  if (!connection) {
-    prompts_.Tell(kSelectOneConnectionMsg, "Information", PromptIcon::Information);
-    window_.RepaintSurface();
-  }
+  if (!connection) prompts_.Tell(kSelectOneConnectionMsg, "Information", PromptIcon::Information);
   return connection;
 }
 
 void WizardWiring::Apply(const SurfaceEffects& e) {
-  SurfaceEditing& editing = window_.Editing();
-  if (e.reloadObjectList && editing.reloadObjectList) editing.reloadObjectList();
-  if (e.showInInspector && editing.showObject) editing.showObject(e.inspectorObject);
-  window_.RepaintSurface();
   if (!e.error.empty()) throw std::runtime_error(e.error);
 }
 
 template <class Ask, class Generate>
 void WizardWiring::RunWizard(Ask ask, Generate generate) {
+  // One step: the views follow once the message or the dialog is over, as
+  // the surface shows the cleared marks only then.
+  PageDocument::Step step(window_.Document());
   WebDBConnection* connection = Connection();
   if (!connection) return;
-  decltype(ask(std::vector<std::string>{}, *connection)) choices;
-  try {
-    // Listing the tables connects; a failure is shown over the cleared marks.
-    choices = ask(WizardTableNames(*connection), *connection);
-  } catch (...) {
-    window_.RepaintSurface();
-    throw;
-  }
-  if (!choices) {
-    window_.RepaintSurface();
-    return;
-  }
-  Apply(generate(window_.Page(), *connection, *choices));
+  // Listing the tables connects; a failure is shown over the cleared marks.
+  auto choices = ask(WizardTableNames(*connection), *connection);
+  if (!choices) return;
+  const SurfaceEffects effects = generate(window_.Page(), *connection, *choices);
+  window_.Page().Edited({0, false, effects.showInInspector});
+  Apply(effects);
 }
 
 void WizardWiring::RunDataWizard() {

@@ -64,7 +64,7 @@ class WizardWiring : public QObject {
  private:
   // The one selected connection, or none after telling the user so.
   WebDBConnection* Connection();
-  // Shows what a generation asks for, then its failure.
+  // A generation's failure reaches the error box.
   void Apply(const SurfaceEffects& effects);
   WizardMessage Message();
   // One wizard over the chosen connection: ask(tables, connection) shows its

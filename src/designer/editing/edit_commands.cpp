@@ -1,11 +1,11 @@
 #include "designer/editing/edit_commands.h"
 
-#include <type_traits>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "designer/editing/page_objects.h"
 #include "designer/editing/selection.h"
-#include "designer/editing/type_codes.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
@@ -15,68 +15,7 @@ namespace mardelle {
 
 namespace {
 
-using namespace type_codes;
-
-bool LinksTo(const DataLink& link, const WebDataSource* source) {
-  return source && link.Get() == static_cast<const DataLinkTarget*>(source);
-}
-
-void ClearListSource(TIWDBLookupListCombo& o, const WebDataSource* source) {
-  if (!LinksTo(o.ListSource, source)) return;
-  o.ListSource.Set(nullptr);
-  o.KeyField.clear();
-  o.ListField.clear();
-}
-
-template <class DataSetClass>
-void ClearDataSetLinks(DataSetClass& ds, const WebDataSource* source, const WebDBConnection* connection) {
-  if (connection && ds.Connection() == connection) ds.SetConnection(nullptr);
-  if constexpr (std::is_same_v<DataSetClass, WebTable>) {
-    if (source && ds.MasterSource() == source) {
-      ds.SetMasterSource(nullptr);
-      ds.SetMasterFields(std::string());
-    }
-  }
-}
-
-// The references other objects hold to a data set's data source or to a
-// connection, cleared before either goes.
-void ClearReferences(TMainWebForm& page, const WebDataSource* source, const WebDBConnection* connection) {
-  for (Component* c : PageObjects(page)) {
-    const PageRecordClass* cls = PageRecordClassOf(*c);
-    switch (cls->code) {
-      case kDBGrid: {
-        auto& grid = static_cast<WebDBGrid&>(*c);
-        if (LinksTo(grid.DataSource, source)) {
-          grid.DataSource.Set(nullptr);
-          grid.Columns.Clear();
-        }
-        break;
-      }
-      case kDBNavigator: {
-        auto& nav = static_cast<WebDBNavigator&>(*c);
-        if (LinksTo(nav.DataSource, source)) nav.DataSource.Set(nullptr);
-        break;
-      }
-      case kTable:
-        ClearDataSetLinks(static_cast<WebTable&>(*c), source, connection);
-        break;
-      case kQuery:
-        // A query's master link goes with the data source itself.
-        ClearDataSetLinks(static_cast<WebQuery&>(*c), source, connection);
-        break;
-      default:
-        // The data-aware controls that show one field.
-        if (auto* props = dynamic_cast<TIWDataLinkProps*>(c); props && LinksTo(props->DataSource, source)) {
-          props->DataSource.Set(nullptr);
-          props->DataField.clear();
-        }
-        if (cls->code == kDBLookupListBox) ClearListSource(static_cast<WebDBLookupListBox&>(*c), source);
-        if (cls->code == kDBLookupComboBox) ClearListSource(static_cast<WebDBLookupComboBox&>(*c), source);
-        break;
-    }
-  }
-}
+using namespace page_change;
 
 // The effects of a command that changed the marks or the order.
 SurfaceEffects Repaint() {
@@ -86,43 +25,50 @@ SurfaceEffects Repaint() {
 }
 
 SurfaceEffects SetMarkOnSelected(TMainWebForm& page, int32_t mark, bool on) {
-  bool changed = false;
+  std::vector<std::string> changed;
   for (Component* c : PageObjects(page))
-    if (IsSelected(*c)) changed = SetMark(*c, mark, on) || changed;
-  if (!changed) return {};
-  page.Modified = true;
+    if (IsSelected(*c) && SetMark(*c, mark, on)) changed.push_back(c->Name());
+  if (changed.empty()) return {};
+  page.Edited({kLocks, true, false, std::move(changed)});
   return Repaint();
 }
 
-// Marks the page when the stacking order differs from before.
-void MarkIfReordered(TMainWebForm& page, const std::vector<Component*>& before) {
-  if (PageObjects(page) != before) page.Modified = true;
+// Reports the new stacking order; the page is modified when it differs
+// from before.
+void ReportOrder(TMainWebForm& page, const std::vector<Component*>& before) {
+  std::vector<std::string> moved;
+  for (Component* c : before)
+    if (IsSelected(*c)) moved.push_back(c->Name());
+  page.Edited({kOrder, PageObjects(page) != before, false, std::move(moved)});
 }
 
 }  // namespace
 
 void DeleteWebObject(TMainWebForm& page, Component& object) {
-  const WebDataSource* source = nullptr;
-  const WebDBConnection* connection = nullptr;
-  if (const PageRecordClass* cls = PageRecordClassOf(object)) {
-    if (cls->code == kTable) source = static_cast<WebTable&>(object).OwnDataSource();
-    if (cls->code == kQuery) source = static_cast<WebQuery&>(object).OwnDataSource();
-    if (cls->code == kDBConnection) connection = &static_cast<WebDBConnection&>(object);
+  // Each class says which of its links point at what goes.
+  const PageRecordClass* cls = PageRecordClassOf(object);
+  const WebDataSource* source = cls && cls->ownDataSource ? cls->ownDataSource(object) : nullptr;
+  const WebDBConnection* connection = AsPageObject<WebDBConnection>(&object);
+  if (source || connection) {
+    for (Component* c : PageObjects(page)) {
+      const PageRecordClass* holder = PageRecordClassOf(*c);
+      if (c != &object && holder && holder->forgetLinks) holder->forgetLinks(*c, source, connection);
+    }
   }
-  if (source || connection) ClearReferences(page, source, connection);
   delete &object;
 }
 
 SurfaceEffects DeleteSelected(TMainWebForm& page) {
   std::vector<Component*> objects = PageObjects(page);
-  bool deleted = false;
+  std::vector<std::string> deleted;
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if (!IsSelected(**it)) continue;
+    deleted.push_back((*it)->Name());
     DeleteWebObject(page, **it);
-    deleted = true;
   }
-  if (!deleted) return {};
-  page.Modified = true;
+  if (deleted.empty()) return {};
+  std::reverse(deleted.begin(), deleted.end());  // in component order
+  page.Edited({kObjectsRemoved | kSelection, true, false, std::move(deleted)});
   SurfaceEffects e = Repaint();
   e.reloadObjectList = true;
   e.Add(ShowSelectedInInspector(page));
@@ -134,11 +80,13 @@ SurfaceEffects UnlockSelected(TMainWebForm& page) { return SetMarkOnSelected(pag
 
 SurfaceEffects SelectAll(TMainWebForm& page) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, true);
+  page.Edited({kSelection});
   return Repaint();
 }
 
 SurfaceEffects InversionSelect(TMainWebForm& page) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, !IsSelected(*c));
+  page.Edited({kSelection});
   return Repaint();
 }
 
@@ -146,7 +94,7 @@ SurfaceEffects BringToFront(TMainWebForm& page) {
   std::vector<Component*> before = PageObjects(page);
   for (Component* c : before)
     if (IsSelected(*c)) c->SetComponentIndex(page.ComponentCount() - 1);
-  MarkIfReordered(page, before);
+  ReportOrder(page, before);
   return Repaint();
 }
 
@@ -154,21 +102,21 @@ SurfaceEffects SendToBack(TMainWebForm& page) {
   std::vector<Component*> before = PageObjects(page);
   for (Component* c : before)
     if (IsSelected(*c)) c->SetComponentIndex(0);
-  MarkIfReordered(page, before);
+  ReportOrder(page, before);
   return Repaint();
 }
 
 int64_t GridPosition(int64_t v) { return (v + 3) / 8 * 8; }
 
 SurfaceEffects AlignToGrid(TMainWebForm& page) {
-  bool changed = false;
+  std::vector<std::string> changed;
   for (Component* c : PageObjects(page)) {
     if (!IsSelected(*c) || IsLocked(*c)) continue;
     PlacedObject o = *PlacedObject::Of(*c);
-    changed = o.MoveTo(GridPosition(o.Left()), GridPosition(o.Top())) || changed;
+    if (o.MoveTo(GridPosition(o.Left()), GridPosition(o.Top()))) changed.push_back(c->Name());
   }
-  if (!changed) return {};
-  page.Modified = true;
+  if (changed.empty()) return {};
+  page.Edited({kGeometry, true, false, std::move(changed)});
   return Repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "designer/editing/page_objects.h"
 #include "designer/editing/selection.h"
@@ -61,6 +62,7 @@ SurfaceEffects PasteObjects(TMainWebForm& page, const ObjectClipboard& clipboard
   if (!clipboard.Block()) return {};
   // Only the pasted objects end up selected.
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, false);
+  page.Edited({page_change::kSelection});
 
   std::string stream;
   if (!PasteStreamFromClipboard(stream, clipboard)) return AfterPaste(page);
@@ -72,7 +74,11 @@ SurfaceEffects PasteObjects(TMainWebForm& page, const ObjectClipboard& clipboard
     return AfterPaste(page);
   }
   // Records of no class add nothing; cleared marks alone are no change.
-  if (page.ComponentCount() > before) page.Modified = true;
+  if (page.ComponentCount() > before) {
+    std::vector<std::string> added;
+    for (int i = before; i < page.ComponentCount(); ++i) added.push_back(page.Components(i)->Name());
+    page.Edited({page_change::kObjectsAdded | page_change::kSelection, true, false, std::move(added)});
+  }
   std::string error;
   try {
     page.ResolveLinks();

@@ -20,6 +20,7 @@ SurfaceEffects ShowSelectedInInspector(const TMainWebForm& page) {
 
 SurfaceEffects SelectObjectByName(TMainWebForm& page, const std::string& name) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, c->Name() == name);
+  page.Edited({page_change::kSelection, false, true});
   SurfaceEffects e = ShowSelectedInInspector(page);
   e.repaint = true;
   return e;

@@ -1,6 +1,8 @@
 #include "designer/editing/surface_editor.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "designer/editing/create_web_object.h"
@@ -12,6 +14,8 @@
 namespace mardelle {
 
 namespace {
+
+using namespace page_change;
 
 // How one mouse step (dx, dy) changes an object by the handle held: each
 // factor (-1, 0 or 1) multiplies dx for left and width, dy for top and height.
@@ -105,18 +109,19 @@ SurfaceEffects SurfaceEditor::MousePress(PagePoint p, MouseButton button, KeyMod
     }
   }
   down_ = p;
+  page_.Edited({kSelection});
   e.repaint = true;
   return e;
 }
 
 bool SurfaceEditor::DragSelection(int64_t dx, int64_t dy) {
-  bool changed = false;
+  std::vector<std::string> changed;
   const HandleStep& step = kHandleSteps[static_cast<size_t>(hitHandle_)];
   for (Component* c : PageObjects(page_)) {
     if (!IsSelected(*c) || IsLocked(*c)) continue;
     PlacedObject o = *PlacedObject::Of(*c);
     if (!o.Visual()) {
-      if (hitHandle_ == 0) changed = o.MoveBy(dx, dy) || changed;
+      if (hitHandle_ == 0 && o.MoveBy(dx, dy)) changed.push_back(c->Name());
       continue;
     }
     int64_t width = o.Width() + step.width * dx;
@@ -125,9 +130,12 @@ bool SurfaceEditor::DragSelection(int64_t dx, int64_t dy) {
       if (width <= 0) width = 1;
       if (height <= 0) height = 1;
     }
-    changed = o.SetBounds(o.Left() + step.left * dx, o.Top() + step.top * dy, width, height) || changed;
+    if (o.SetBounds(o.Left() + step.left * dx, o.Top() + step.top * dy, width, height))
+      changed.push_back(c->Name());
   }
-  return changed;
+  if (changed.empty()) return false;
+  page_.Edited({kGeometry, true, false, std::move(changed)});
+  return true;
 }
 
 SurfaceEffects SurfaceEditor::MouseMove(PagePoint p, KeyModifiers keys) {
@@ -136,8 +144,7 @@ SurfaceEffects SurfaceEditor::MouseMove(PagePoint p, KeyModifiers keys) {
     case MouseMode::PendingSelection:
     case MouseMode::Dragging:
       moved_ = true;
-      if (hitHandle_ >= 0 && hitHandle_ <= kHandleCount && DragSelection(p.x - last_.x, p.y - last_.y))
-        page_.Modified = true;
+      if (hitHandle_ >= 0 && hitHandle_ <= kHandleCount) DragSelection(p.x - last_.x, p.y - last_.y);
       last_ = p;
       e.repaint = true;
       break;
@@ -201,6 +208,7 @@ SurfaceEffects SurfaceEditor::MouseRelease(PagePoint p, MouseButton button, KeyM
   mode_ = MouseMode::Idle;
   moved_ = false;
   band_.reset();
+  page_.Edited({kSelection});
   SurfaceEffects e;
   e.rubberBandChanged = true;
   e.repaint = true;
@@ -225,20 +233,22 @@ SurfaceEffects SurfaceEditor::KeyPress(SurfaceKey key, KeyModifiers keys) {
     case SurfaceKey::Other: return e;
   }
   if (!keys.ctrl && !keys.shift) return e;
-  bool changed = false;
+  std::vector<std::string> changed;
   for (Component* c : PageObjects(page_)) {
     if (!IsSelected(*c) || IsLocked(*c)) continue;
     PlacedObject o = *PlacedObject::Of(*c);
+    bool moved = false;
     if (keys.ctrl) {
-      changed = o.MoveBy(dx, dy) || changed;
+      moved = o.MoveBy(dx, dy);
     } else if (o.Visual()) {
       int64_t width = std::max<int64_t>(o.Width() + dx, 2);
       int64_t height = std::max<int64_t>(o.Height() + dy, 2);
-      changed = o.SetBounds(o.Left(), o.Top(), width, height) || changed;
+      moved = o.SetBounds(o.Left(), o.Top(), width, height);
     }
+    if (moved) changed.push_back(c->Name());
   }
-  if (changed) {
-    page_.Modified = true;
+  if (!changed.empty()) {
+    page_.Edited({kGeometry, true, false, std::move(changed)});
     e.repaint = true;
   }
   return e;

@@ -1,6 +1,9 @@
 #pragma once
-// What an editing step asks of the window around the surface. The logic only
-// answers; the window repaints, updates the inspector and sets the cursor.
+// What an editing step answers besides the changes it reports to the page:
+// the views the step touches (repaint, object list, the selection shown), and
+// what belongs to the window alone (palette, cursor, rubber band, opening the
+// inspector). The window takes the selection shown and its own parts from
+// here; the views themselves follow the page's document.
 #include <optional>
 #include <string>
 

@@ -9,14 +9,19 @@ namespace mardelle {
 
 WebDBConnection* ChooseWizardConnection(TMainWebForm& page) {
   Component* found = nullptr;
+  bool two = false;
   for (Component* c : PageObjects(page)) {
     if (IsSelected(*c)) {
-      if (found) return nullptr;
+      if (found) {
+        two = true;
+        break;
+      }
       found = c;
     }
     SetMark(*c, kSelectedMark, false);
   }
-  return AsPageObject<WebDBConnection>(found);
+  page.Edited({page_change::kSelection});
+  return two ? nullptr : AsPageObject<WebDBConnection>(found);
 }
 
 }  // namespace mardelle

@@ -5,10 +5,12 @@
 namespace mardelle {
 
 void PropertyContext::MarkModified(bool resetSurface) const {
-  if (page) page->Modified = true;
-  if (!host) return;
-  if (resetSurface) host->ResetSurface();
-  host->RepaintSurface();
+  if (!page) return;
+  page->Edited({page_change::kProperties | (resetSurface ? page_change::kPageSize : 0u), true});
+}
+
+void PropertyContext::TitleChanged() const {
+  if (page) page->Edited({page_change::kTitle});
 }
 
 }  // namespace mardelle

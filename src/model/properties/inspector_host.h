@@ -15,11 +15,6 @@ class WebQuery;
 class InspectorHost {
  public:
   virtual ~InspectorHost() = default;
-  // The design surface: repaint it, or take the page's new size and clear it first.
-  virtual void RepaintSurface() = 0;
-  virtual void ResetSurface() = 0;
-  // The page title in the designer's status bar.
-  virtual void ShowPageTitle(const std::string& title) = 0;
   // The names of the pages, CR LF after each.
   virtual std::string PageNames() = 0;
   // The inspector window: its rows (none hides them), and the object list's
@@ -47,9 +42,11 @@ struct PropertyContext {
   InspectorHost* host = nullptr;
   PropertyDialogs* dialogs = nullptr;
 
-  // A value changed: the page is marked modified and the surface repainted,
-  // after taking the page's new size when resetSurface is set.
+  // A value changed: the page reports it, so it is marked modified and its
+  // views follow; resetSurface says the page's own size may have changed.
   void MarkModified(bool resetSurface = false) const;
+  // The page's title changed (the status bar shows it).
+  void TitleChanged() const;
 };
 
 }  // namespace mardelle

@@ -38,7 +38,7 @@ RowDef<Page> TitleRow() {
   r.apply = [shared = r.apply](Page& p, PropertyVars& vars, const PropertyContext& ctx) {
     bool differs = p.Title != vars.Value;
     shared(p, vars, ctx);
-    if (differs && ctx.host) ctx.host->ShowPageTitle(p.Title);
+    if (differs) ctx.TitleChanged();
   };
   return r;
 }

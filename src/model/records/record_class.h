@@ -7,6 +7,7 @@
 #include "model/page_records.h"
 #include "model/record_layout.h"
 #include "model/records/class_table.h"
+#include "model/records/link_facts.h"
 #include "model/records/runtime_facts.h"
 
 namespace mardelle {
@@ -74,6 +75,7 @@ void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
     ApplyCreationDefaults(static_cast<C&>(c), name, *row);
   };
   AddRuntimeFacts<C>(cls);
+  AddLinkFacts<C>(cls);
   if constexpr (requires(C& c, TMainWebForm& p) { c.SetParent(&p); }) {
     if (visual) {
       cls.create = [](TMainWebForm& page) -> Component* {

@@ -34,7 +34,6 @@ struct Desk : DesignerDesk<> {
   explicit Desk(std::function<void()> startPrompt = {}) : DesignerDesk({{"Home", "Home"}}) {
     window = std::make_unique<MainWindow>(prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
-    link->Attach(window->Editing());
     window->SetStartPrompt(std::move(startPrompt));
     window->FormShow();
   }

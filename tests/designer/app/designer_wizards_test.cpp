@@ -69,7 +69,6 @@ struct Desk {
     app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
     window = std::make_unique<MainWindow>(prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
-    link->Attach(window->Editing());
     auto script = std::make_unique<ScriptedWizards>();
     wizards = script.get();
     new WizardWiring(*window, prompts, std::move(script));

@@ -4,6 +4,9 @@
 # button, selects the label and the edit, copies them, saves, opens another
 # page, pastes and saves. The saved page files are then read back through the
 # page model: names, positions, marks and stacking order must be as placed.
+# On the second page the pasted label is then moved five times by Ctrl+Right
+# and the inspector's Left cell, edited without a change and committed, must
+# hold the label's new position (a stale one would move the label back).
 # Usage: tests/designer/editing/designer_surface_e2e.sh [BUILD_DIR]
 set -euo pipefail
 
@@ -72,6 +75,20 @@ read -r cx cy < <(spot combo)
 xdotool mousemove $((X + cx)) $((Y + cy)) click 1; pause
 xdotool type Orders; xdotool key Return; sleep 1
 xdotool key ctrl+v; pause
+# Label1 alone (a click beside the objects clears the pasted selection),
+# shown in the inspector, moved five pixels by the keys.
+click 300 300
+click 45 45
+for _ in 1 2 3 4 5; do xdotool key ctrl+Right; pause; done
+import -window root "$work/after-moves.png"
+# The Left row (the sixth of a label's) committed as the inspector shows it.
+inspector=$(e2e_window_named 'Object Inspector' 10)
+xdotool windowfocus --sync "$inspector"; pause
+xdotool key Tab; pause
+for _ in $(seq 1 10); do xdotool key Up; done
+for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.1; done
+xdotool key End; xdotool type 0; xdotool key BackSpace Return; pause
+xdotool windowfocus --sync "$window"; pause
 xdotool key ctrl+s; pause
 import -window root "$work/after-paste.png"
 xdotool key ctrl+alt+e
@@ -85,8 +102,8 @@ got=$("$tools/page_dump" "$work/pages/Home.pag" "$work/pages/Orders.pag" | sed "
 expected="Home.pag Label1 40 40 1
 Home.pag Edit1 40 100 1
 Home.pag Button1 240 80 0
-Orders.pag Label1 40 40 1
-Orders.pag Edit1 40 100 1"
+Orders.pag Label1 45 40 1
+Orders.pag Edit1 40 100 0"
 if [[ $got != "$expected" ]]; then
   echo "surface-e2e: the saved pages hold" >&2
   echo "$got" >&2
@@ -95,4 +112,4 @@ if [[ $got != "$expected" ]]; then
   echo "surface-e2e: see $work/after-paste.png" >&2
   exit 1
 fi
-echo "surface-e2e: passed"
+echo "surface-e2e: passed; screenshots in $work"
