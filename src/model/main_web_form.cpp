@@ -18,6 +18,21 @@ namespace mardelle {
 
 namespace {
 constexpr uint8_t kBrowserMask = brUnknown | brIE | brNetscape6 | brOpera;
+
+// Runs one step of reading or writing a page. Whatever it throws is reported
+// once as a "Data IO Error" naming where it failed (asked only then, so a
+// stream's place is where it stopped) and why; the step's result otherwise.
+template <class Where, class Step>
+bool DataIOGuard(const TIWAppForm* form, Where where, Step step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    ReportDataIOError(form, where() + ": " + e.what());
+  } catch (...) {
+    ReportDataIOError(form, where());
+  }
+  return false;
+}
 }  // namespace
 
 void TMainWebForm::WriteHeader(PageWriter& w) const {
@@ -85,7 +100,7 @@ void TMainWebForm::ReadHeader(PageReader& r) {
 
 bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
   if (!stream) return false;
-  try {
+  return DataIOGuard(this, [stream] { return stream->Place(); }, [&] {
     // Only components of a page class are written, so only they are counted.
     std::vector<std::pair<const PageRecordClass*, const Component*>> records;
     for (int i = 0; i < ComponentCount(); ++i) {
@@ -101,18 +116,12 @@ bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
       cls->write(*stream, *c);
     }
     return true;
-  } catch (const std::exception& e) {
-    ReportDataIOError(this, stream->Place() + ": " + e.what());
-    return false;
-  } catch (...) {
-    ReportDataIOError(this, stream->Place());
-    return false;
-  }
+  });
 }
 
 bool TMainWebForm::ReadPage(PageReader* stream, bool wholePage) {
   if (!stream) return false;
-  try {
+  return DataIOGuard(this, [stream] { return stream->Place(); }, [&] {
     if (wholePage) {
       ReadHeader(*stream);
       ClearPage();
@@ -129,13 +138,7 @@ bool TMainWebForm::ReadPage(PageReader* stream, bool wholePage) {
       cls->read(*stream, *obj);
     }
     return true;
-  } catch (const std::exception& e) {
-    ReportDataIOError(this, stream->Place() + ": " + e.what());
-    return false;
-  } catch (...) {
-    ReportDataIOError(this, stream->Place());
-    return false;
-  }
+  });
 }
 
 bool TMainWebForm::SessionMayOpen(int32_t permission) const {
@@ -152,20 +155,16 @@ bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& sour
   PageReader reader(bytes, this, source);
   int32_t permission = -1;
   std::string message;
-  try {
+  const bool headerRead = DataIOGuard(this, [&reader] { return reader.Place(); }, [&] {
     if (reader.ReadInt32() != kPageFileMagic) {
       ReportDataIOError(this, (source.empty() ? std::string("page stream") : source) + " is not a page file");
       return false;
     }
     permission = reader.ReadInt32();
     message = reader.ReadString();
-  } catch (const std::exception& e) {
-    ReportDataIOError(this, reader.Place() + ": " + e.what());
-    return false;
-  } catch (...) {
-    ReportDataIOError(this, reader.Place());
-    return false;
-  }
+    return true;
+  });
+  if (!headerRead) return false;
   // A refusal is no error: the page stays as it was and the session is told.
   if (!SessionMayOpen(permission)) {
     ShowMessage(message.empty() ? "Permission Denied" : message);
@@ -204,15 +203,11 @@ bool TMainWebForm::LoadPageFile(const std::string& path) {
 
 std::optional<std::string> TMainWebForm::PageFileBytes() const {
   PageWriter writer(this);
-  try {
-    writer.WriteInt32(kPageFileMagic);
-  } catch (const std::exception& e) {
-    ReportDataIOError(this, writer.Place() + ": " + e.what());
+  if (!DataIOGuard(this, [&writer] { return writer.Place(); }, [&] {
+        writer.WriteInt32(kPageFileMagic);
+        return true;
+      }))
     return std::nullopt;
-  } catch (...) {
-    ReportDataIOError(this, writer.Place());
-    return std::nullopt;
-  }
   if (!WritePage(&writer, false)) return std::nullopt;
   return writer.TakeBytes();
 }
@@ -220,15 +215,11 @@ std::optional<std::string> TMainWebForm::PageFileBytes() const {
 bool TMainWebForm::SavePageFile(const std::string& path) {
   std::optional<std::string> bytes = PageFileBytes();
   if (!bytes) return false;
-  try {
-    WriteFileAtomic(path, *bytes);
-  } catch (const std::exception& e) {
-    ReportDataIOError(this, path + " cannot be written: " + e.what());
+  if (!DataIOGuard(this, [&path] { return path + " cannot be written"; }, [&] {
+        WriteFileAtomic(path, *bytes);
+        return true;
+      }))
     return false;
-  } catch (...) {
-    ReportDataIOError(this, path + " cannot be written");
-    return false;
-  }
   Modified = false;
   return true;
 }

@@ -6,6 +6,7 @@
 #include "core/atomic_file.h"
 #include "core/component.h"
 #include "core/convert.h"
+#include "core/pages_folder.h"
 #include "core/paths.h"
 #include "core/server_log.h"
 #include "core/settings_file.h"
@@ -25,10 +26,8 @@ namespace {
 // folder (where uploads go by default) are cleared of them at start.
 void RemoveStaleWrites() {
   RemoveStaleTemporaryFiles(SystemDirectory());
-  if (auto lines = ReadFileLines(SettingsFilePath())) {
-    std::string pagesDir = LookupSetting(*lines, "PagesDir");
-    if (!pagesDir.empty()) RemoveStaleTemporaryFiles(pagesDir);
-  }
+  auto pagesDir = SettingsPagesDir();
+  if (pagesDir && !pagesDir->empty()) RemoveStaleTemporaryFiles(*pagesDir);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/pages_folder.h"
 #include "core/paths.h"
-#include "core/settings_file.h"
 #include "model/data_io_error.h"
 #include "model/main_web_form.h"
 #include "runtime/shared_start_page.h"
@@ -23,14 +23,14 @@ struct StartPage {
 
 StartPage FindStartPage() {
   StartPage start;
-  auto settings = ReadFileLines(SettingsFilePath());
-  if (!settings) return start;
+  auto pagesDir = SettingsPagesDir();
+  if (!pagesDir) return start;
   start.settingsRead = true;
-  start.pagesDir = LookupSetting(*settings, "PagesDir");
+  start.pagesDir = *pagesDir;
   if (start.pagesDir.empty()) return start;
-  auto lines = ReadFileLines(JoinPath(start.pagesDir, "DefaultPage.ini"));
-  start.iniRead = lines.has_value();
-  if (lines && !lines->empty()) start.page = (*lines)[0];
+  auto page = ReadDefaultPageName(start.pagesDir);
+  start.iniRead = page.has_value();
+  if (page) start.page = *page;
   return start;
 }
 
@@ -47,7 +47,8 @@ void IWAppFormCreate(TMainWebForm& form) {
   if (IsPlainFileName(start.page))
     form.LoadPageFile(JoinPath(start.pagesDir, start.page));
   else
-    ReportDataIOError(&form, "DefaultPage.ini names \"" + start.page + "\", which is not a file of the pages folder");
+    ReportDataIOError(&form, std::string(kDefaultPageFile) + " names \"" + start.page +
+                                 "\", which is not a file of the pages folder");
   form.Edited({page_change::kSaved});  // as read, whatever the read found
 }
 
@@ -58,15 +59,15 @@ StartPageCheck CheckStartPage() {
   check.defaultPage = start.page;
   const char* const empty = ": sessions start on an empty page";
   if (start.pagesDir.empty()) {
-    if (start.settingsRead) check.warnings.push_back(std::string("the settings name no PagesDir") + empty);
+    if (start.settingsRead) check.warnings.push_back(std::string("the settings name no ") + kPagesDirKey + empty);
   } else if (!DirectoryExists(start.pagesDir)) {
     check.warnings.push_back("the pages folder " + start.pagesDir + " does not exist" + empty);
   } else if (!start.iniRead) {
-    check.warnings.push_back(JoinPath(start.pagesDir, "DefaultPage.ini") + " does not exist" + empty);
+    check.warnings.push_back(DefaultPagePath(start.pagesDir) + " does not exist" + empty);
   } else if (start.page.empty()) {
-    check.warnings.push_back(JoinPath(start.pagesDir, "DefaultPage.ini") + " names no page" + empty);
+    check.warnings.push_back(DefaultPagePath(start.pagesDir) + " names no page" + empty);
   } else if (!IsPlainFileName(start.page)) {
-    check.warnings.push_back("DefaultPage.ini names \"" + start.page +
+    check.warnings.push_back(std::string(kDefaultPageFile) + " names \"" + start.page +
                              "\", which is not a file of the pages folder: sessions get \"Data IO Error\"");
   } else if (!FileExists(JoinPath(start.pagesDir, start.page))) {
     check.warnings.push_back("the default page " + JoinPath(start.pagesDir, start.page) +

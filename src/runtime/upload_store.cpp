@@ -8,6 +8,7 @@
 
 #include "core/atomic_file.h"
 #include "core/component.h"
+#include "core/pages_folder.h"
 #include "core/paths.h"
 #include "core/server_log.h"
 #include "core/text_lines.h"
@@ -37,7 +38,7 @@ bool IsPagesFolder(const TMainWebForm& form, const std::string& folder) {
 }
 
 bool IsPageFileName(const std::string& name) {
-  return SameTextNoCase(name, "DefaultPage.ini") ||
+  return IsDefaultPageFile(name) ||
          (name.size() >= 4 && SameTextNoCase(name.substr(name.size() - 4), ".pag"));
 }
 

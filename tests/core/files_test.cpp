@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/atomic_file.h"
+#include "core/pages_folder.h"
 #include "core/paths.h"
 #include "core/settings_file.h"
 
@@ -96,6 +97,46 @@ TEST(PathsTest, FindFileNoCase) {
     EXPECT_EQ(*found, JoinPath(dir.path(), file)) << name;
   }
   EXPECT_FALSE(FindFileNoCase(JoinPath(dir.path(), "missing"), "a.pag"));
+}
+
+// Every program finds the pages folder the same way: the settings file's
+// PagesDir line, whatever its letter case and line ends.
+TEST(PagesFolderTest, SettingsNameThePagesFolder) {
+  TempDir dir;
+  ScopedEnv env("MARDELLE_SYSTEM_DIR", dir.path().c_str());
+  EXPECT_FALSE(SettingsPagesDir()) << "no settings file";
+  const std::pair<const char*, const char*> cases[] = {
+      {"PagesDir=/srv/pages\r\n", "/srv/pages"},
+      {"Port=1\rpagesdir=/srv/x\rPagesDir=/other\r", "/srv/x"},
+      {"Port=1\n", ""},
+      {"", ""},
+  };
+  for (const auto& [text, folder] : cases) {
+    WriteFileAtomic(SettingsFilePath(), text);
+    auto found = SettingsPagesDir();
+    ASSERT_TRUE(found) << text;
+    EXPECT_EQ(*found, folder) << text;
+  }
+  EXPECT_EQ(DefaultPagesDirLine("/opt/mardelle"), "PagesDir=/opt/mardelle/Pages");
+}
+
+// The default page is the first line of DefaultPage.ini; a missing file and
+// an empty one are told apart.
+TEST(PagesFolderTest, DefaultPageFile) {
+  TempDir dir;
+  EXPECT_EQ(DefaultPagePath(dir.path()), dir.path() + "/DefaultPage.ini");
+  EXPECT_FALSE(ReadDefaultPageName(dir.path()));
+  WriteDefaultPageName(dir.path(), "Home.pag");
+  EXPECT_EQ(ReadWholeFile(DefaultPagePath(dir.path())), "Home.pag\r\n");
+  EXPECT_EQ(ReadDefaultPageName(dir.path()), "Home.pag");
+  for (const auto& [text, page] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"\n", ""}, {"Staff.pag\nHome.pag\n", "Staff.pag"}, {"Staff.pag", "Staff.pag"}}) {
+    WriteFileAtomic(DefaultPagePath(dir.path()), text);
+    EXPECT_EQ(ReadDefaultPageName(dir.path()), page) << text;
+  }
+  EXPECT_THROW(WriteDefaultPageName(JoinPath(dir.path(), "missing"), "Home.pag"), std::exception);
+  for (const char* name : {"DefaultPage.ini", "defaultpage.INI"}) EXPECT_TRUE(IsDefaultPageFile(name)) << name;
+  for (const char* name : {"DefaultPage.in", "DefaultPage.ini.tmp", "Home.pag", ""}) EXPECT_FALSE(IsDefaultPageFile(name)) << name;
 }
 
 TEST(PathsTest, JoinPathUsesOneSeparator) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/atomic_file.h"
+#include "core/pages_folder.h"
 #include "core/paths.h"
 #include "core/settings_file.h"
 #include "core/text_lines.h"
@@ -21,7 +22,7 @@ std::vector<std::string> DefaultSettingsLines(const std::string& appDir, const s
       "ExecCmd=",
       "HistoryEnabled=False",
       "StartCmd=",
-      "PagesDir=" + JoinPath(appDir, "Pages"),
+      DefaultPagesDirLine(appDir),
       "",
       "Port=8000",
       "",
@@ -50,7 +51,7 @@ SettingsStart StartSettings(const std::string& path, const std::string& appDir, 
     result.error = "Cannot read \"" + path + "\"";
     return result;
   }
-  result.values.PagesDir = LookupSetting(*lines, "PagesDir");
+  result.values.PagesDir = PagesDirOf(*lines);
   result.values.DeploymentPath = LookupSetting(*lines, "DeploymentPath");
   result.values.LaunchURL = LookupSetting(*lines, "LaunchURL");
   return result;

@@ -3,11 +3,10 @@
 #include <exception>
 #include <unistd.h>
 
-#include "core/atomic_file.h"
 #include "core/component.h"
+#include "core/pages_folder.h"
 #include "core/paths.h"
 #include "core/server_log.h"
-#include "core/settings_file.h"
 #include "designer/app/page_files.h"
 #include "designer/user_prompts.h"
 #include "model/main_web_form.h"
@@ -69,7 +68,7 @@ bool PageCommands::LoadPageList() {
   Changed();
   std::string defaultFile = ReadDefaultPage();
   if (defaultFile.empty()) {
-    const std::string why = "No page is the default yet: \"" + JoinPath(pagesDir_, "DefaultPage.ini") +
+    const std::string why = "No page is the default yet: \"" + DefaultPagePath(pagesDir_) +
                             "\" is missing or empty. Pages > Set Default Page makes the chosen page the default.";
     ServerLog("Load Default Page Error: " + why);
     prompts_.Tell("Load Default Page Error\n\n" + why, "Error", PromptIcon::Information);
@@ -94,15 +93,13 @@ void PageCommands::FillPageLists() {
 
 std::string PageCommands::ReadDefaultPage() const {
   if (pagesDir_.empty()) return {};
-  auto lines = ReadFileLines(JoinPath(pagesDir_, "DefaultPage.ini"));
-  if (!lines || lines->empty()) return {};
-  return (*lines)[0];
+  return ReadDefaultPageName(pagesDir_).value_or(std::string());
 }
 
 bool PageCommands::SaveDefaultPage(const std::string& fileName) {
   try {
     if (pagesDir_.empty()) throw std::runtime_error("no pages folder");
-    WriteFileAtomic(JoinPath(pagesDir_, "DefaultPage.ini"), fileName + "\r\n");
+    WriteDefaultPageName(pagesDir_, fileName);
     return true;
   } catch (const std::exception&) {
     prompts_.Tell("Save Default Page Information Error", "Error", PromptIcon::Error);

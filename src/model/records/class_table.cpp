@@ -71,6 +71,12 @@ const ClassTableRow* FindClassTableRow(int32_t code) {
   return nullptr;
 }
 
+const ClassTableRow* FindClassTableRow(std::string_view className) {
+  for (const auto& row : kRows)
+    if (row.className == className) return &row;
+  return nullptr;
+}
+
 PaletteButton FindPaletteButton(int32_t code) {
   for (std::size_t i = 0; i < kPaletteRow1.size(); ++i)
     if (kPaletteRow1[i] == code) return {1, static_cast<int>(i)};

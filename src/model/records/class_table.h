@@ -2,6 +2,7 @@
 // What the designer knows of each page class besides its record: palette
 // place, size and the defaults a new object gets, by type code.
 #include <cstdint>
+#include <string_view>
 
 namespace mardelle {
 
@@ -27,6 +28,8 @@ struct ClassTableRow {
 
 // The row of a type code, or none.
 const ClassTableRow* FindClassTableRow(int32_t code);
+// The row of a class name, or none: the table is where a class gets its code.
+const ClassTableRow* FindClassTableRow(std::string_view className);
 
 // A class's palette button: row 1 or 2 and its place among the row's class
 // buttons; row 0 without a button.

@@ -155,7 +155,7 @@ void RegisterMenu() {
       .Int32("Width", &WebMenu::Width)
       .ZIndex()
       .Group("items", WriteMenuItems, ReadMenuItems);
-  RegisterRecordClass(19, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // The thirteen items of one of the region's scroll bars.
@@ -207,7 +207,7 @@ void RegisterRegion() {
       .Int32("Top", &WebRegion::Top)
       .Bool("Visible", &WebRegion::Visible)
       .Int32("Width", &WebRegion::Width);
-  RegisterRecordClass(21, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterGrid() {
@@ -247,7 +247,7 @@ void RegisterGrid() {
       .Bool("Visible", &WebGrid::Visible)
       .Int32("Width", &WebGrid::Width)
       .ZIndex();
-  RegisterRecordClass(23, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // A tree item's record is empty: only the count is stored, and reading it
@@ -298,7 +298,7 @@ void RegisterTreeView() {
       .Bool("Visible", &WebTreeView::Visible)
       .Int32("Width", &WebTreeView::Width)
       .ZIndex();
-  RegisterRecordClass(24, true, b);
+  RegisterRecordClass(true, b);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ void RegisterConnection() {
       .Name()
       .String("Provider", PROP(std::string, Provider))
       .Tag();
-  RegisterRecordClass(38, false, b);
+  RegisterRecordClass(false, b);
 }
 
 // Items shared by tables and queries, in the places their records give them.
@@ -174,7 +174,7 @@ void RegisterTable() {
       .String("TableName", PROP(std::string, TableName))
       .Tag()
       .Group("fields", WriteFields<WebTable>, ReadFields<WebTable>);
-  RegisterRecordClass(39, false, b);
+  RegisterRecordClass(false, b);
 }
 
 void RegisterQuery() {
@@ -202,7 +202,7 @@ void RegisterQuery() {
       .Tag()
       .Group("parameters", WriteParameters, ReadParameters)
       .Group("fields", WriteFields<WebQuery>, ReadFields<WebQuery>);
-  RegisterRecordClass(40, false, b);
+  RegisterRecordClass(false, b);
 }
 
 #undef PROP

@@ -48,7 +48,7 @@ void RegisterText() {
       .Bool("Visible", &WebDBText::Visible)
       .Int32("Width", &WebDBText::Width)
       .ZIndex();
-  RegisterRecordClass(37, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterLabel() {
@@ -70,7 +70,7 @@ void RegisterLabel() {
       .Bool("Visible", &WebDBLabel::Visible)
       .Int32("Width", &WebDBLabel::Width)
       .ZIndex();
-  RegisterRecordClass(30, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterImage() {
@@ -97,7 +97,7 @@ void RegisterImage() {
       .Bool("Visible", &WebDBImage::Visible)
       .Int32("Width", &WebDBImage::Width)
       .ZIndex();
-  RegisterRecordClass(29, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterMemo() {
@@ -126,7 +126,7 @@ void RegisterMemo() {
       .Bool("Visible", &WebDBMemo::Visible)
       .Int32("Width", &WebDBMemo::Width)
       .ZIndex();
-  RegisterRecordClass(35, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // The check box's caption is not part of its record.
@@ -156,12 +156,12 @@ void RegisterCheckBox() {
       .Bool("Visible", &WebDBCheckBox::Visible)
       .Int32("Width", &WebDBCheckBox::Width)
       .ZIndex();
-  RegisterRecordClass(25, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // The file input's record is the edit's without AutoEditable and PasswordPrompt.
 template <class C>
-void RegisterEditOrFile(int32_t code) {
+void RegisterEditOrFile() {
   constexpr bool edit = std::is_base_of_v<TIWDBEdit, C>;
   LayoutBuilder<C> b;
   b.String("reserved string", &C::ReservedString).Enum("Align", &C::Align, kLastAlign);
@@ -191,14 +191,14 @@ void RegisterEditOrFile(int32_t code) {
       .Bool("Visible", &C::Visible)
       .Int32("Width", &C::Width)
       .ZIndex();
-  RegisterRecordClass(code, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // Combo and list boxes share one layout, and so do the two lookup boxes,
 // which take KeyField, ListField and ListSource where the others keep their
 // Items and ItemIndex, and have no Sorted.
 template <class C>
-void RegisterListCombo(int32_t code) {
+void RegisterListCombo() {
   constexpr bool lookup = std::is_base_of_v<TIWDBLookupListCombo, C>;
   LayoutBuilder<C> b;
   b.String("reserved string", &C::ReservedString)
@@ -235,21 +235,21 @@ void RegisterListCombo(int32_t code) {
       .Bool("Visible", &C::Visible)
       .Int32("Width", &C::Width)
       .ZIndex();
-  RegisterRecordClass(code, true, b);
+  RegisterRecordClass(true, b);
 }
 
 }  // namespace
 
 void RegisterDbControlRecords() {
   RegisterCheckBox();
-  RegisterListCombo<WebDBComboBox>(26);
-  RegisterEditOrFile<WebDBEdit>(27);
+  RegisterListCombo<WebDBComboBox>();
+  RegisterEditOrFile<WebDBEdit>();
   RegisterImage();
   RegisterLabel();
-  RegisterListCombo<WebDBListBox>(31);
-  RegisterListCombo<WebDBLookupListBox>(32);
-  RegisterListCombo<WebDBLookupComboBox>(33);
-  RegisterEditOrFile<WebDBFile>(34);
+  RegisterListCombo<WebDBListBox>();
+  RegisterListCombo<WebDBLookupListBox>();
+  RegisterListCombo<WebDBLookupComboBox>();
+  RegisterEditOrFile<WebDBFile>();
   RegisterMemo();
   RegisterText();
 }

@@ -101,7 +101,7 @@ void RegisterGrid() {
       .Int32("Width", &WebDBGrid::Width)
       .ZIndex()
       .Group("columns", WriteColumns, ReadColumns);
-  RegisterRecordClass(28, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // Two bytes, little-endian: bit i for button i of the ten.
@@ -179,7 +179,7 @@ void RegisterNavigator() {
       .Bool("Visible", &N::Visible)
       .Int32("Width", &N::Width)
       .ZIndex();
-  RegisterRecordClass(36, true, b);
+  RegisterRecordClass(true, b);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void RegisterHRule() {
       .Bool("Visible", &WebHRule::Visible)
       .Int32("Width", &WebHRule::Width)
       .ZIndex();
-  RegisterRecordClass(7, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterImageFile() {
@@ -65,7 +65,7 @@ void RegisterImageFile() {
         o.OnClick = BindPageHandler(PageHandler::GotoLinkPage);
         o.Cursor = kHandPointCursor;
       });
-  RegisterRecordClass(8, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterFlash() {
@@ -92,7 +92,7 @@ void RegisterFlash() {
       .Bool("Visible", &WebFlash::Visible)
       .Int32("Width", &WebFlash::Width)
       .ZIndex();
-  RegisterRecordClass(9, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterRectangle() {
@@ -115,7 +115,7 @@ void RegisterRectangle() {
       .Bool("Visible", &WebRectangle::Visible)
       .Int32("Width", &WebRectangle::Width)
       .ZIndex();
-  RegisterRecordClass(10, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterLink() {
@@ -142,7 +142,7 @@ void RegisterLink() {
       .ZIndex()
       // Every link clicks through; an empty LinkPage makes the click do nothing.
       .AfterRead([](WebLink& o) { o.OnClick = BindPageHandler(PageHandler::GotoLinkPage); });
-  RegisterRecordClass(11, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterURL() {
@@ -186,7 +186,7 @@ void RegisterURL() {
       .Bool("Visible", &WebURL::Visible)
       .Int32("Width", &WebURL::Width)
       .ZIndex();
-  RegisterRecordClass(12, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterApplet() {
@@ -213,7 +213,7 @@ void RegisterApplet() {
       .Bool("Visible", &WebApplet::Visible)
       .Int32("Width", &WebApplet::Width)
       .ZIndex();
-  RegisterRecordClass(13, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterTimer() {
@@ -236,7 +236,7 @@ void RegisterTimer() {
       .ZIndex()
       // The linked data set is looked up when the timer fires, so every timer gets the handler.
       .AfterRead([](WebTimer& o) { o.OnTimer = BindPageHandler(PageHandler::TimerRefresh); });
-  RegisterRecordClass(22, true, b);
+  RegisterRecordClass(true, b);
 }
 
 }  // namespace

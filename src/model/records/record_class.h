@@ -54,19 +54,19 @@ void ApplyCreationDefaults(C& o, const std::string& name, const ClassTableRow& r
   }
 }
 
-// Registers class C under its type code with its layout; a visual object is
-// owned by the page and shown on it, a database object only owned.
+// Registers class C with its layout under the type code its row of the class
+// table gives it; a visual object is owned by the page and shown on it, a
+// database object only owned.
 template <class C>
-void RegisterRecordClass(int32_t code, bool visual, LayoutBuilder<C>& builder) {
+void RegisterRecordClass(bool visual, LayoutBuilder<C>& builder) {
   auto layout = std::make_shared<const RecordLayout>(builder.Build());
   PageRecordClass cls;
-  cls.code = code;
   cls.className = C(nullptr).ClassName();
   cls.type = typeid(C);
-  const ClassTableRow* row = FindClassTableRow(code);
-  if (!row || cls.className != row->className)
-    throw std::logic_error("The class table has no row for " + cls.className + ".");
-  PaletteButton button = FindPaletteButton(code);
+  const ClassTableRow* row = FindClassTableRow(cls.className);
+  if (!row) throw std::logic_error("The class table has no row for " + cls.className + ".");
+  cls.code = row->code;
+  PaletteButton button = FindPaletteButton(cls.code);
   cls.palette = {button.row, button.position, button.row ? cls.className.substr(3) : std::string()};
   cls.iconOnSurface = row->iconOnSurface;
   cls.defaultWidth = row->width;

@@ -42,7 +42,7 @@ void RegisterLabel() {
       .Bool("Visible", &WebLabel::Visible)
       .Int32("Width", &WebLabel::Width)
       .ZIndex();
-  RegisterRecordClass(1, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterText() {
@@ -65,7 +65,7 @@ void RegisterText() {
       .Text("Lines", &WebText::Lines)
       .Bool("UseFrame", &WebText::UseFrame)
       .Bool("WantReturns", &WebText::WantReturns);
-  RegisterRecordClass(2, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterMemo() {
@@ -96,7 +96,7 @@ void RegisterMemo() {
       .Bool("ReadOnly", &WebMemo::ReadOnly)
       .Bool("Required", &WebMemo::Required)
       .TabOrder();
-  RegisterRecordClass(3, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterEdit() {
@@ -129,12 +129,12 @@ void RegisterEdit() {
       .Bool("Visible", &WebEdit::Visible)
       .Int32("Width", &WebEdit::Width)
       .ZIndex();
-  RegisterRecordClass(4, true, b);
+  RegisterRecordClass(true, b);
 }
 
 // Combo and list boxes share one layout; the list box adds MultiSelect.
 template <class C>
-void RegisterListCombo(int32_t code, bool multiSelect) {
+void RegisterListCombo(bool multiSelect) {
   LayoutBuilder<C> b;
   b.String("ConvertErrorMsg", &C::ConvertErrorMsg)
       .String("FriendlyName", &C::OwnFriendlyName)
@@ -165,7 +165,7 @@ void RegisterListCombo(int32_t code, bool multiSelect) {
       .Bool("Visible", &C::Visible)
       .Int32("Width", &C::Width)
       .ZIndex();
-  RegisterRecordClass(code, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterButton() {
@@ -202,7 +202,7 @@ void RegisterButton() {
       .Int32("Width", &WebButton::Width)
       .ZIndex()
       .AfterRead([](WebButton& o) { o.OnClick = BindPageHandler(PageHandler::ButtonClick); });
-  RegisterRecordClass(6, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterCheckBox() {
@@ -228,7 +228,7 @@ void RegisterCheckBox() {
       .Bool("Visible", &WebCheckBox::Visible)
       .Int32("Width", &WebCheckBox::Width)
       .ZIndex();
-  RegisterRecordClass(14, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterFile() {
@@ -260,7 +260,7 @@ void RegisterFile() {
       .Bool("Visible", &WebFile::Visible)
       .Int32("Width", &WebFile::Width)
       .ZIndex();
-  RegisterRecordClass(15, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterList() {
@@ -281,7 +281,7 @@ void RegisterList() {
       .Bool("Visible", &WebList::Visible)
       .Int32("Width", &WebList::Width)
       .ZIndex();
-  RegisterRecordClass(17, true, b);
+  RegisterRecordClass(true, b);
 }
 
 void RegisterRadioGroup() {
@@ -307,7 +307,7 @@ void RegisterRadioGroup() {
       .Bool("Visible", &WebRadioGroup::Visible)
       .Int32("Width", &WebRadioGroup::Width)
       .ZIndex();
-  RegisterRecordClass(20, true, b);
+  RegisterRecordClass(true, b);
 }
 
 }  // namespace
@@ -317,12 +317,12 @@ void RegisterTextInputRecords() {
   RegisterText();
   RegisterMemo();
   RegisterEdit();
-  RegisterListCombo<WebComboBox>(5, false);
+  RegisterListCombo<WebComboBox>(false);
   RegisterButton();
   RegisterCheckBox();
   RegisterFile();
   RegisterList();
-  RegisterListCombo<WebListBox>(18, true);
+  RegisterListCombo<WebListBox>(true);
   RegisterRadioGroup();
 }
 
