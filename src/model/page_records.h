@@ -19,7 +19,6 @@ class DataSet;
 class PageReader;
 class PageWriter;
 class TMainWebForm;
-class TPrp;
 
 constexpr int32_t kFirstPageTypeCode = 1;
 constexpr int32_t kLastPageTypeCode = 40;
@@ -66,9 +65,6 @@ struct PageRecordClass {
   // Gives a newly created object its default size and the class's creation
   // defaults (its text, lines or items from its name, and the like).
   std::function<void(Component& object, const std::string& name)> applyCreationDefaults;
-  // The inspector's property wrapper of the class; none where the inspector
-  // shows no rows for it. Set by the designer through SetPropertyWrapper.
-  TPrp* propertyWrapper = nullptr;
 
   // The runtime's facts; null where the class has none.
   // The value text of an entry control; false when a list has no item selected.
@@ -100,10 +96,6 @@ C* AsPageObject(Component* c) {
 // The palette's classes in palette order: row 1 before row 2, each row by
 // position.
 std::vector<const PageRecordClass*> PaletteClasses();
-
-// Hands the inspector's wrapper of a class to its description (the designer,
-// while it starts). False when no class bears that name.
-bool SetPropertyWrapper(const std::string& className, TPrp* wrapper);
 
 // Registers the system's own classes; the lookups below call it first.
 void EnsureBuiltInPageClasses();
