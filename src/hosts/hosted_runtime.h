@@ -16,9 +16,10 @@ using ControllerFactory = std::function<std::unique_ptr<TIWServerControllerBase>
 class HostedRuntime {
  public:
   // Creates the controller, runs its OnCreate (which reads the settings),
-  // creates the web server, which serves /files/ from the "files" folder
-  // beside the module, and starts its timeout thread. Throws what fails.
-  HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory);
+  // creates the web server, which serves /files/ from filesDir (empty: the
+  // "files" folder beside the module), and starts its timeout thread. Throws
+  // what fails.
+  HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory, std::string filesDir = {});
   // Joins the timeout thread, ends every session and runs OnDestroy.
   ~HostedRuntime();
   HostedRuntime(const HostedRuntime&) = delete;

@@ -1,5 +1,6 @@
 // The stand-alone page server: serves the pages directory named in the
 // settings file until it is interrupted.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "core/paths.h"
 #include "core/program_arguments.h"
 #include "core/server_log.h"
+#include "hosts/hosted_runtime.h"
 #include "hosts/standalone/descriptor_limit.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
@@ -15,7 +17,6 @@
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/listen_socket.h"
-#include "web/web_server.h"
 
 using namespace mardelle;
 
@@ -50,17 +51,16 @@ int main(int argc, char** argv) {
 
   StopSignals stop;
   stop.Block();
+  // A write to a client that has gone fails instead of ending the server.
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Every connection takes a descriptor: the server takes all it may.
   ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
-    TIWServerController controller;
-    controller.OnCreate();
-    WebServer server(controller, CreateSessionPageForm);
-    server.FilesDir = JoinPath(SystemDirectory(), "files");
-    server.StartTimeoutThread();
-    StandaloneHost host(server);
+    HostedRuntime runtime([] { return std::make_unique<TIWServerController>(); }, CreateSessionPageForm,
+                          JoinPath(SystemDirectory(), "files"));
+    StandaloneHost host(runtime.Server());
     host.Start(JoinPath(SystemDirectory(), "MardServer.crt"), JoinPath(SystemDirectory(), "MardServer.key"));
     std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.Port(), "http") << std::endl;
     if (host.SslPort() > 0)
@@ -68,9 +68,6 @@ int main(int argc, char** argv) {
                 << std::endl;
     stop.Wait();
     host.Stop();
-    server.StopTimeoutThread();
-    server.EndAllSessions();
-    controller.OnDestroy();
   } catch (const std::exception& e) {
     std::cerr << "mardelle-server: " << e.what() << std::endl;
     return 1;
