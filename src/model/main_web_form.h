@@ -18,11 +18,17 @@ constexpr int32_t kPageFileMagic = 0x0131A35F;
 
 class WebDBConnection;
 class WebDataSource;
+struct PageModelContext;
 
 class TMainWebForm : public TIWAppForm {
  public:
-  explicit TMainWebForm(TIWApplication* session = nullptr) : TIWAppForm(session) {}
+  // The context must outlive the form; none: NoPageModelContext().
+  explicit TMainWebForm(TIWApplication* session = nullptr, const PageModelContext* context = nullptr)
+      : TIWAppForm(session), context_(context) {}
   std::string ClassName() const override { return "TMainWebForm"; }
+
+  // What the program that made the form tells it about itself.
+  const PageModelContext& Context() const;
 
   std::string PagesDir;
   bool Modified = false;
@@ -76,6 +82,8 @@ class TMainWebForm : public TIWAppForm {
   // Whether the form's session may open a page of this access level; a form
   // without a session opens every page.
   bool SessionMayOpen(int32_t permission) const;
+
+  const PageModelContext* context_;
 };
 
 }  // namespace mardelle

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
@@ -146,7 +146,6 @@ class StandaloneHostTest : public ::testing::Test {
     pages = dir / "pages";
     fs::create_directories(pages);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     SavePage(pages / "Home.pag", {"Home <&> \"page\"", -1, ""});
     SavePage(pages / "Members.pag", {"Members", 5, "Members only"});
     SavePage(pages / "Closed.pag", {"Closed", 0, ""});
@@ -170,7 +169,7 @@ class StandaloneHostTest : public ::testing::Test {
     controller = std::make_unique<CountingController>();
     controller->OnCreate();
     server = std::make_unique<WebServer>(*controller, [](TIWApplication& s) {
-      auto form = CreateSessionPageForm(s);
+      auto form = test::ServerPageForms()(s);
       auto create = form->OnCreate;
       form->SharedStart = nullptr;  // every session's page gets its own probe
       form->OnCreate = [create](TIWAppForm& f) {
@@ -198,7 +197,7 @@ class StandaloneHostTest : public ::testing::Test {
                                           std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
     controller = std::make_unique<CountingController>();
     controller->OnCreate();
-    server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
+    server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
     host = std::make_unique<StandaloneHost>(*server);
     host->Start(crt, key);
   }
@@ -798,7 +797,7 @@ TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) 
     void OnNewSession(TIWApplication&) override { throw std::runtime_error("no session today"); }
   } failing;
   failing.OnCreate();
-  WebServer broken(failing, CreateSessionPageForm);
+  WebServer broken(failing, test::ServerPageForms());
   WebRequest get;
   get.method = "GET";
   get.path = "/";

@@ -11,6 +11,7 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
+#include "model/page_model_context.h"
 
 class QAction;
 class QButtonGroup;
@@ -122,6 +123,8 @@ class MainWindow : public QMainWindow, private PageListView {
   UrlOpener& urls_;
   std::string appDir_;
   DesignerSettings settings_;
+  // The designer's own context for its page form: page errors as message boxes.
+  PageModelContext pageContext_;
   std::unique_ptr<TMainWebForm> page_;
   std::unique_ptr<PageCommands> pages_;
   PreviewServerControl* server_ = nullptr;

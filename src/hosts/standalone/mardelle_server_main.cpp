@@ -12,8 +12,7 @@
 #include "hosts/standalone/descriptor_limit.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
-#include "model/run_mode.h"
-#include "runtime/host_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/listen_socket.h"
@@ -45,9 +44,8 @@ int main(int argc, char** argv) {
   if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
     return *exit;
 
-  // Served pages report to their sessions, never to a window.
-  RunningInServer = true;
-  ServerHostMode = 0;
+  // The program's one context: served pages report to their sessions, never to a window.
+  RuntimeContext context(kStandaloneHost);
 
   StopSignals stop;
   stop.Block();
@@ -58,8 +56,8 @@ int main(int argc, char** argv) {
   ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
-    HostedRuntime runtime([] { return std::make_unique<TIWServerController>(); }, CreateSessionPageForm,
-                          JoinPath(SystemDirectory(), "files"));
+    HostedRuntime runtime([&context] { return std::make_unique<TIWServerController>(&context); },
+                          SessionPageForms(context), JoinPath(SystemDirectory(), "files"));
     StandaloneHost host(runtime.Server());
     host.Start(JoinPath(SystemDirectory(), "MardServer.crt"), JoinPath(SystemDirectory(), "MardServer.key"));
     std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.Port(), "http") << std::endl;
