@@ -6,8 +6,8 @@
 
 namespace mardelle::test {
 
-inline const RuntimeContext& ServerContext() {
-  static const RuntimeContext context(kStandaloneHost);
+inline RuntimeContext& ServerContext() {
+  static RuntimeContext context(kStandaloneHost);
   return context;
 }
 

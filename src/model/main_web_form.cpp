@@ -85,6 +85,8 @@ void TMainWebForm::ReadHeader(PageReader& r) {
 
 const PageModelContext& TMainWebForm::Context() const { return context_ ? *context_ : NoPageModelContext(); }
 
+ConnectionPool* TMainWebForm::OwnedPool() const { return Context().Pool; }
+
 bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
   if (!stream) return false;
   try {

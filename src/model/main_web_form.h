@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/pool_owner.h"
 #include "web/app_form.h"
 
 namespace mardelle {
@@ -20,7 +21,7 @@ class WebDBConnection;
 class WebDataSource;
 struct PageModelContext;
 
-class TMainWebForm : public TIWAppForm {
+class TMainWebForm : public TIWAppForm, public ConnectionPoolOwner {
  public:
   // The context must outlive the form; none: NoPageModelContext().
   explicit TMainWebForm(TIWApplication* session = nullptr, const PageModelContext* context = nullptr)
@@ -29,6 +30,7 @@ class TMainWebForm : public TIWAppForm {
 
   // What the program that made the form tells it about itself.
   const PageModelContext& Context() const;
+  ConnectionPool* OwnedPool() const override;
 
   std::string PagesDir;
   bool Modified = false;

@@ -9,6 +9,8 @@
 
 namespace mardelle {
 
+class ConnectionPool;
+
 // Shows a message box with text and caption.
 using MessageBoxFunction = std::function<void(const std::string& text, const std::string& caption)>;
 
@@ -21,6 +23,9 @@ struct PageModelContext {
   MessageBoxFunction DesignerMessageBox;
   // What the page objects' bound handlers do; the runtime fills them in.
   PageHandlerTable PageHandlers;
+  // The pool the page's data objects borrow connections from; none: the pool
+  // of data objects that belong to no program.
+  ConnectionPool* Pool = nullptr;
 
   // Calls the message box, if any.
   void ShowDesignerMessageBox(const std::string& text, const std::string& caption) const;

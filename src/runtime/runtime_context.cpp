@@ -8,6 +8,7 @@ RuntimeContext::RuntimeContext(uint8_t hostMode, DesignerServerEvents* events)
     : ServerHostMode(hostMode), DesignerEvents(events) {
   Pages.RunningInServer = true;
   Pages.PageHandlers = RuntimePageHandlers();
+  Pages.Pool = &Pool;
 }
 
 }  // namespace mardelle

@@ -5,6 +5,7 @@
 // programs' contexts may live in one process.
 #include <cstdint>
 
+#include "data/provider.h"
 #include "model/page_model_context.h"
 
 namespace mardelle {
@@ -31,6 +32,8 @@ struct RuntimeContext {
   RuntimeContext(const RuntimeContext&) = delete;
   RuntimeContext& operator=(const RuntimeContext&) = delete;
 
+  // The program's own connections, shared by its sessions.
+  ConnectionPool Pool;
   uint8_t ServerHostMode;
   // Told of the port and the sessions when ServerHostMode is kDesignerHost; must outlive the server.
   DesignerServerEvents* DesignerEvents;

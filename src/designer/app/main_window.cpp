@@ -72,6 +72,7 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   // Page file errors of the designer's own page form appear as message boxes.
   pageContext_.HostApplication = this;
   pageContext_.RunningInServer = false;
+  pageContext_.Pool = &pool_;
   pageContext_.DesignerMessageBox = [this](const std::string& text, const std::string& caption) {
     prompts_.Tell(text, caption, PromptIcon::Error);
   };

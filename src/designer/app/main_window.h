@@ -11,6 +11,7 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
+#include "data/provider.h"
 #include "model/page_model_context.h"
 
 class QAction;
@@ -124,6 +125,7 @@ class MainWindow : public QMainWindow, private PageListView {
   std::string appDir_;
   DesignerSettings settings_;
   // The designer's own context for its page form: page errors as message boxes.
+  ConnectionPool pool_;
   PageModelContext pageContext_;
   std::unique_ptr<TMainWebForm> page_;
   std::unique_ptr<PageCommands> pages_;
