@@ -1,5 +1,5 @@
 #pragma once
-// What the server modules share: the runtime of one server process (the
+// What the server programs share: the runtime of one server program (the
 // controller, the web server and its timeout thread), the ".err" file of a
 // failed start, and the URL prefix of a module served below the root.
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace mardelle {
 
-// Creates the one server controller of the process; its OnCreate has not run.
+// Creates the one server controller of the program; its OnCreate has not run.
 using ControllerFactory = std::function<std::unique_ptr<TIWServerControllerBase>()>;
 
 class HostedRuntime {
