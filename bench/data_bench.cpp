@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/query.h"
 #include "data/table.h"
@@ -110,7 +111,7 @@ struct PgDb {
   }
   ~PgDb() {
     conn.reset();
-    ConnectionPool::Instance().CloseIdle();
+    UnownedConnectionPool().CloseIdle();
     if (dir.empty()) return;
     std::system((prefix + bin + "/pg_ctl -D " + dir + "/data -m immediate -w stop >/dev/null 2>&1").c_str());
     std::filesystem::remove_all(dir);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "http_fixture.h"
-#include "model/run_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/web_server.h"
@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
   setenv("MARDELLE_SYSTEM_DIR", argv[1], 1);
   const size_t sessions = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100000;
   const size_t posted = std::min(sessions, argc > 3 ? std::strtoul(argv[3], nullptr, 10) : size_t{10000});
-  RunningInServer = true;
-  TIWServerController controller;
+  RuntimeContext context(kStandaloneHost);
+  TIWServerController controller(&context);
   controller.OnCreate();
-  WebServer server(controller, CreateSessionPageForm);
+  WebServer server(controller, SessionPageForms(context));
   server.MaxSessions = sessions + 1;
   server.MaxSessionsPerAddress = sessions + 1;  // every session comes from one address
 

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/web_server.h"
@@ -21,7 +21,8 @@ namespace {
 // A system folder with a settings file and a default page, removed at exit.
 struct Fixture {
   fs::path dir = fs::temp_directory_path() / ("mard-bench-" + std::to_string(getpid()));
-  TIWServerController controller;
+  RuntimeContext context{kStandaloneHost};
+  TIWServerController controller{&context};
   std::unique_ptr<WebServer> server;
 
   Fixture() {
@@ -35,9 +36,8 @@ struct Fixture {
     page.HiddenFields = {"origin=bench"};
     page.SavePageFile((dir / "pages" / "Home.pag").string());
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     controller.OnCreate();
-    server = std::make_unique<WebServer>(controller, CreateSessionPageForm);
+    server = std::make_unique<WebServer>(controller, SessionPageForms(context));
   }
   ~Fixture() {
     server.reset();

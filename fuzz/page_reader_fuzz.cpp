@@ -13,7 +13,7 @@
 #include "model/main_web_form.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
-#include "model/run_mode.h"
+#include "model/page_model_context.h"
 #include "web/application.h"
 
 namespace {
@@ -56,22 +56,23 @@ void CheckStable(const TMainWebForm& page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    RunningInServer = true;
-    return true;
+  // Read as a server reads: no design-time reads of data sets.
+  static const PageModelContext server = [] {
+    PageModelContext c;
+    c.RunningInServer = true;
+    return c;
   }();
-  (void)ready;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   {
-    TMainWebForm designerPage;
+    TMainWebForm designerPage(nullptr, &server);
     bool linksFailed = false;
     if (Load(designerPage, bytes, linksFailed) && !linksFailed) CheckStable(designerPage);
   }
   {
     TIWApplication session("fuzz", "127.0.0.1");
     session.SetData(std::make_unique<FuzzUser>(static_cast<int32_t>(size % 8) - 1));
-    TMainWebForm page(&session);
+    TMainWebForm page(&session, &server);
     bool linksFailed = false;
     Load(page, bytes, linksFailed);
     // The same bytes as a pasted selection.

@@ -29,7 +29,7 @@
 #include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
-#include "model/run_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/application.h"
@@ -139,7 +139,8 @@ void MakeSite(const fs::path& dir) {
 
 struct Site {
   fs::path dir;
-  TIWServerController byUrl, byCookie;
+  RuntimeContext context{kStandaloneHost};
+  TIWServerController byUrl{&context}, byCookie{&context};
   std::unique_ptr<WebServer> urlServer, cookieServer;
 
   Site() {
@@ -157,12 +158,11 @@ struct Site {
     fs::remove_all(dir);
     MakeSite(dir);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     byUrl.OnCreate();
     byCookie.OnCreate();
     byCookie.SessionTrackingMethod = TSessionTrackingMethod::tmCookie;
-    urlServer = std::make_unique<WebServer>(byUrl, CreateSessionPageForm);
-    cookieServer = std::make_unique<WebServer>(byCookie, CreateSessionPageForm);
+    urlServer = std::make_unique<WebServer>(byUrl, SessionPageForms(context));
+    cookieServer = std::make_unique<WebServer>(byCookie, SessionPageForms(context));
     urlServer->MaxRequestBytes = cookieServer->MaxRequestBytes = 4096;
   }
   static Site& Instance();

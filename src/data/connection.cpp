@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/data_error.h"
+#include "data/pool_owner.h"
 
 namespace mardelle {
 
@@ -20,7 +21,7 @@ const ConnectionSpec& DbConnection::Spec() {
 }
 
 ConnectionPool::Lease DbConnection::Acquire() {
-  ConnectionPool::Lease lease = ConnectionPool::Instance().Acquire(Spec(), connectionTimeout_);
+  ConnectionPool::Lease lease = PoolOf(*this).Acquire(Spec(), connectionTimeout_);
   connected_ = true;
   return lease;
 }

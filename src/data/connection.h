@@ -1,6 +1,6 @@
 #pragma once
 // A logical database connection. It names the database; physical connections
-// are borrowed from the process-wide pool for each operation, so a session
+// are borrowed from its program's pool for each operation, so a session
 // holds none between requests.
 #include <cstdint>
 #include <optional>

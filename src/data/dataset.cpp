@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/plain_read.h"
+#include "data/pool_owner.h"
 
 namespace mardelle {
 
@@ -80,7 +81,7 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
   if (DbConnection* c = connection_.Get()) {
     lease = c->Acquire();
   } else if (!connectionString_.empty()) {
-    lease = ConnectionPool::Instance().Acquire(ResolveConnectionString(connectionString_), 15);
+    lease = PoolOf(*this).Acquire(ResolveConnectionString(connectionString_), 15);
   } else {
     throw DataError(DisplayName() + " has no connection.");
   }

@@ -25,11 +25,6 @@ std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec&
   throw DataError("The database provider \"" + spec.provider + "\" is not supported.");
 }
 
-ConnectionPool& ConnectionPool::Instance() {
-  static ConnectionPool* pool = new ConnectionPool();  // outlives every static user
-  return *pool;
-}
-
 ConnectionPool::Lease::Lease(Lease&& o) noexcept
     : pool_(o.pool_), key_(std::move(o.key_)), conn_(std::move(o.conn_)) {
   o.pool_ = nullptr;

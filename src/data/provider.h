@@ -74,10 +74,13 @@ std::string QuoteIdentifier(const std::string& name);
 // Opens a physical connection for a resolved connection string.
 std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec);
 
-// Process-wide pool of physical connections, one list per pool key.
+// A program's pool of physical connections, one list per pool key. It must
+// outlive every lease it gave.
 class ConnectionPool {
  public:
-  static ConnectionPool& Instance();
+  ConnectionPool() = default;
+  ConnectionPool(const ConnectionPool&) = delete;
+  ConnectionPool& operator=(const ConnectionPool&) = delete;
 
   class Lease {
    public:

@@ -24,11 +24,11 @@ std::string CodeFolder() {
 }
 }  // namespace
 
-HostedRuntime::HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory) {
+HostedRuntime::HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory, std::string filesDir) {
   controller_ = controllerFactory();
   controller_->OnCreate();
   server_ = std::make_unique<WebServer>(*controller_, std::move(formFactory));
-  server_->FilesDir = JoinPath(CodeFolder(), "files");
+  server_->FilesDir = filesDir.empty() ? JoinPath(CodeFolder(), "files") : std::move(filesDir);
   // The web server owns the process's signals: our thread takes none.
   sigset_t all, old;
   sigfillset(&all);

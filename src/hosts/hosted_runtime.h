@@ -1,5 +1,5 @@
 #pragma once
-// What the server modules share: the runtime of one server process (the
+// What the server programs share: the runtime of one server program (the
 // controller, the web server and its timeout thread), the ".err" file of a
 // failed start, and the URL prefix of a module served below the root.
 #include <functional>
@@ -10,15 +10,16 @@
 
 namespace mardelle {
 
-// Creates the one server controller of the process; its OnCreate has not run.
+// Creates the one server controller of the program; its OnCreate has not run.
 using ControllerFactory = std::function<std::unique_ptr<TIWServerControllerBase>()>;
 
 class HostedRuntime {
  public:
   // Creates the controller, runs its OnCreate (which reads the settings),
-  // creates the web server, which serves /files/ from the "files" folder
-  // beside the module, and starts its timeout thread. Throws what fails.
-  HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory);
+  // creates the web server, which serves /files/ from filesDir (empty: the
+  // "files" folder beside the module), and starts its timeout thread. Throws
+  // what fails.
+  HostedRuntime(const ControllerFactory& controllerFactory, FormFactory formFactory, std::string filesDir = {});
   // Joins the timeout thread, ends every session and runs OnDestroy.
   ~HostedRuntime();
   HostedRuntime(const HostedRuntime&) = delete;

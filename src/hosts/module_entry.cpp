@@ -1,19 +1,13 @@
 #include "hosts/module_entry.h"
 
-#include "model/run_mode.h"
-#include "runtime/host_mode.h"
 #include "runtime/server_controller.h"
 
 namespace mardelle {
 
-void SetModuleRunMode(uint8_t hostMode) {
-  RunningInServer = true;
-  ServerHostMode = hostMode;
-  HostApplication = nullptr;
-}
-
-ControllerFactory ModuleControllerFactory() {
-  return []() -> std::unique_ptr<TIWServerControllerBase> { return std::make_unique<TIWServerController>(); };
+ControllerFactory ModuleControllerFactory(const RuntimeContext& context) {
+  return [&context]() -> std::unique_ptr<TIWServerControllerBase> {
+    return std::make_unique<TIWServerController>(&context);
+  };
 }
 
 }  // namespace mardelle

@@ -1,16 +1,13 @@
 #pragma once
 // What both server modules' entries share.
-#include <cstdint>
-
 #include "hosts/hosted_runtime.h"
 
 namespace mardelle {
 
-// Sets the run-mode globals of a module: pages report to their sessions and
-// nothing calls into a designer window.
-void SetModuleRunMode(uint8_t hostMode);
+struct RuntimeContext;
 
-// Creates the runtime's server controller.
-ControllerFactory ModuleControllerFactory();
+// Creates the runtime's server controller of the module's context, which
+// must outlive it.
+ControllerFactory ModuleControllerFactory(const RuntimeContext& context);
 
 }  // namespace mardelle

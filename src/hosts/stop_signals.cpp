@@ -9,7 +9,6 @@ void StopSignals::Block() {
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 void StopSignals::Wait() {

@@ -1,7 +1,6 @@
 #pragma once
 // A server program's stop: SIGINT and SIGTERM are blocked in every thread
-// started after Block(), so only Wait() receives them; a peer that closes
-// its connection early never kills the process through SIGPIPE.
+// started after Block(), so only Wait() receives them.
 #include <csignal>
 
 namespace mardelle {

@@ -10,7 +10,7 @@
 #include "model/objects/database_objects.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
-#include "model/run_mode.h"
+#include "model/page_model_context.h"
 #include "web/application.h"
 #include "web/control.h"
 
@@ -97,6 +97,10 @@ void TMainWebForm::ReadHeader(PageReader& r) {
   VLinkColor = r.ReadInt32();
   Width = r.ReadInt32();
 }
+
+const PageModelContext& TMainWebForm::Context() const { return context_ ? *context_ : NoPageModelContext(); }
+
+ConnectionPool* TMainWebForm::OwnedPool() const { return Context().Pool; }
 
 bool TMainWebForm::WritePage(PageWriter* stream, bool selectedOnly) const {
   if (!stream) return false;
@@ -327,7 +331,7 @@ void TMainWebForm::ResolveLinks() {
   }
   // Every data set of the page takes its saved state, also when one fails.
   // In the designer the page is input from elsewhere: see DesignTimeReads.
-  const bool designTime = !RunningInServer && !Session();
+  const bool designTime = !Context().RunningInServer && !Session();
   DesignTimeReads reads;
   std::exception_ptr first;
   for (int i = 0; i < ComponentCount(); ++i) {

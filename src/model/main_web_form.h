@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/pool_owner.h"
 #include "model/page_change.h"
 #include "web/app_form.h"
 
@@ -19,11 +20,18 @@ constexpr int32_t kPageFileMagic = 0x0131A35F;
 
 class WebDBConnection;
 class WebDataSource;
+struct PageModelContext;
 
-class TMainWebForm : public TIWAppForm {
+class TMainWebForm : public TIWAppForm, public ConnectionPoolOwner {
  public:
-  explicit TMainWebForm(TIWApplication* session = nullptr) : TIWAppForm(session) {}
+  // The context must outlive the form; none: NoPageModelContext().
+  explicit TMainWebForm(TIWApplication* session = nullptr, const PageModelContext* context = nullptr)
+      : TIWAppForm(session), context_(context) {}
   std::string ClassName() const override { return "TMainWebForm"; }
+
+  // What the program that made the form tells it about itself.
+  const PageModelContext& Context() const;
+  ConnectionPool* OwnedPool() const override;
 
   std::string PagesDir;
   // Set by Edited and by a load or save; read by everyone else.
@@ -83,6 +91,8 @@ class TMainWebForm : public TIWAppForm {
   // Whether the form's session may open a page of this access level; a form
   // without a session opens every page.
   bool SessionMayOpen(int32_t permission) const;
+
+  const PageModelContext* context_;
 };
 
 }  // namespace mardelle

@@ -1,27 +1,22 @@
 #include "model/page_handlers.h"
 
-#include <array>
+#include "model/main_web_form.h"
+#include "model/page_model_context.h"
+#include "web/control.h"
 
 namespace mardelle {
 
 namespace {
-std::array<PageHandlerFunction, 4>& Installed() {
-  static std::array<PageHandlerFunction, 4> handlers;
-  return handlers;
-}
-
 struct Bound {
   PageHandler which;
   void operator()(TIWControl& sender, const std::string& argument) const {
-    const auto& f = Installed()[static_cast<size_t>(which)];
+    const auto* form = dynamic_cast<const TMainWebForm*>(sender.Owner());
+    if (!form) return;
+    const auto& f = form->Context().PageHandlers[static_cast<size_t>(which)];
     if (f) f(sender, argument);
   }
 };
 }  // namespace
-
-void InstallPageHandler(PageHandler which, PageHandlerFunction f) {
-  Installed()[static_cast<size_t>(which)] = std::move(f);
-}
 
 PageHandlerFunction BindPageHandler(PageHandler which) { return Bound{which}; }
 

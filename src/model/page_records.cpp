@@ -67,17 +67,6 @@ std::vector<const PageRecordClass*> PaletteClasses() {
   return classes;
 }
 
-bool SetPropertyWrapper(const std::string& className, TPrp* wrapper) {
-  EnsureBuiltInPageClasses();
-  for (auto& e : Classes()) {
-    if (e && e->className == className) {
-      e->propertyWrapper = wrapper;
-      return true;
-    }
-  }
-  return false;
-}
-
 void RegisterBuiltInPageRecordClass(PageRecordClass cls) {
   Classes()[static_cast<size_t>(cls.code)] = std::move(cls);
   Reindex();

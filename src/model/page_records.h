@@ -68,9 +68,6 @@ struct PageRecordClass {
   // Gives a newly created object its default size and the class's creation
   // defaults (its text, lines or items from its name, and the like).
   std::function<void(Component& object, const std::string& name)> applyCreationDefaults;
-  // The inspector's property wrapper of the class; none where the inspector
-  // shows no rows for it. Set by the designer through SetPropertyWrapper.
-  TPrp* propertyWrapper = nullptr;
 
   // The runtime's facts; null where the class has none.
   // The value text of an entry control; false when a list has no item selected.
@@ -109,10 +106,6 @@ C* AsPageObject(Component* c) {
 // The palette's classes in palette order: row 1 before row 2, each row by
 // position.
 std::vector<const PageRecordClass*> PaletteClasses();
-
-// Hands the inspector's wrapper of a class to its description (the designer,
-// while it starts). False when no class bears that name.
-bool SetPropertyWrapper(const std::string& className, TPrp* wrapper);
 
 // Registers the system's own classes; the lookups below call it first.
 void EnsureBuiltInPageClasses();

@@ -294,20 +294,22 @@ void GridColumnClick(TMainWebForm& form, TIWControl& sender, const std::string& 
   ds->Locate(grid->ClickedColumn()->LinkField, value);
 }
 
-void InstallPageHandlers() {
-  InstallPageHandler(PageHandler::ButtonClick, [](TIWControl& sender, const std::string&) {
+PageHandlerTable RuntimePageHandlers() {
+  PageHandlerTable handlers;
+  handlers[static_cast<size_t>(PageHandler::ButtonClick)] = [](TIWControl& sender, const std::string&) {
     auto* button = AsPageObject<WebButton>(&sender);
     if (TMainWebForm* form = FormOf(sender); form && button) ButtonClick(*form, *button);
-  });
-  InstallPageHandler(PageHandler::GotoLinkPage, [](TIWControl& sender, const std::string&) {
+  };
+  handlers[static_cast<size_t>(PageHandler::GotoLinkPage)] = [](TIWControl& sender, const std::string&) {
     if (TMainWebForm* form = FormOf(sender)) GotoLinkPage(*form, sender);
-  });
-  InstallPageHandler(PageHandler::TimerRefresh, [](TIWControl& sender, const std::string&) {
+  };
+  handlers[static_cast<size_t>(PageHandler::TimerRefresh)] = [](TIWControl& sender, const std::string&) {
     if (TMainWebForm* form = FormOf(sender)) TimerRefresh(*form, sender);
-  });
-  InstallPageHandler(PageHandler::GridColumnClick, [](TIWControl& sender, const std::string& value) {
+  };
+  handlers[static_cast<size_t>(PageHandler::GridColumnClick)] = [](TIWControl& sender, const std::string& value) {
     if (TMainWebForm* form = FormOf(sender)) GridColumnClick(*form, sender, value);
-  });
+  };
+  return handlers;
 }
 
 }  // namespace mardelle

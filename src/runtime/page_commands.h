@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/page_handlers.h"
+
 namespace mardelle {
 
 class Component;
@@ -11,8 +13,8 @@ class TIWControl;
 class TMainWebForm;
 class WebButton;
 
-// Installs the handlers below as the ones page objects call (once per process).
-void InstallPageHandlers();
+// The handlers below as page objects call them.
+PageHandlerTable RuntimePageHandlers();
 
 void ButtonClick(TMainWebForm& form, WebButton& button);
 void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code);

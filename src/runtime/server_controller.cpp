@@ -10,8 +10,7 @@
 #include "core/paths.h"
 #include "core/server_log.h"
 #include "core/settings_file.h"
-#include "runtime/host_mode.h"
-#include "runtime/page_commands.h"
+#include "runtime/runtime_context.h"
 #include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
 #include "web/application.h"
@@ -32,7 +31,7 @@ void RemoveStaleWrites() {
 
 }  // namespace
 
-TIWServerController::TIWServerController() {
+TIWServerController::TIWServerController(const RuntimeContext* context) : context_(context) {
   AppName = "Mardelle";
   Description = "Mardelle Application";
   Port = 5555;
@@ -50,8 +49,6 @@ TIWServerController::TIWServerController() {
 }
 
 void TIWServerController::IWServerControllerBaseCreate() {
-  // Page objects call the runtime's handlers from now on, in every host.
-  InstallPageHandlers();
   SettingsLoad settings = LoadServerSettings(*this);
   StartPageCheck start = CheckStartPage();
   // One line says what the server runs on, one more for each thing it could not use.
@@ -62,18 +59,22 @@ void TIWServerController::IWServerControllerBaseCreate() {
   for (const auto& w : settings.warnings) ServerLog("warning: " + w);
   for (const auto& w : start.warnings) ServerLog("warning: " + w);
   RemoveStaleWrites();
-  if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SetServerState(Port);
+  if (DesignerServerEvents* events = Designer()) events->SetServerState(Port);
 }
 
 void TIWServerController::IWServerControllerBaseDestroy() {}
 
 void TIWServerController::IWServerControllerBaseNewSession(TIWApplication& session) {
   session.SetData(std::make_unique<TUserSession>());
-  if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SessionStarted();
+  if (DesignerServerEvents* events = Designer()) events->SessionStarted();
 }
 
 void TIWServerController::IWServerControllerBaseCloseSession(TIWApplication& session) {
-  if (ServerHostMode == 0 && DesignerEvents) DesignerEvents->SessionClosed();
+  if (DesignerServerEvents* events = Designer()) events->SessionClosed();
+}
+
+DesignerServerEvents* TIWServerController::Designer() const {
+  return context_ && context_->ServerHostMode == kDesignerHost ? context_->DesignerEvents : nullptr;
 }
 
 namespace {

@@ -8,9 +8,13 @@
 
 namespace mardelle {
 
+class DesignerServerEvents;
+struct RuntimeContext;
+
 class TIWServerController : public TIWServerControllerBase {
  public:
-  TIWServerController();
+  // The context must outlive the controller; none: nobody is told of sessions.
+  explicit TIWServerController(const RuntimeContext* context = nullptr);
 
   void IWServerControllerBaseCreate();
   void IWServerControllerBaseDestroy();
@@ -21,6 +25,12 @@ class TIWServerController : public TIWServerControllerBase {
   void OnDestroy() override { IWServerControllerBaseDestroy(); }
   void OnNewSession(TIWApplication& session) override { IWServerControllerBaseNewSession(session); }
   void OnCloseSession(TIWApplication& session) override { IWServerControllerBaseCloseSession(session); }
+
+ private:
+  // The designer's events when this controller runs its preview server.
+  DesignerServerEvents* Designer() const;
+
+  const RuntimeContext* context_;
 };
 
 struct SettingsLoad {

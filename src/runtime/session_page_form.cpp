@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "model/data_io_error.h"
 #include "model/main_web_form.h"
+#include "runtime/runtime_context.h"
 #include "runtime/shared_start_page.h"
 
 namespace mardelle {
@@ -76,15 +77,18 @@ StartPageCheck CheckStartPage() {
   return check;
 }
 
-std::unique_ptr<TIWAppForm> CreateSessionPageForm(TIWApplication& session) {
-  auto form = std::make_unique<TMainWebForm>(&session);
-  form->OnCreate = [](TIWAppForm& f) { IWAppFormCreate(static_cast<TMainWebForm&>(f)); };
-  form->SharedStart = [](TIWApplication&) -> std::shared_ptr<const SharedForm> {
-    StartPage start = FindStartPage();
-    if (start.pagesDir.empty() || start.page.empty() || !IsPlainFileName(start.page)) return nullptr;
-    return SharedStartPage(start.pagesDir, JoinPath(start.pagesDir, start.page));
+FormFactory SessionPageForms(const RuntimeContext& context) {
+  const PageModelContext* pages = &context.Pages;
+  return [pages](TIWApplication& session) -> std::unique_ptr<TIWAppForm> {
+    auto form = std::make_unique<TMainWebForm>(&session, pages);
+    form->OnCreate = [](TIWAppForm& f) { IWAppFormCreate(static_cast<TMainWebForm&>(f)); };
+    form->SharedStart = [pages](TIWApplication&) -> std::shared_ptr<const SharedForm> {
+      StartPage start = FindStartPage();
+      if (start.pagesDir.empty() || start.page.empty() || !IsPlainFileName(start.page)) return nullptr;
+      return SharedStartPage(pages, start.pagesDir, JoinPath(start.pagesDir, start.page));
+    };
+    return form;
   };
-  return form;
 }
 
 }  // namespace mardelle

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "web/web_server.h"
+
 namespace mardelle {
 
 class TIWAppForm;
 class TIWApplication;
 class TMainWebForm;
+struct RuntimeContext;
 
 // The form's creation handler: reads PagesDir from the settings file and the
 // default page's name from DefaultPage.ini, and loads that page.
@@ -24,7 +27,8 @@ struct StartPageCheck {
 };
 StartPageCheck CheckStartPage();
 
-// The framework's factory for a session's page form.
-std::unique_ptr<TIWAppForm> CreateSessionPageForm(TIWApplication& session);
+// The framework's factory for a session's page form; the forms get the
+// context's page part, so the context must outlive them.
+FormFactory SessionPageForms(const RuntimeContext& context);
 
 }  // namespace mardelle

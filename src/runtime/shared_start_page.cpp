@@ -30,14 +30,14 @@ bool Shareable(const TMainWebForm& form) {
 
 class SharedStartPageForm : public SharedForm, public std::enable_shared_from_this<SharedStartPageForm> {
  public:
-  SharedStartPageForm(std::string pagesDir, std::string path, std::string bytes)
-      : pagesDir_(std::move(pagesDir)), path_(std::move(path)), bytes_(std::move(bytes)) {}
+  SharedStartPageForm(const PageModelContext* context, std::string pagesDir, std::string path, std::string bytes)
+      : context_(context), pagesDir_(std::move(pagesDir)), path_(std::move(path)), bytes_(std::move(bytes)) {}
 
   // False when the page cannot be shared.
   bool Build() {
     // The page's own session: whatever the load tells it reaches no visitor.
     SessionBinding bind(&owner_);
-    form_ = std::make_unique<TMainWebForm>(&owner_);
+    form_ = std::make_unique<TMainWebForm>(&owner_, context_);
     bool loaded = false;
     try {
       loaded = Load(*form_, [](const TMainWebForm& f) { return Shareable(f); });
@@ -58,7 +58,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   const DrawingOrder& Order() const override { return *order_; }
 
   std::unique_ptr<TIWAppForm> CopyFor(TIWApplication& session) const override {
-    auto form = std::make_unique<TMainWebForm>(&session);
+    auto form = std::make_unique<TMainWebForm>(&session, context_);
     Load(*form, {});
     // Built from the same bytes, the copy holds the same objects in the same
     // order: each control keeps to the markup of the one it came from.
@@ -98,6 +98,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
 
   // Declared first: freed after the form that points to it.
   TIWApplication owner_{"", ""};
+  const PageModelContext* context_;
   std::string pagesDir_, path_, bytes_;
   std::unique_ptr<TMainWebForm> form_;
   std::unique_ptr<const DrawingOrder> order_;
@@ -107,6 +108,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
 struct Kept {
   FileVersion version;
   std::string pagesDir;
+  const PageModelContext* context = nullptr;
   std::shared_ptr<const SharedForm> page;  // none: not shareable
 };
 
@@ -115,23 +117,25 @@ std::unordered_map<std::string, Kept> gKept;  // by page file path
 
 }  // namespace
 
-std::shared_ptr<const SharedForm> SharedStartPage(const std::string& pagesDir, const std::string& path) {
+std::shared_ptr<const SharedForm> SharedStartPage(const PageModelContext* context, const std::string& pagesDir,
+                                                  const std::string& path) {
   std::optional<FileVersion> now = FileVersionOf(path);
   if (!now) return nullptr;
   {
     std::lock_guard g(gLock);
     auto it = gKept.find(path);
-    if (it != gKept.end() && it->second.version == *now && it->second.pagesDir == pagesDir) return it->second.page;
+    if (it != gKept.end() && it->second.version == *now && it->second.pagesDir == pagesDir &&
+        it->second.context == context) return it->second.page;
   }
   // The version kept is the one of the bytes read, whatever changed since the look above.
   std::optional<VersionedFile> file = ReadVersionedFile(path);
   if (!file) return nullptr;
   // Built outside the lock: a slow page holds up no other start.
-  auto page = std::make_shared<SharedStartPageForm>(pagesDir, path, std::move(file->bytes));
+  auto page = std::make_shared<SharedStartPageForm>(context, pagesDir, path, std::move(file->bytes));
   std::shared_ptr<const SharedForm> shared;
   if (page->Build()) shared = std::move(page);
   std::lock_guard g(gLock);
-  gKept[path] = Kept{file->version, pagesDir, shared};
+  gKept[path] = Kept{file->version, pagesDir, context, shared};
   return shared;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/pool_owner.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
 #include "data/provider.h"
@@ -50,7 +51,7 @@ class PoolRecoveryTest : public ::testing::Test {
 };
 
 TEST_F(PoolRecoveryTest, AnIdleConnectionTheServerEndedIsReplaced) {
-  ConnectionPool& pool = ConnectionPool::Instance();
+  ConnectionPool& pool = UnownedConnectionPool();
   int64_t oldPid;
   {
     auto lease = pool.Acquire(spec, 5);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/query.h"
@@ -615,7 +616,7 @@ TEST_P(ProviderTest, LookupFieldsReadTheirDataSet) {
 }
 
 TEST_P(ProviderTest, ManyThreadsShareAFewPooledConnections) {
-  ConnectionPool& pool = ConnectionPool::Instance();
+  ConnectionPool& pool = UnownedConnectionPool();
   std::string key = conn_->Spec().poolKey;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;

@@ -14,7 +14,6 @@
 #include "designer/app/main_window.h"
 #include "designer/app/url_opener.h"
 #include "designer/user_prompts.h"
-#include "runtime/host_mode.h"
 
 namespace mardelle::designer::probe {
 
@@ -51,7 +50,6 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
     std::fprintf(stderr, "usage: %s WIDTH HEIGHT\n", program);
     return 2;
   }
-  ServerHostMode = 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Mardelle");
   SilentPrompts prompts(program);

@@ -162,12 +162,12 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
     EXPECT_TRUE(b->Click("Load")) << b->Data();
     EXPECT_TRUE(ShowsBooks(*b)) << b->Data();
   }
-  auto stats = ConnectionPool::Instance().StatsFor(ResolveConnectionString(cs).poolKey);
-  EXPECT_LE(stats.open, ConnectionPool::Instance().LimitPerDatabase());
+  auto stats = test::ServerContext().Pool.StatsFor(ResolveConnectionString(cs).poolKey);
+  EXPECT_LE(stats.open, test::ServerContext().Pool.LimitPerDatabase());
 
   // A restart while nobody posts leaves the pool holding connections to the
   // old server: they are dropped, not lent.
-  ASSERT_GT(ConnectionPool::Instance().StatsFor(ResolveConnectionString(cs).poolKey).idle, 0);
+  ASSERT_GT(test::ServerContext().Pool.StatsFor(ResolveConnectionString(cs).poolKey).idle, 0);
   ASSERT_TRUE(StopDatabase());
   ASSERT_TRUE(StartDatabase());
   for (auto& b : browsers) {

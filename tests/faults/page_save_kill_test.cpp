@@ -18,7 +18,7 @@
 #include "faults/served_site.h"
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 
 namespace mardelle::faults {
 namespace {
@@ -54,7 +54,6 @@ struct Child {
 };
 
 TEST(PageSaveKill, TheFileIsAlwaysTheOldOrTheNewPage) {
-  RunningInServer = true;
   TempFolder dir("kill");
   ASSERT_FALSE(dir.path.empty());
   const fs::path target = dir.path / "Big.pag";

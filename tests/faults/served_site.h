@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "hosts/standalone/standalone_host.h"
@@ -53,9 +53,8 @@ class ServedSite {
     std::ofstream(pages / "DefaultPage.ini", std::ios::binary) << "Start.pag\r\n";
     saved_ = defaultPage.SavePageFile((pages / "Start.pag").string());
     setenv("MARDELLE_SYSTEM_DIR", systemDir.c_str(), 1);
-    RunningInServer = true;
     controller_.OnCreate();
-    server_ = std::make_unique<WebServer>(controller_, CreateSessionPageForm);
+    server_ = std::make_unique<WebServer>(controller_, test::ServerPageForms());
     host_ = std::make_unique<StandaloneHost>(*server_);
     host_->Start();
   }

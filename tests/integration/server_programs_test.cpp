@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/provider.h"
 #include "data/query.h"
@@ -248,7 +249,7 @@ TEST_F(ServerProgramsTest, WritingTheExampleAgainKeepsItsDataUnlessAskedToStartA
   EXPECT_NE(ReadText(example / "system" / "MardServer.ini").find("Port=6002\n"), std::string::npos);
 
   // The pool would keep this process's connection to the replaced file.
-  ConnectionPool::Instance().CloseIdle();
+  UnownedConnectionPool().CloseIdle();
   ASSERT_EQ(make({"--fresh", "--port", "6003"}), 0);
   EXPECT_EQ(FirstTitle(example), "Book 1");
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,7 @@
 #include <vector>
 
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
@@ -146,7 +148,6 @@ class StandaloneHostTest : public ::testing::Test {
     pages = dir / "pages";
     fs::create_directories(pages);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     SavePage(pages / "Home.pag", {"Home <&> \"page\"", -1, ""});
     SavePage(pages / "Members.pag", {"Members", 5, "Members only"});
     SavePage(pages / "Closed.pag", {"Closed", 0, ""});
@@ -170,7 +171,7 @@ class StandaloneHostTest : public ::testing::Test {
     controller = std::make_unique<CountingController>();
     controller->OnCreate();
     server = std::make_unique<WebServer>(*controller, [](TIWApplication& s) {
-      auto form = CreateSessionPageForm(s);
+      auto form = test::ServerPageForms()(s);
       auto create = form->OnCreate;
       form->SharedStart = nullptr;  // every session's page gets its own probe
       form->OnCreate = [create](TIWAppForm& f) {
@@ -198,7 +199,7 @@ class StandaloneHostTest : public ::testing::Test {
                                           std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
     controller = std::make_unique<CountingController>();
     controller->OnCreate();
-    server = std::make_unique<WebServer>(*controller, CreateSessionPageForm);
+    server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
     host = std::make_unique<StandaloneHost>(*server);
     host->Start(crt, key);
   }
@@ -450,6 +451,52 @@ TEST_F(StandaloneHostTest, IdleHttpsConnectionsKeepNoClientOut) {
   tls.set_read_timeout(3);
   auto r = tls.Get("/");
   for (int fd : idle) close(fd);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
+// Clients that send their request over HTTPS and go while a long answer is
+// being written: the server's writes fail, and the process serves on.
+TEST_F(StandaloneHostTest, HttpsClientsThatGoMidAnswerEndOnlyTheirConnections) {
+  // As in a program that leaves SIGPIPE as it comes: the server must not rely
+  // on a disposition of its own.
+  struct sigaction standard {}, before {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &standard, &before);
+  struct Restore {
+    struct sigaction& before;
+    ~Restore() { sigaction(SIGPIPE, &before, nullptr); }
+  } restore{before};
+  StartWithHttps();
+  ASSERT_GT(host->SslPort(), 0);
+  fs::create_directories(dir / "files");
+  WriteText(dir / "files" / "big.bin", std::string(8 << 20, 'x'));
+  server->FilesDir = (dir / "files").string();
+  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+  ASSERT_NE(ctx, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(host->SslPort()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, fd);
+    ASSERT_EQ(SSL_connect(ssl), 1);
+    const std::string request = "GET /files/big.bin HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    ASSERT_EQ(SSL_write(ssl, request.data(), static_cast<int>(request.size())), static_cast<int>(request.size()));
+    char first[1];
+    ASSERT_EQ(SSL_read(ssl, first, 1), 1);  // the answer has begun
+    // Closed with the rest unread: the peer is reset while it still writes.
+    SSL_free(ssl);
+    close(fd);
+  }
+  SSL_CTX_free(ctx);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  httplib::SSLClient tls("127.0.0.1", host->SslPort());
+  tls.enable_server_certificate_verification(false);
+  auto r = tls.Get("/");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
 }
@@ -798,7 +845,7 @@ TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) 
     void OnNewSession(TIWApplication&) override { throw std::runtime_error("no session today"); }
   } failing;
   failing.OnCreate();
-  WebServer broken(failing, CreateSessionPageForm);
+  WebServer broken(failing, test::ServerPageForms());
   WebRequest get;
   get.method = "GET";
   get.path = "/";

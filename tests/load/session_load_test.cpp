@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "hosts/standalone/standalone_host.h"
@@ -373,10 +373,9 @@ TEST(SessionLoad, SessionsStayApartAndNothingIsLost) {
 
   ExampleSite site;
   ASSERT_TRUE(site.ok) << "cannot write the example application with " << MARDELLE_MAKE_EXAMPLE;
-  RunningInServer = true;
   CountingController controller;
   controller.OnCreate();
-  WebServer server(controller, CreateSessionPageForm);
+  WebServer server(controller, test::ServerPageForms());
   server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();
@@ -596,10 +595,9 @@ TEST(SessionLoad, FormSessionsEachKeepTheirOwnValues) {
   ExampleSite site;
   ASSERT_TRUE(site.ok);
   std::ofstream(site.dir / "pages" / "DefaultPage.ini", std::ios::binary) << "Form100.pag\r\n";
-  RunningInServer = true;
   TIWServerController controller;
   controller.OnCreate();
-  WebServer server(controller, CreateSessionPageForm);
+  WebServer server(controller, test::ServerPageForms());
   server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();

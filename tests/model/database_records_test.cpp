@@ -63,7 +63,6 @@ class LivePage : public ::testing::Test {
  protected:
   TestFolder dir{"mard-db"};
   std::string db;
-  RunModeScope mode{true, nullptr};
   TIWApplication session{"s", "127.0.0.1"};
 
   void SetUp() override {

@@ -1,6 +1,7 @@
 // Records of the data grid with its columns, and of the data navigator.
 #include <gtest/gtest.h>
 
+#include "model/page_model_context.h"
 #include "model/objects/db_control_objects.h"
 #include "model/page_handlers.h"
 #include "record_fixture.h"
@@ -193,7 +194,8 @@ TEST_F(DbGridRecordsTest, CellControlsAreWrittenByName) {
 }
 
 TEST_F(DbGridRecordsTest, ReadColumnsReplaceTheGridsAndLinkFieldsGetTheClickHandler) {
-  TMainWebForm page(&session);
+  PageModelContext context;
+  TMainWebForm page(&session, &context);
   auto* grid = new WebDBGrid(&page);
   grid->SetParent(&page);
   for (int i = 0; i < 3; ++i) grid->Columns.Add().DataField = "old";
@@ -206,13 +208,13 @@ TEST_F(DbGridRecordsTest, ReadColumnsReplaceTheGridsAndLinkFieldsGetTheClickHand
   ASSERT_TRUE(grid->Columns[1].OnClick);
 
   std::string seen;
-  InstallPageHandler(PageHandler::GridColumnClick, [&](TIWControl& sender, const std::string& value) {
+  context.PageHandlers[static_cast<size_t>(PageHandler::GridColumnClick)] = [&](TIWControl& sender,
+                                                                                 const std::string& value) {
     auto& g = static_cast<TIWDBGrid&>(sender);
     seen = g.ClickedColumn()->LinkField + "=" + value;
-  });
+  };
   grid->ColumnClick(1, "42");
   grid->ColumnClick(0, "7");  // no handler: nothing
-  InstallPageHandler(PageHandler::GridColumnClick, nullptr);
   EXPECT_EQ(seen, "ID=42");
   EXPECT_EQ(grid->ClickedColumn(), nullptr);
 

@@ -25,7 +25,6 @@ class DesignTimeReadsTest : public ::testing::Test {
  protected:
   TestFolder dir{"mard-dtr"};
   std::string db;
-  RunModeScope mode{false, nullptr};
 
   void SetUp() override {
     db = (dir / "shop.db").string();

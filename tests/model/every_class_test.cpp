@@ -38,7 +38,6 @@ TEST(EveryClassPage, SavesLoadsAndSavesToTheSameBytes) {
 }
 
 TEST(EveryClassPage, EveryCutIsOneReport) {
-  RunModeScope mode(true, nullptr);
   TIWApplication session("s", "127.0.0.1");
   TMainWebForm source;
   FillWithEveryClass(source, 40);

@@ -279,7 +279,6 @@ TEST(FormatTables, APageOfEveryClassAssembledFromTheTablesReadsWhole) {
   std::vector<int32_t> codes;
   for (const FormatRecord& r : FormatRecords()) codes.push_back(r.code);
   std::string bytes = PageAssembler().Page(codes);
-  RunModeScope mode(true, nullptr);
   TIWApplication session("s", "127.0.0.1");
   TMainWebForm page(&session);
   ASSERT_TRUE(page.LoadPageBytes(bytes)) << ::testing::PrintToString(session.TakeMessages());
@@ -296,7 +295,6 @@ TEST(FormatTables, APageOfEveryClassAssembledFromTheTablesReadsWhole) {
 // A byte past the last value its item may hold is refused, item by item; a
 // button's command alone is kept as read.
 TEST(FormatTables, EveryByteItemRefusesAValuePastItsLast) {
-  RunModeScope mode(true, nullptr);
   TIWApplication session("s", "127.0.0.1");
   for (const FormatRecord& r : FormatRecords()) {
     for (size_t i = 0; i < r.items.size(); ++i) {

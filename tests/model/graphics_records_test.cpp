@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "model/page_model_context.h"
 #include "model/objects/graphics_objects.h"
 #include "model/page_handlers.h"
 #include "record_fixture.h"
@@ -60,14 +61,14 @@ class GraphicsRecordsTest : public RecordTest {
   }
 };
 
-// Records the sender of each call of a handler while installed.
+// Records the sender of each call of a handler of the context.
 struct HandlerProbe {
-  PageHandler which;
   std::vector<std::string> senders;
-  explicit HandlerProbe(PageHandler h) : which(h) {
-    InstallPageHandler(which, [this](TIWControl& sender, const std::string&) { senders.push_back(sender.Name()); });
+  HandlerProbe(PageModelContext& context, PageHandler which) {
+    context.PageHandlers[static_cast<size_t>(which)] = [this](TIWControl& sender, const std::string&) {
+      senders.push_back(sender.Name());
+    };
   }
-  ~HandlerProbe() { InstallPageHandler(which, nullptr); }
 };
 
 TEST_F(GraphicsRecordsTest, LayoutsFollowTheRecordTables) {
@@ -108,8 +109,9 @@ TEST_F(GraphicsRecordsTest, AnImageIsALinkOnlyWhenItNamesAPage) {
     ASSERT_TRUE(reread.LoadPageBytes(*again));
     EXPECT_EQ(static_cast<WebImageFile*>(reread.Components(0))->Cursor, c.cursorRead);
   }
-  HandlerProbe probe(PageHandler::GotoLinkPage);
-  TMainWebForm page(&session);
+  PageModelContext context;
+  HandlerProbe probe(context, PageHandler::GotoLinkPage);
+  TMainWebForm page(&session, &context);
   ASSERT_TRUE(page.LoadPageBytes(PageOf<WebImageFile>([](WebImageFile& o) { o.LinkPage = "Orders"; })));
   page.Components(0)->SetName("Picture");
   static_cast<TIWControl*>(page.Components(0))->FireEvent("");
@@ -117,8 +119,9 @@ TEST_F(GraphicsRecordsTest, AnImageIsALinkOnlyWhenItNamesAPage) {
 }
 
 TEST_F(GraphicsRecordsTest, LinksAndTimersAlwaysGetTheirHandler) {
-  HandlerProbe gotoPage(PageHandler::GotoLinkPage);
-  HandlerProbe refresh(PageHandler::TimerRefresh);
+  PageModelContext context;
+  HandlerProbe gotoPage(context, PageHandler::GotoLinkPage);
+  HandlerProbe refresh(context, PageHandler::TimerRefresh);
   TMainWebForm source;
   auto* link = new WebLink(&source);  // no LinkPage
   link->SetParent(&source);
@@ -128,7 +131,7 @@ TEST_F(GraphicsRecordsTest, LinksAndTimersAlwaysGetTheirHandler) {
   std::optional<std::string> bytes = source.PageFileBytes();
   ASSERT_TRUE(bytes);
 
-  TMainWebForm page(&session);
+  TMainWebForm page(&session, &context);
   ASSERT_TRUE(page.LoadPageBytes(*bytes));
   auto* readLink = static_cast<WebLink*>(page.Components(0));
   auto* readTimer = static_cast<WebTimer*>(page.Components(1));

@@ -7,6 +7,7 @@
 
 #include "core/settings_file.h"
 #include "model/main_web_form.h"
+#include "model/page_model_context.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
 #include "test_box.h"
@@ -15,7 +16,6 @@ namespace mardelle {
 namespace {
 
 using test::FakeUserSession;
-using test::RunModeScope;
 using test::WebTestBox;
 namespace fs = std::filesystem;
 
@@ -81,7 +81,6 @@ class PageFileTest : public ::testing::Test {
   }
 
   std::string dir_;
-  RunModeScope mode_{true, nullptr};
   ScopedPageRecordClass box_{test::TestBoxClass(1)};
   TIWApplication session_{"s1", "127.0.0.1"};
 };
@@ -279,16 +278,16 @@ TEST_F(PageFileTest, BadMagicIsOneReportAndLeavesThePage) {
 
 TEST_F(PageFileTest, DesignerHearsOfAFailureInAMessageBox) {
   int host = 0;
-  RunModeScope designer(false, &host);
   int boxes = 0;
-  SetDesignerMessageBox([&](const std::string& text, const std::string& caption) {
+  PageModelContext designer;
+  designer.HostApplication = &host;
+  designer.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
     ++boxes;
     EXPECT_EQ(text, "Data IO Error");
     EXPECT_EQ(caption, "Error");
-  });
-  TMainWebForm page;
+  };
+  TMainWebForm page(nullptr, &designer);
   EXPECT_FALSE(page.LoadPageFile(Path("Missing.pag")));
-  SetDesignerMessageBox(nullptr);
   EXPECT_EQ(boxes, 1);
 }
 

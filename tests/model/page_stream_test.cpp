@@ -2,7 +2,8 @@
 
 #include "model/data_io_error.h"
 #include "model/page_stream.h"
-#include "model/run_mode.h"
+#include "model/main_web_form.h"
+#include "model/page_model_context.h"
 #include "test_box.h"
 #include "web/app_form.h"
 #include "web/application.h"
@@ -10,7 +11,6 @@
 namespace mardelle {
 namespace {
 
-using test::RunModeScope;
 
 TEST(PageStream, IntegersAreLittleEndian) {
   PageWriter w;
@@ -158,26 +158,28 @@ TEST(PageStream, FailedFontReadLeavesFontAlone) {
 class DataIOReport : public ::testing::Test {
  protected:
   TIWApplication session{"s1", "127.0.0.1"};
-  TIWAppForm form{&session};
-  TIWAppForm designerPage;  // the designer's own page has no session
+  PageModelContext server = test::ServerPageContext();
+  TMainWebForm form{&session, &server};
+  TMainWebForm designerPage;  // the designer's own page has no session
 };
 
 TEST_F(DataIOReport, GoesToTheSessionInAServer) {
-  RunModeScope mode(true, nullptr);
   ReportDataIOError(&form);
   EXPECT_EQ(session.TakeMessages(), std::vector<std::string>{"Data IO Error"});
 }
 
 TEST_F(DataIOReport, GoesToTheDesignerMessageBoxWithAHost) {
   int host = 0;
-  RunModeScope mode(false, &host);
   std::vector<std::pair<std::string, std::string>> boxes;
-  SetDesignerMessageBox([&](const std::string& t, const std::string& c) { boxes.emplace_back(t, c); });
-  ReportDataIOError(&designerPage);
+  PageModelContext designer;
+  designer.HostApplication = &host;
+  designer.DesignerMessageBox = [&](const std::string& t, const std::string& c) { boxes.emplace_back(t, c); };
+  TMainWebForm page(nullptr, &designer);
+  ReportDataIOError(&page);
   // A page of the designer's preview server tells its own browser: its
   // session runs on a server thread, which must not open a window.
-  ReportDataIOError(&form);
-  SetDesignerMessageBox(nullptr);
+  TMainWebForm preview(&session, &designer);
+  ReportDataIOError(&preview);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].first, "Data IO Error");
   EXPECT_EQ(boxes[0].second, "Error");
@@ -185,13 +187,11 @@ TEST_F(DataIOReport, GoesToTheDesignerMessageBoxWithAHost) {
 }
 
 TEST_F(DataIOReport, NothingWithNeither) {
-  RunModeScope mode(false, nullptr);
   ReportDataIOError(&designerPage);
   EXPECT_TRUE(session.TakeMessages().empty());
 }
 
 TEST_F(DataIOReport, BoolInterfacesReportEachFailureOnce) {
-  RunModeScope mode(true, nullptr);
   std::string s;
   TIWFont f;
   EXPECT_FALSE(ReadStreamString(nullptr, s));

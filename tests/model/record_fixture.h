@@ -131,7 +131,6 @@ struct RoundTripOptions {
 // A session in server mode whose "Data IO Error" messages are counted.
 class RecordTest : public ::testing::Test {
  protected:
-  RunModeScope mode{true, nullptr};
   TIWApplication session{"s", "127.0.0.1"};
 
   size_t Reports() {

@@ -7,9 +7,9 @@
 #include "model/access.h"
 #include "model/main_web_form.h"
 #include "model/naming.h"
+#include "model/page_model_context.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
-#include "model/run_mode.h"
 #include "web/application.h"
 #include "web/control.h"
 
@@ -57,22 +57,12 @@ inline PageRecordClass TestBoxClass(int32_t code = 1) {
   return c;
 }
 
-// Sets the run mode for one test and puts it back afterwards.
-class RunModeScope {
- public:
-  RunModeScope(bool inServer, void* host) : inServer_(RunningInServer), host_(HostApplication) {
-    RunningInServer = inServer;
-    HostApplication = host;
-  }
-  ~RunModeScope() {
-    RunningInServer = inServer_;
-    HostApplication = host_;
-  }
-
- private:
-  bool inServer_;
-  void* host_;
-};
+// The page part of a server program's context: pages report to their sessions.
+inline PageModelContext ServerPageContext() {
+  PageModelContext c;
+  c.RunningInServer = true;
+  return c;
+}
 
 // The runtime's per-session data, reduced to its user level.
 class FakeUserSession : public SessionData, public UserLevelSource {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "model/page_model_context.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_handlers.h"
 #include "record_fixture.h"
@@ -117,7 +118,8 @@ TEST_F(TextInputRecordsTest, SelectionTabOrderAndClickFollowTheRecord) {
   w.WriteInt32(0x0131A35F);
   ASSERT_TRUE(source.WritePage(&w, false));
 
-  TMainWebForm page(&session);
+  PageModelContext context;
+  TMainWebForm page(&session, &context);
   ASSERT_TRUE(page.LoadPageBytes(w.Bytes()));
   auto* readCombo = static_cast<WebComboBox*>(page.Components(1));
   auto* readButton = static_cast<WebButton*>(page.Components(2));
@@ -132,9 +134,10 @@ TEST_F(TextInputRecordsTest, SelectionTabOrderAndClickFollowTheRecord) {
   ASSERT_TRUE(readButton->HasEvent());  // clicks reach the runtime's handler
 
   std::string clicked;
-  InstallPageHandler(PageHandler::ButtonClick, [&](TIWControl& sender, const std::string&) { clicked = sender.Name(); });
+  context.PageHandlers[static_cast<size_t>(PageHandler::ButtonClick)] = [&](TIWControl& sender, const std::string&) {
+    clicked = sender.Name();
+  };
   readButton->FireEvent("");
-  InstallPageHandler(PageHandler::ButtonClick, nullptr);
   EXPECT_EQ(clicked, readButton->Name());
 }
 

@@ -14,7 +14,6 @@
 #include "host_process.h"
 #include "http_fixture.h"
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
 
 namespace fs = std::filesystem;
 using namespace mardelle;
@@ -56,7 +55,6 @@ class ModuleHostTest : public ::testing::TestWithParam<HostKind> {
     pages = dir / "pages";
     fs::create_directories(pages);
     fs::permissions(pages, fs::perms::all);
-    RunningInServer = true;
     TMainWebForm home;
     home.Title = "Home <&> page";
     ASSERT_TRUE(home.SavePageFile((pages / "Home.pag").string()));

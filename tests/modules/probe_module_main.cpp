@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "hosts/module_entry.h"
+#include "runtime/runtime_context.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
 #include "web/application.h"
@@ -45,15 +46,22 @@ class ProbeControl : public TIWControl {
 
 // MARDELLE_FAIL_START, when set, makes the start fail with its text, so a
 // failed start can be tried on purpose; only these test modules have it.
+// The probe module's one context, never freed, as in the real modules.
+#ifdef PROBE_APACHE
+RuntimeContext& probeContext = *new RuntimeContext(kApacheHost);
+#else
+RuntimeContext& probeContext = *new RuntimeContext(kExtensionHost);
+#endif
+
 ControllerFactory FailableControllerFactory() {
-  return [create = ModuleControllerFactory()]() {
+  return [create = ModuleControllerFactory(probeContext)]() {
     if (const char* fail = std::getenv("MARDELLE_FAIL_START"); fail && *fail) throw std::runtime_error(fail);
     return create();
   };
 }
 
 std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
-  auto form = CreateSessionPageForm(s);
+  auto form = SessionPageForms(probeContext)(s);
   auto create = form->OnCreate;
   form->SharedStart = nullptr;  // every session's page gets its own probe
   form->OnCreate = [create](TIWAppForm& f) {
@@ -67,10 +75,8 @@ std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
 
 __attribute__((constructor)) void LoadProbe() {
 #ifdef PROBE_APACHE
-  SetModuleRunMode(2);
   StartApacheModule(ProbeForm, FailableControllerFactory());
 #else
-  SetModuleRunMode(1);
   StartExtension(ProbeForm, FailableControllerFactory());
 #endif
 }

@@ -18,7 +18,7 @@
 #include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/control_values.h"
 #include "runtime/page_commands.h"
 #include "runtime/server_controller.h"
@@ -49,12 +49,10 @@ class PageCommandsTest : public ::testing::Test {
          "INSERT INTO users VALUES(7,'ann','secret',3),(8,'bob','pw',NULL);"
          "CREATE TABLE items(id INTEGER PRIMARY KEY, title TEXT);");
     for (int i = 1; i <= 25; ++i) Exec("INSERT INTO items VALUES(" + std::to_string(i) + ",'item " + std::to_string(i) + "')");
-    RunningInServer = true;
-    InstallPageHandlers();
     TIWServerController controller;
     controller.OnNewSession(session);
     bind = std::make_unique<SessionBinding>(&session);
-    session.SetMainForm(std::make_unique<TMainWebForm>(&session));
+    session.SetMainForm(std::make_unique<TMainWebForm>(&session, &test::ServerContext().Pages));
     form = static_cast<TMainWebForm*>(session.MainForm());
     form->PagesDir = (dir / "pages").string();
     conn = Add<WebDBConnection>("Conn");

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "http_fixture.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/web_server.h"
@@ -52,9 +52,8 @@ class Site {
       if (!ok_) return;
     }
     setenv("MARDELLE_SYSTEM_DIR", (dir_ / "system").c_str(), 1);
-    RunningInServer = true;
     controller_.OnCreate();
-    server_ = std::make_unique<WebServer>(controller_, CreateSessionPageForm);
+    server_ = std::make_unique<WebServer>(controller_, test::ServerPageForms());
   }
   ~Site() {
     server_.reset();

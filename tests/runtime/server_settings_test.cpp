@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/host_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/user_session.h"
 #include "web/application.h"
@@ -182,16 +182,13 @@ TEST(UserSessionData, DesignerIsToldOfSessionsOnlyInDesignerMode) {
     void SessionStarted() override { ++started; }
     void SessionClosed() override { ++closed; }
   } events;
-  DesignerEvents = &events;
-  for (uint8_t mode : {uint8_t{0}, uint8_t{2}}) {
-    ServerHostMode = mode;
-    TIWServerController c;
+  for (uint8_t mode : {kDesignerHost, kApacheHost, kStandaloneHost}) {
+    RuntimeContext context(mode, &events);
+    TIWServerController c(&context);
     TIWApplication app("id", "");
     c.IWServerControllerBaseNewSession(app);
     c.IWServerControllerBaseCloseSession(app);
   }
-  ServerHostMode = 0;
-  DesignerEvents = nullptr;
   EXPECT_EQ(events.started, 1);
   EXPECT_EQ(events.closed, 1);
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "runtime/user_session.h"
@@ -26,7 +26,6 @@ class SessionPageFormTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(pages);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     TMainWebForm page;
     page.Title = "Start";
     ASSERT_TRUE(page.SavePageFile((pages / "Start.pag").string()));
@@ -50,7 +49,7 @@ class SessionPageFormTest : public ::testing::Test {
     TIWApplication app("s", "127.0.0.1");
     controller.OnNewSession(app);
     SessionBinding bind(&app);
-    app.SetMainForm(CreateSessionPageForm(app));
+    app.SetMainForm(test::ServerPageForms()(app));
     app.MainForm()->OnCreate(*app.MainForm());
     auto* form = static_cast<TMainWebForm*>(app.MainForm());
     EXPECT_FALSE(form->Modified);

@@ -13,7 +13,7 @@
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_records.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "runtime/shared_start_page.h"
@@ -40,12 +40,11 @@ class SharedStartPageTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(pages);
     setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    RunningInServer = true;
     ForgetSharedStartPages();
     std::ofstream(dir / "MardServer.ini", std::ios::binary) << "PagesDir=" << pages.string() << "\r\n";
     std::ofstream(pages / "DefaultPage.ini", std::ios::binary) << "Start.pag\r\n";
     controller.OnCreate();
-    server = std::make_unique<WebServer>(controller, CreateSessionPageForm);
+    server = std::make_unique<WebServer>(controller, test::ServerPageForms());
   }
   void TearDown() override {
     server.reset();

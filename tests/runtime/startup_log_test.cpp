@@ -9,7 +9,7 @@
 #include "core/server_log.h"
 #include "core/settings_file.h"
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "server_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/application.h"
@@ -35,7 +35,6 @@ class StartupLogTest : public ::testing::Test {
   }
   void TearDown() override {
     SetServerLogSink(previous);
-    RunningInServer = false;
     unsetenv("MARDELLE_SYSTEM_DIR");
     fs::remove_all(dir);
   }
@@ -138,14 +137,13 @@ TEST_F(StartupLogTest, AMissingPagesFolderOrDefaultPageIsAWarning) {
 
 TEST_F(StartupLogTest, ABrokenPageIsLoggedWithItsFileAndOffsetWhileTheBrowserHearsTheSameText) {
   Site("");
-  RunningInServer = true;
   // The page's header ends in the middle of its denial message.
   std::string bytes = *ReadWholeFile((pages / "Start.pag").string());
   Write(pages / "Start.pag", bytes.substr(0, 10));
   TIWApplication app("s", "127.0.0.1");
   SessionBinding bind(&app);
   lines.clear();
-  app.SetMainForm(CreateSessionPageForm(app));
+  app.SetMainForm(test::ServerPageForms()(app));
   app.MainForm()->OnCreate(*app.MainForm());
   EXPECT_EQ(app.TakeMessages(), std::vector<std::string>{"Data IO Error"});
   ASSERT_EQ(lines.size(), 1u);

@@ -8,7 +8,6 @@
 #include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
 #include "designer/app/url_opener.h"
-#include "runtime/host_mode.h"
 
 namespace {
 const mardelle::ProgramDescription kProgram{
@@ -39,7 +38,6 @@ int main(int argc, char** argv) {
   early.unknown.reset();
   if (auto exit = AnswerProgramArguments(early, kProgram, std::cout, std::cerr)) return *exit;
 
-  ServerHostMode = 0;
   QApplication app(argc, argv);
   if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
     return *exit;

@@ -43,7 +43,7 @@
 #include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "model/page_model_context.h"
 #include "runtime/session_page_form.h"
 
 namespace mardelle::designer {
@@ -70,12 +70,14 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
   }
 
   // Page file errors of the designer's own page form appear as message boxes.
-  HostApplication = this;
-  RunningInServer = false;
-  SetDesignerMessageBox(
-      [this](const std::string& text, const std::string& caption) { prompts_.Tell(text, caption, PromptIcon::Error); });
+  pageContext_.HostApplication = this;
+  pageContext_.RunningInServer = false;
+  pageContext_.Pool = &pool_;
+  pageContext_.DesignerMessageBox = [this](const std::string& text, const std::string& caption) {
+    prompts_.Tell(text, caption, PromptIcon::Error);
+  };
 
-  document_ = std::make_unique<PageDocument>();
+  document_ = std::make_unique<PageDocument>(&pageContext_);
   page_ = &document_->Page();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
   // The pages folder the settings name is made when missing; the page list
@@ -141,8 +143,6 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
 MainWindow::~MainWindow() {
   // The views go before the pages they show.
   delete centralWidget();
-  SetDesignerMessageBox(nullptr);
-  if (HostApplication == this) HostApplication = nullptr;
   pages_->SetView(nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
+#include "data/provider.h"
+#include "model/page_model_context.h"
 #include "designer/editing/page_document.h"
 
 class QAction;
@@ -126,6 +128,9 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
   UrlOpener& urls_;
   std::string appDir_;
   DesignerSettings settings_;
+  // The designer's own context for its page form: page errors as message boxes.
+  ConnectionPool pool_;
+  PageModelContext pageContext_;
   std::unique_ptr<PageDocument> document_;
   TMainWebForm* page_ = nullptr;
   std::unique_ptr<PageCommands> pages_;

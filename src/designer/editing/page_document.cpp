@@ -20,7 +20,8 @@ DocumentListener::~DocumentListener() {
   if (document_) document_->RemoveListener(this);
 }
 
-PageDocument::PageDocument() : page_(std::make_unique<TMainWebForm>()) { page_->EditListener = this; }
+PageDocument::PageDocument(const PageModelContext* context)
+    : page_(std::make_unique<TMainWebForm>(nullptr, context)) { page_->EditListener = this; }
 
 PageDocument::~PageDocument() {
   page_->EditListener = nullptr;

@@ -12,6 +12,7 @@ namespace mardelle {
 
 class Component;
 class TMainWebForm;
+struct PageModelContext;
 
 class PageDocument;
 
@@ -30,7 +31,8 @@ class DocumentListener {
 
 class PageDocument : private PageEditListener {
  public:
-  PageDocument();
+  // The context must outlive the document; none: the empty one.
+  explicit PageDocument(const PageModelContext* context = nullptr);
   ~PageDocument() override;
   PageDocument(const PageDocument&) = delete;
   PageDocument& operator=(const PageDocument&) = delete;

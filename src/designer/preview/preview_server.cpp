@@ -5,7 +5,7 @@
 #include "designer/preview/server_status.h"
 #include "hosts/hosted_runtime.h"
 #include "hosts/standalone/standalone_host.h"
-#include "runtime/host_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 
@@ -38,8 +38,10 @@ std::string LocalServerUrl(const std::string& boundAddress, int32_t port) {
 }
 
 struct PreviewServer::Running {
-  explicit Running(ServerStatus& status) : events(status) {}
+  explicit Running(ServerStatus& status) : events(status), context(kDesignerHost, &events) {}
   StatusEvents events;
+  // The preview server's own context, apart from the designer's page form.
+  RuntimeContext context;
   std::unique_ptr<HostedRuntime> runtime;
   std::unique_ptr<StandaloneHost> host;
 };
@@ -65,13 +67,12 @@ void PreviewServer::Start(Callbacks callbacks) {
 
 void PreviewServer::Run(Callbacks callbacks) {
   auto running = std::make_unique<Running>(status_);
-  ServerHostMode = 0;
-  DesignerEvents = &running->events;
+  const RuntimeContext& context = running->context;
   int32_t port = -1;
   std::string url, failure;
   try {
     running->runtime = std::make_unique<HostedRuntime>(
-        [] { return std::make_unique<TIWServerController>(); }, CreateSessionPageForm);
+        [&context] { return std::make_unique<TIWServerController>(&context); }, SessionPageForms(context));
     running->runtime->Server().FilesDir = filesDir_;
     // A page still being designed is not for the network: the preview
     // listens on loopback unless the settings name an address.
@@ -87,7 +88,6 @@ void PreviewServer::Run(Callbacks callbacks) {
   if (!failure.empty()) {
     running->host.reset();
     running->runtime.reset();
-    DesignerEvents = nullptr;
     AppendStartError(failure);
     {
       std::lock_guard<std::mutex> guard(lock_);
@@ -120,7 +120,6 @@ void PreviewServer::Stop() {
   running->host->Stop();
   running->host.reset();
   running->runtime.reset();  // ends every session, so the count returns to 0
-  DesignerEvents = nullptr;
 }
 
 }  // namespace mardelle

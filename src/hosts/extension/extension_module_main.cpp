@@ -1,14 +1,17 @@
 // MardIIS: the page runtime as an extension library.
 #include "hosts/extension/extension_layer.h"
 #include "hosts/module_entry.h"
+#include "runtime/runtime_context.h"
 #include "runtime/session_page_form.h"
 #include "web/app_form.h"
 
 namespace mardelle {
 
 void IisExtensionMain() {
-  SetModuleRunMode(1);
-  StartExtension(CreateSessionPageForm, ModuleControllerFactory());
+  // The module's one context, never freed: the host may end its sessions
+  // while the process exits.
+  static RuntimeContext& context = *new RuntimeContext(kExtensionHost);
+  StartExtension(SessionPageForms(context), ModuleControllerFactory(context));
 }
 
 }  // namespace mardelle

@@ -1,6 +1,7 @@
 #include "hosts/standalone/event_server.h"
 
 #include <netdb.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -27,6 +28,20 @@
 #include "web/request.h"
 
 namespace mardelle {
+
+namespace {
+
+// TLS writes go through write(), which raises SIGPIPE on the writing thread
+// when a client has gone. The server's own threads block it, so such a write
+// fails with EPIPE and the process's signal dispositions stay its program's.
+void BlockPipeSignal() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -278,9 +293,6 @@ int EventServer::Listen(const std::string& address, int port, SSL_CTX* tls) {
   if (tls) {
     SSL_CTX_up_ref(tls);
     l->tls = tls;
-    // TLS writes go through write(), which raises SIGPIPE when a client has
-    // gone; in the designer or a test that would end the whole process.
-    std::signal(SIGPIPE, SIG_IGN);
   }
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLONESHOT;
@@ -332,6 +344,7 @@ void EventServer::Stop() {
 }
 
 void EventServer::Work(size_t worker) {
+  BlockPipeSignal();
   const size_t sets = sets_.size(), workers = std::max<size_t>(1, options_.workers);
   const int set = sets_[worker % sets];
   WorkerState& me = states_[worker];
@@ -383,6 +396,7 @@ void EventServer::Take(epoll_event ev) {
 }
 
 void EventServer::Watch() {
+  BlockPipeSignal();
   const size_t sets = sets_.size(), workers = std::max<size_t>(1, options_.workers);
   std::vector<uint64_t> seen(workers, 0);
   std::vector<bool> stuck(sets), lent(sets);

@@ -1,5 +1,6 @@
 // The stand-alone page server: serves the pages directory named in the
 // settings file until it is interrupted.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -7,15 +8,14 @@
 #include "core/paths.h"
 #include "core/program_arguments.h"
 #include "core/server_log.h"
+#include "hosts/hosted_runtime.h"
 #include "hosts/standalone/descriptor_limit.h"
 #include "hosts/standalone/standalone_host.h"
 #include "hosts/stop_signals.h"
-#include "model/run_mode.h"
-#include "runtime/host_mode.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "web/listen_socket.h"
-#include "web/web_server.h"
 
 using namespace mardelle;
 
@@ -44,23 +44,21 @@ int main(int argc, char** argv) {
   if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
     return *exit;
 
-  // Served pages report to their sessions, never to a window.
-  RunningInServer = true;
-  ServerHostMode = 0;
+  // The program's one context: served pages report to their sessions, never to a window.
+  RuntimeContext context(kStandaloneHost);
 
   StopSignals stop;
   stop.Block();
+  // A write to a client that has gone fails instead of ending the server.
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Every connection takes a descriptor: the server takes all it may.
   ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
-    TIWServerController controller;
-    controller.OnCreate();
-    WebServer server(controller, CreateSessionPageForm);
-    server.FilesDir = JoinPath(SystemDirectory(), "files");
-    server.StartTimeoutThread();
-    StandaloneHost host(server);
+    HostedRuntime runtime([&context] { return std::make_unique<TIWServerController>(&context); },
+                          SessionPageForms(context), JoinPath(SystemDirectory(), "files"));
+    StandaloneHost host(runtime.Server());
     host.Start(JoinPath(SystemDirectory(), "MardServer.crt"), JoinPath(SystemDirectory(), "MardServer.key"));
     std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.Port(), "http") << std::endl;
     if (host.SslPort() > 0)
@@ -68,9 +66,6 @@ int main(int argc, char** argv) {
                 << std::endl;
     stop.Wait();
     host.Stop();
-    server.StopTimeoutThread();
-    server.EndAllSessions();
-    controller.OnDestroy();
   } catch (const std::exception& e) {
     std::cerr << "mardelle-server: " << e.what() << std::endl;
     return 1;

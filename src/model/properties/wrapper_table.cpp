@@ -4,7 +4,6 @@
 
 #include "model/properties/object_wrappers.h"
 #include "model/properties/page_wrapper.h"
-#include "model/page_records.h"
 
 namespace mardelle {
 
@@ -32,17 +31,11 @@ PropertyWrappers::PropertyWrappers(const PropertyContext& ctx) : page_(MakeWebPa
   for (const std::string& name : WrappedClassNames()) {
     std::unique_ptr<TPrp> w = MakePropertyWrapper(name, ctx);
     if (!w) throw std::logic_error("No property wrapper for " + name);
-    SetPropertyWrapper(name, w.get());
     wrappers_.push_back(std::move(w));
   }
 }
 
-PropertyWrappers::~PropertyWrappers() {
-  for (const auto& w : wrappers_) {
-    const PageRecordClass* cls = FindPageRecordClass(w->ServedClassName());
-    if (cls && cls->propertyWrapper == w.get()) SetPropertyWrapper(w->ServedClassName(), nullptr);
-  }
-}
+PropertyWrappers::~PropertyWrappers() = default;
 
 TPrp* PropertyWrappers::Find(const std::string& className) const {
   for (const auto& w : wrappers_)

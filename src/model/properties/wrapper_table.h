@@ -13,7 +13,6 @@ namespace mardelle {
 class PropertyWrappers {
  public:
   // The context must outlive the wrappers; its page may change meanwhile.
-  // Each wrapper is handed to its class's description while they live.
   explicit PropertyWrappers(const PropertyContext& ctx);
   ~PropertyWrappers();
   PropertyWrappers(const PropertyWrappers&) = delete;

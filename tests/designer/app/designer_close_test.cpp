@@ -7,7 +7,7 @@
 #include "designer/app/page_commands.h"
 #include "designer/app/preview_server_control.h"
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "model/page_model_context.h"
 
 using namespace mardelle;
 using namespace mardelle::designer;
@@ -67,7 +67,8 @@ class CloseTest : public QObject {
     PageFolder folder;
     folder.AddPage("Home.pag", "old title");
     folder.Write("DefaultPage.ini", "Home.pag\r\n");
-    TMainWebForm page;
+    PageModelContext context;
+    TMainWebForm page(nullptr, &context);
     ScriptedPrompts prompts;
     PageCommands pages(page, prompts, folder.Path());
     pages.LoadPageList();
@@ -90,10 +91,10 @@ class CloseTest : public QObject {
       expected.push_back(kSaveQuestion);
     }
     if (saveFails) expected.push_back("Data IO Error");
-    SetDesignerMessageBox([&](const std::string& text, const std::string& caption) {
+    context.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
       prompts.Tell(text, caption, PromptIcon::Error);
-    });
-    HostApplication = &pages;
+    };
+    context.HostApplication = &pages;
 
     FakeServer server;
     server.running = running;
@@ -107,8 +108,6 @@ class CloseTest : public QObject {
       QVERIFY(onDisk.LoadPageFile(folder.File("Home.pag")));
       QCOMPARE(onDisk.Title, std::string(saved ? "new title" : "old title"));
     }
-    HostApplication = nullptr;
-    SetDesignerMessageBox(nullptr);
   }
 
   void closingTheWindowStopsTheServer() {

@@ -7,7 +7,7 @@
 #include "designer/app/page_folder.h"
 #include "designer/scripted_prompts.h"
 #include "model/main_web_form.h"
-#include "model/run_mode.h"
+#include "model/page_model_context.h"
 
 using namespace mardelle;
 using namespace mardelle::designer;
@@ -23,7 +23,8 @@ std::vector<std::string> Names(const PageCommands& pages) {
 // A folder with the pages Home (the default) and Orders, listed and Home open.
 struct Fixture {
   PageFolder folder;
-  TMainWebForm page;
+  PageModelContext context;
+  TMainWebForm page{nullptr, &context};
   ScriptedPrompts prompts;
   PageCommands pages{page, prompts, folder.Path()};
 
@@ -388,10 +389,10 @@ class PageCommandsTest : public QObject {
     Fixture f;
     f.folder.Write("Broken.pag", "garbage bytes");
     PageCommands pages(f.page, f.prompts, f.folder.Path());
-    SetDesignerMessageBox([&](const std::string& text, const std::string& caption) {
+    f.context.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
       f.prompts.Tell(text, caption, PromptIcon::Error);
-    });
-    HostApplication = &pages;
+    };
+    f.context.HostApplication = &pages;
     pages.LoadPageList();
     pages.FillPageLists();
     pages.OpenSelected();
@@ -400,8 +401,6 @@ class PageCommandsTest : public QObject {
     QCOMPARE(f.prompts.Count("Data IO Error"), 1);
     pages.Choose(1);
     QCOMPARE(f.page.Title, std::string("Home title"));
-    HostApplication = nullptr;
-    SetDesignerMessageBox(nullptr);
   }
 };
 

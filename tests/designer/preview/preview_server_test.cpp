@@ -11,8 +11,18 @@
 #include <mutex>
 #include <thread>
 
+#include "data/connection_string.h"
+#include "data/pool_owner.h"
 #include "designer/preview/server_status.h"
+#include "hosts/hosted_runtime.h"
+#include "hosts/standalone/standalone_host.h"
 #include "http_fixture.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
+#include "runtime/runtime_context.h"
+#include "runtime/server_controller.h"
+#include "runtime/session_page_form.h"
 
 namespace mardelle {
 namespace {
@@ -180,6 +190,123 @@ TEST_F(PreviewServerTest, APortInUseFailsTheStartAndCanBeTriedAgain) {
     EXPECT_NE(failure.find(std::to_string(port)), std::string::npos) << failure;
     EXPECT_FALSE(server.Started());
   }
+}
+
+// Two programs in one process, each started on a thread of its own: the
+// designer's preview server and a plain stand-alone server. Each has its own
+// context, so neither sees the other's sessions, events or connections.
+TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
+  // A page whose grid shows a query saved open: every new session reads the database.
+  const std::string db = (dir / "shop.db").string();
+  const std::string cs = "Provider=SQLite;Data Source=" + db;
+  {
+    std::ofstream{db};  // an empty file is an empty database
+    DbConnection setup;
+    setup.SetConnectionString(cs);
+    DbQuery make;
+    make.SetConnection(&setup);
+    for (const char* sql : {"CREATE TABLE books(id INTEGER PRIMARY KEY, title TEXT)",
+                            "INSERT INTO books VALUES(1, 'Apart')"}) {
+      make.SetSQLText(sql);
+      make.ExecSQL();
+    }
+  }
+  UnownedConnectionPool().CloseIdle();
+  const std::string key = ResolveConnectionString(cs).poolKey;
+  const int unownedBefore = UnownedConnectionPool().StatsFor(key).created;
+  fs::create_directories(dir / "pages");
+  {
+    TMainWebForm page;
+    auto* conn = new WebDBConnection(&page);
+    conn->SetName("Conn");
+    conn->SetConnectionString(cs);
+    auto* q = new WebQuery(&page);
+    q->SetName("Books");
+    q->SetConnection(conn);
+    q->SetSQLText("SELECT id, title FROM books");
+    q->HeldActive = true;
+    auto* grid = new WebDBGrid(&page);
+    grid->SetName("Grid");
+    grid->SetParent(&page);
+    grid->DataSource.Set(q->OwnDataSource());
+    ASSERT_TRUE(page.SavePageFile((dir / "pages" / "Home.pag").string()));
+  }
+  std::ofstream(dir / "pages" / "DefaultPage.ini") << "Home.pag\r\n";
+  const int previewPort = test::FreeLoopbackPort();
+  Settings("Port=" + std::to_string(previewPort) + "\nBoundIP=127.0.0.1\nPagesDir=" + (dir / "pages").string() + "\n");
+
+  struct Events : DesignerServerEvents {
+    std::atomic<int> told{0};
+    void SetServerState(int32_t) override { ++told; }
+    void SessionStarted() override { ++told; }
+    void SessionClosed() override { ++told; }
+  } plainEvents;
+  RuntimeContext plain(kStandaloneHost, &plainEvents);
+  std::unique_ptr<HostedRuntime> runtime;
+  std::unique_ptr<StandaloneHost> host;
+  std::string plainFailure;
+
+  Panels panels;
+  PreviewServer preview(panels.status, "");
+  std::atomic<bool> previewDone{false};
+  int32_t previewBound = -1;
+  preview.Start({[&](int32_t p, const std::string&) {
+                   previewBound = p;
+                   previewDone = true;
+                 },
+                 [&](const std::string&) { previewDone = true; }});
+  std::thread plainStarter([&] {
+    try {
+      runtime = std::make_unique<HostedRuntime>([&] { return std::make_unique<TIWServerController>(&plain); },
+                                                SessionPageForms(plain));
+      runtime->Server().Controller().Port = 0;  // any free port: the settings' one is the preview's
+      host = std::make_unique<StandaloneHost>(runtime->Server());
+      host->Start();
+    } catch (const std::exception& e) {
+      plainFailure = e.what();
+    }
+  });
+  plainStarter.join();
+  ASSERT_TRUE(WaitFor(previewDone));
+  ASSERT_EQ(previewBound, previewPort);
+  ASSERT_EQ(plainFailure, "");
+  ASSERT_NE(host->Port(), previewPort);
+
+  // The preview's sessions read through the preview's own pool.
+  httplib::Client toPreview("127.0.0.1", previewPort);
+  for (int i = 0; i < 3; ++i) {
+    auto res = toPreview.Get("/");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("Apart"), std::string::npos) << res->body;
+  }
+  EXPECT_EQ(plain.Pool.StatsFor(key).created, 0);
+  EXPECT_EQ(UnownedConnectionPool().StatsFor(key).created, unownedBefore);
+
+  httplib::Client toPlain("127.0.0.1", host->Port());
+  for (int i = 0; i < 2; ++i) {
+    auto res = toPlain.Get("/");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("Apart"), std::string::npos) << res->body;
+  }
+  EXPECT_GE(plain.Pool.StatsFor(key).created, 1);
+  EXPECT_EQ(UnownedConnectionPool().StatsFor(key).created, unownedBefore);
+
+  // Each counts its own sessions; only the preview tells the designer.
+  DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 3"; });
+  EXPECT_EQ(panels.sessions, " Active Sessions: 3");
+  EXPECT_EQ(runtime->Server().SessionCount(), 2u);
+  EXPECT_EQ(plainEvents.told, 0);
+
+  std::thread plainStopper([&] {
+    host->Stop();
+    host.reset();
+    runtime.reset();
+  });
+  preview.Stop();
+  plainStopper.join();
+  DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 0"; });
+  EXPECT_EQ(panels.sessions, " Active Sessions: 0");
+  EXPECT_EQ(plainEvents.told, 0);
 }
 
 }  // namespace

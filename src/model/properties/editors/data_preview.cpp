@@ -9,6 +9,7 @@
 #include "data/field.h"
 #include "data/parameters.h"
 #include "data/plain_read.h"
+#include "data/pool_owner.h"
 #include "data/query.h"
 #include "data/table.h"
 #include "model/objects/database_objects.h"
@@ -76,14 +77,14 @@ ConnectionPool::Lease PreviewRows::Acquire() {
   else if (copy_->ConnectionString().empty())
     throw DataError("The data set " + copy_->Name() + " has no connection.");
   else
-    lease = ConnectionPool::Instance().Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
+    lease = pool_.Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
   // A pooled connection keeps the timeout its last user set.
   lease->SetCommandTimeout(copy_->CommandTimeout());
   lease->SetReadOnly(true);
   return lease;
 }
 
-PreviewRows::PreviewRows(DataSet& dataSet) : copy_(TransientCopy(dataSet)) {
+PreviewRows::PreviewRows(DataSet& dataSet) : pool_(PoolOf(dataSet)), copy_(TransientCopy(dataSet)) {
   if (auto* t = dynamic_cast<DbTable*>(copy_.get()); t && t->TableName().empty())
     throw DataError("The table " + copy_->Name() + " names no table.");
   if (auto* q = dynamic_cast<DbQuery*>(copy_.get()); q && Trim(q->SQLText()).empty())

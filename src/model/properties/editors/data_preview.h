@@ -55,6 +55,7 @@ class PreviewRows {
   Page& PageOf(int64_t row);
   std::string CellText(const Shown& shown, const std::vector<Variant>& row) const;
 
+  ConnectionPool& pool_;           // the data set's own
   std::unique_ptr<DataSet> copy_;  // the data set's stand-in, never opened
   std::string select_;  // the statement, with the provider's placeholders
   std::vector<Variant> params_;

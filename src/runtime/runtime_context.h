@@ -1,0 +1,44 @@
+#pragma once
+// The context of one program that runs the page runtime (the stand-alone
+// server, a module, the designer's preview server). The program makes it at
+// start and hands it to its server controller and its page forms; two
+// programs' contexts may live in one process.
+#include <cstdint>
+
+#include "data/provider.h"
+#include "model/page_model_context.h"
+
+namespace mardelle {
+
+// Which program runs the page runtime.
+constexpr uint8_t kDesignerHost = 0;
+constexpr uint8_t kExtensionHost = 1;
+constexpr uint8_t kApacheHost = 2;
+constexpr uint8_t kStandaloneHost = 3;
+
+// What the designer's main window learns from its preview server. The calls
+// come from request and timeout threads.
+class DesignerServerEvents {
+ public:
+  virtual ~DesignerServerEvents() = default;
+  virtual void SetServerState(int32_t port) = 0;
+  virtual void SessionStarted() = 0;
+  virtual void SessionClosed() = 0;
+};
+
+struct RuntimeContext {
+  // Pages report to their sessions and page objects call the runtime's handlers.
+  explicit RuntimeContext(uint8_t hostMode, DesignerServerEvents* events = nullptr);
+  RuntimeContext(const RuntimeContext&) = delete;
+  RuntimeContext& operator=(const RuntimeContext&) = delete;
+
+  // The program's own connections, shared by its sessions.
+  ConnectionPool Pool;
+  uint8_t ServerHostMode;
+  // Told of the port and the sessions when ServerHostMode is kDesignerHost; must outlive the server.
+  DesignerServerEvents* DesignerEvents;
+  // Handed to every page form of the program.
+  PageModelContext Pages;
+};
+
+}  // namespace mardelle
