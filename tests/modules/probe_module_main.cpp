@@ -46,22 +46,27 @@ class ProbeControl : public TIWControl {
 
 // MARDELLE_FAIL_START, when set, makes the start fail with its text, so a
 // failed start can be tried on purpose; only these test modules have it.
-// The probe module's one context, never freed, as in the real modules.
+// The probe module's one context, never freed, as in the real modules. Made
+// on first use: the library's constructor below may run before this file's
+// globals are set up.
+RuntimeContext& ProbeContext() {
 #ifdef PROBE_APACHE
-RuntimeContext& probeContext = *new RuntimeContext(kApacheHost);
+  static RuntimeContext& context = *new RuntimeContext(kApacheHost);
 #else
-RuntimeContext& probeContext = *new RuntimeContext(kExtensionHost);
+  static RuntimeContext& context = *new RuntimeContext(kExtensionHost);
 #endif
+  return context;
+}
 
 ControllerFactory FailableControllerFactory() {
-  return [create = ModuleControllerFactory(probeContext)]() {
+  return [create = ModuleControllerFactory(ProbeContext())]() {
     if (const char* fail = std::getenv("MARDELLE_FAIL_START"); fail && *fail) throw std::runtime_error(fail);
     return create();
   };
 }
 
 std::unique_ptr<TIWAppForm> ProbeForm(TIWApplication& s) {
-  auto form = SessionPageForms(probeContext)(s);
+  auto form = SessionPageForms(ProbeContext())(s);
   auto create = form->OnCreate;
   form->SharedStart = nullptr;  // every session's page gets its own probe
   form->OnCreate = [create](TIWAppForm& f) {
