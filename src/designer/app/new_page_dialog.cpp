@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt_shared/qt_strings.h"
+
 namespace mardelle::designer {
 
 NewPageDialog::NewPageDialog(QWidget* parent) : QDialog(parent) {
@@ -35,7 +37,7 @@ void NewPageDialog::OkClicked() {
   QString text = edit_->text();
   // Only blanks: the dialog stays open.
   if (text.trimmed().isEmpty()) return;
-  result_ = text.toUtf8().toStdString();
+  result_ = qt::ToStdString(text);
   accept();
 }
 
