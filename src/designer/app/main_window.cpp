@@ -37,7 +37,7 @@
 #include "designer/app/surface_editing.h"
 #include "designer/app/wizard_wiring.h"
 #include "designer/app/surface_widget.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/user_prompts.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"

@@ -1,4 +1,4 @@
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 
 #include <QDesktopServices>
 #include <QProcess>
