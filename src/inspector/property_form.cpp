@@ -37,7 +37,7 @@ constexpr size_t kLongestCellBytes = 1024;
 QString CellText(const std::string& s) {
   if (s.size() <= kLongestCellBytes) return qt::ToQString(s);
   std::string_view start = Utf8Prefix(s, kLongestCellBytes);
-  return QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size())) + QChar(0x2026);
+  return qt::ToQString(start) + QChar(0x2026);
 }
 
 QWidget* Spacer(QWidget* parent, int height) {

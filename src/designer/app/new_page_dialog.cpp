@@ -43,7 +43,7 @@ void NewPageDialog::OkClicked() {
 
 std::string NewPageDialog::Execute(const std::string& initial) {
   result_ = initial;
-  edit_->setText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())));
+  edit_->setText(qt::ToQString(initial));
   edit_->selectAll();
   exec();
   return result_;

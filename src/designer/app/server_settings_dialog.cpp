@@ -16,7 +16,7 @@ namespace {
 QString MemoText(const std::string& text) {
   QStringList lines;
   for (const std::string& line : SplitLines(text))
-    lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    lines << qt::ToQString(line);
   return lines.join('\n');
 }
 }  // namespace
