@@ -8,6 +8,7 @@
 
 #include "core/text_lines.h"
 #include "inspector/memo_lines.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -45,7 +46,7 @@ TMemoForm::TMemoForm(QWidget* parent) : QDialog(parent) {
 void TMemoForm::Load(const std::string& text) {
   QStringList lines;
   for (const std::string& line : SplitLines(text))
-    lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    lines << qt::ToQString(line);
   Memo1->setPlainText(lines.join(QLatin1Char('\n')));
   FResult = false;
 }

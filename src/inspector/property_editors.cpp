@@ -5,12 +5,11 @@
 #include "inspector/memo_editor.h"
 #include "inspector/web_color_dialog.h"
 #include "inspector/web_font_dialog.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
 namespace {
-
-QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::vector<std::string> Split(const std::string& text, char at) {
   std::vector<std::string> parts;
@@ -60,10 +59,10 @@ bool QtPropertyEditors::EditMemo(std::string& text) {
 
 std::optional<std::string> QtPropertyEditors::OpenFile(const std::string& fileName, const std::string& filter,
                                                        const std::string& folder) {
-  QFileDialog dialog(parent_, QString(), FromStd(folder), FromStd(FileDialogFilter(filter)));
+  QFileDialog dialog(parent_, QString(), qt::ToQString(folder), qt::ToQString(FileDialogFilter(filter)));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  if (!fileName.empty()) dialog.selectFile(FromStd(fileName));
+  if (!fileName.empty()) dialog.selectFile(qt::ToQString(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QByteArray path = dialog.selectedFiles().first().toUtf8();
   return std::string(path.constData(), static_cast<size_t>(path.size()));

@@ -25,25 +25,19 @@
 #include "model/main_web_form.h"
 #include "model/properties/property_grid.h"
 #include "model/properties/wrapper_table.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
 namespace {
 
-QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // A cell shows the start of a long value: the grid lays out and elides all
 // the text it is given, which for a value of megabytes takes a minute.
 constexpr size_t kLongestCellBytes = 1024;
 QString CellText(const std::string& s) {
-  if (s.size() <= kLongestCellBytes) return FromStd(s);
+  if (s.size() <= kLongestCellBytes) return qt::ToQString(s);
   std::string_view start = Utf8Prefix(s, kLongestCellBytes);
-  return QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size())) + QChar(0x2026);
-}
-
-std::string ToStd(const QString& s) {
-  const QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
+  return qt::ToQString(start) + QChar(0x2026);
 }
 
 QWidget* Spacer(QWidget* parent, int height) {
@@ -155,10 +149,10 @@ void TPropertyForm::LoadObjectList(TMainWebForm* page) {
   status1_->clear();
   if (page) {
     QStringList items;
-    for (const std::string& item : ObjectListItems(*page)) items << FromStd(item);
+    for (const std::string& item : ObjectListItems(*page)) items << qt::ToQString(item);
     ComboBox1->addItems(items);
   } else {
-    ComboBox1->addItem(FromStd(PageItem()));
+    ComboBox1->addItem(qt::ToQString(PageItem()));
   }
   ComboBox1->setCurrentIndex(-1);
   status0_->setText(QString::number(ComboBox1->count()) + QStringLiteral(" Object(s)"));
@@ -220,7 +214,7 @@ void TPropertyForm::ShowProperties(TPrp* wrapper) {
 void TPropertyForm::RenameObjectItem(const std::string& newName) {
   const int index = ComboBox1->currentIndex();
   if (index < 0) return;
-  ComboBox1->setItemText(index, FromStd(RenamedItem(ToStd(ComboBox1->itemText(index)), newName)));
+  ComboBox1->setItemText(index, qt::ToQString(RenamedItem(qt::ToStdString(ComboBox1->itemText(index)), newName)));
   ComboBox1->setCurrentIndex(index);
 }
 
@@ -300,7 +294,7 @@ void TPropertyForm::SyncCells() {
     const QString text = CellText(rows_->Cell(i));
     if (QTableWidgetItem* item = ValueListEditor1->item(i, 1); item && item->text() != text) item->setText(text);
   }
-  if (editor_ && editorRow_ < count) editor_->SetText(FromStd(rows_->Cell(editorRow_)));
+  if (editor_ && editorRow_ < count) editor_->SetText(qt::ToQString(rows_->Cell(editorRow_)));
   FUpdating = false;
   ValueListEditor1->viewport()->update();
 }
@@ -324,12 +318,12 @@ void TPropertyForm::OpenEditor(int row) {
   }
   auto pickList = [this, row] {
     QStringList items;
-    for (const std::string& line : rows_->PickList(row)) items << FromStd(line);
+    for (const std::string& line : rows_->PickList(row)) items << qt::ToQString(line);
     return items;
   };
   editor_ = new CellEditor(style, pickList, ValueListEditor1->viewport());
   editorRow_ = row;
-  editor_->SetText(FromStd(rows_->Cell(row)));
+  editor_->SetText(qt::ToQString(rows_->Cell(row)));
   editor_->setAutoFillBackground(!style.buttonOnly);
   editor_->setGeometry(ValueListEditor1->visualItemRect(ValueListEditor1->item(row, 1)));
   connect(editor_, &CellEditor::Edited, this, [this, row](const QString& text) { CellEdited(row, text); });
@@ -374,7 +368,7 @@ void TPropertyForm::CurrentCellChanged(int row, int column, int previousRow, int
 
 void TPropertyForm::CellEdited(int row, const QString& text) {
   if (FUpdating) return;
-  Step([&] { rows_->ChangeCell(row, ToStd(text)); });
+  Step([&] { rows_->ChangeCell(row, qt::ToStdString(text)); });
 }
 
 void TPropertyForm::ValueListEditor1Exit() {
@@ -453,7 +447,7 @@ void TPropertyForm::StayOnTop(bool on) {
 
 void TPropertyForm::SelectComboItem(const std::string& name) {
   for (int i = 0; i < ComboBox1->count(); ++i)
-    if (ItemNamePart(ToStd(ComboBox1->itemText(i))) == name) {
+    if (ItemNamePart(qt::ToStdString(ComboBox1->itemText(i))) == name) {
       ComboBox1->setCurrentIndex(i);
       return;
     }
@@ -462,7 +456,7 @@ void TPropertyForm::SelectComboItem(const std::string& name) {
 
 void TPropertyForm::ComboChoice(int index) {
   if (index < 0) return;
-  const std::string name = ItemNamePart(ToStd(ComboBox1->itemText(index)));
+  const std::string name = ItemNamePart(qt::ToStdString(ComboBox1->itemText(index)));
   try {
     designer_.SelectObjectByName(name);
   } catch (const std::exception& e) {

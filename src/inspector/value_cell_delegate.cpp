@@ -6,15 +6,11 @@
 #include "designer/painting/surface_fonts.h"
 #include "model/properties/colour_names.h"
 #include "model/properties/property_row.h"
+#include "qt_shared/qt_strings.h"
 #include "web/font.h"
 
 namespace mardelle {
 
-namespace {
-
-QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 void ValueCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const TPropertyObject* row = index.column() == 1 ? rowAt_(index.row()) : nullptr;
@@ -28,7 +24,7 @@ void ValueCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->setPen(option.palette.color(QPalette::Text));
   const int baseline = r.top() + 2 + option.fontMetrics.ascent();
   if (row->Kind == pkColor) {
-    painter->drawText(r.left() + 18, baseline, FromStd(ColorToName(row->IntValue)));
+    painter->drawText(r.left() + 18, baseline, qt::ToQString(ColorToName(row->IntValue)));
     const QRect swatch(QPoint(r.left() + 2, r.top() + 2), QPoint(r.left() + 15, r.bottom() - 2));
     painter->fillRect(swatch, SurfaceColor(row->IntValue, option.palette.color(QPalette::Base)));
     painter->setPen(Qt::black);
@@ -40,7 +36,7 @@ void ValueCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     f.setPixelSize(QFontInfo(option.font).pixelSize());
     painter->setFont(f);
     painter->setPen(face.color);
-    painter->drawText(r.left() + 2, r.top() + 2 + QFontMetrics(f).ascent(), FromStd(row->Obj->FontName()));
+    painter->drawText(r.left() + 2, r.top() + 2 + QFontMetrics(f).ascent(), qt::ToQString(row->Obj->FontName()));
   }
   painter->restore();
 }

@@ -15,20 +15,11 @@
 #include <limits>
 
 #include "designer/painting/surface_fonts.h"
+#include "qt_shared/qt_strings.h"
 #include "web/font.h"
 
 namespace mardelle {
 
-namespace {
-
-std::string ToStd(const QString& s) {
-  const QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
-
-QString FromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 TWebFontBoxForm::TWebFontBoxForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Font"));
@@ -102,9 +93,9 @@ TWebFontBoxForm::TWebFontBoxForm(QWidget* parent) : QDialog(parent) {
 void TWebFontBoxForm::Load(const TIWFont& font) {
   ComboBox1->clear();
   ComboBox1->addItems(QFontDatabase::families());
-  ComboBox1->setEditText(FromStd(font.FontName()));
+  ComboBox1->setEditText(qt::ToQString(font.FontName()));
   ColorBox1->SetColor(font.Color());
-  Edit1->setText(FromStd(font.CSSStyle));
+  Edit1->setText(qt::ToQString(font.CSSStyle));
   SpinEdit1->setValue(font.Size());
   CheckBox1->setChecked(font.Enabled);
   CheckBox2->setChecked(font.Style() & fsBold);
@@ -118,11 +109,11 @@ void TWebFontBoxForm::Load(const TIWFont& font) {
 
 bool TWebFontBoxForm::Answer(TIWFont& font) const {
   if (!FResult) return false;
-  font.SetFontName(ToStd(ComboBox1->currentText()));
+  font.SetFontName(qt::ToStdString(ComboBox1->currentText()));
   font.SetColor(ColorBox1->Color());
   font.SetSize(SpinEdit1->value());
   font.SetStyle(ChosenStyle());
-  font.CSSStyle = ToStd(Edit1->text());
+  font.CSSStyle = qt::ToStdString(Edit1->text());
   font.Enabled = CheckBox1->isChecked();
   return true;
 }
@@ -149,7 +140,7 @@ void TWebFontBoxForm::Changed() {
 
 void TWebFontBoxForm::UpdateSample() {
   TIWFont sample;
-  sample.SetFontName(ToStd(ComboBox1->currentText()));
+  sample.SetFontName(qt::ToStdString(ComboBox1->currentText()));
   sample.SetColor(ColorBox1->Color());
   sample.SetSize(SpinEdit1->value());
   sample.SetStyle(ChosenStyle());

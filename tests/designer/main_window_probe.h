@@ -12,7 +12,7 @@
 #include <string>
 
 #include "designer/app/main_window.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/user_prompts.h"
 
 namespace mardelle::designer::probe {

@@ -7,7 +7,7 @@
 #include "designer/app/main_window.h"
 #include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 
 namespace {
 const mardelle::ProgramDescription kProgram{

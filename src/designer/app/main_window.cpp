@@ -37,19 +37,19 @@
 #include "designer/app/surface_editing.h"
 #include "designer/app/wizard_wiring.h"
 #include "designer/app/surface_widget.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/user_prompts.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
 #include "model/page_model_context.h"
+#include "qt_shared/qt_strings.h"
 #include "runtime/session_page_form.h"
 
 namespace mardelle::designer {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr int kPageListWidth = 145;
 }  // namespace
@@ -148,8 +148,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildActions() {
   for (const CommandInfo& info : Commands()) {
-    auto* a = new QAction(Q(info.caption), this);
-    if (*info.shortcut) a->setShortcut(QKeySequence(Q(info.shortcut)));
+    auto* a = new QAction(qt::ToQString(info.caption), this);
+    if (*info.shortcut) a->setShortcut(QKeySequence(qt::ToQString(info.shortcut)));
     a->setCheckable(info.checkable);
     a->setChecked(info.checked);
     a->setEnabled(info.enabled);
@@ -164,11 +164,11 @@ void MainWindow::BuildMenus() {
   std::map<std::string, QMenu*> menus;
   for (const MenuEntry& e : MenuEntries()) {
     QMenu*& top = menus[e.menu];
-    if (!top) top = menuBar()->addMenu(Q(e.menu));
+    if (!top) top = menuBar()->addMenu(qt::ToQString(e.menu));
     QMenu* target = top;
     if (*e.submenu) {
       QMenu*& sub = menus[std::string(e.menu) + ">" + e.submenu];
-      if (!sub) sub = top->addMenu(Q(e.submenu));
+      if (!sub) sub = top->addMenu(qt::ToQString(e.submenu));
       target = sub;
     }
     if (e.command)
@@ -194,8 +194,8 @@ QWidget* MainWindow::BuildControlBar() {
       continue;
     }
     // A button of its own: its hint differs from the menu item's caption.
-    auto* a = new QAction(ToolIcon(*t.command), Q(t.hint), tools);
-    a->setToolTip(Q(t.hint));
+    auto* a = new QAction(ToolIcon(*t.command), qt::ToQString(t.hint), tools);
+    a->setToolTip(qt::ToQString(t.hint));
     const Command id = *t.command;
     connect(a, &QAction::triggered, this, [this, id] { Run(id); });
     tools->addAction(a);
@@ -256,9 +256,9 @@ QWidget* MainWindow::BuildPalette() {
       button->setAutoRaise(true);
       button->setFixedSize(29, 28);
       button->setIconSize(QSize(22, 22));
-      button->setIcon(PaletteIcon(b.code, Q(b.hint)));
-      button->setToolTip(Q(b.hint));
-      button->setObjectName(Q(b.hint));
+      button->setIcon(PaletteIcon(b.code, qt::ToQString(b.hint)));
+      button->setToolTip(qt::ToQString(b.hint));
+      button->setObjectName(qt::ToQString(b.hint));
       palette_->addButton(button, b.code);
       grid->addWidget(button, static_cast<int>(r), static_cast<int>(c));
     }
@@ -401,7 +401,7 @@ void MainWindow::RepaintSurface() {
 }
 
 void MainWindow::ShowPageTitle() {
-  panels_[2]->setText(" " + Q(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string()));
+  panels_[2]->setText(" " + qt::ToQString(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string()));
 }
 
 void MainWindow::DocumentChanged(const PageChange& change) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt_shared/qt_strings.h"
+
 namespace mardelle::designer {
 
 NewPageDialog::NewPageDialog(QWidget* parent) : QDialog(parent) {
@@ -35,13 +37,13 @@ void NewPageDialog::OkClicked() {
   QString text = edit_->text();
   // Only blanks: the dialog stays open.
   if (text.trimmed().isEmpty()) return;
-  result_ = text.toUtf8().toStdString();
+  result_ = qt::ToStdString(text);
   accept();
 }
 
 std::string NewPageDialog::Execute(const std::string& initial) {
   result_ = initial;
-  edit_->setText(QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())));
+  edit_->setText(qt::ToQString(initial));
   edit_->selectAll();
   exec();
   return result_;

@@ -2,6 +2,7 @@
 
 #include "designer/app/icons.h"
 #include "designer/app/page_commands.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle::designer {
 
@@ -17,7 +18,7 @@ QVariant PageListModel::data(const QModelIndex& index, int role) const {
   const PageEntry& page = pages_.Pages()[static_cast<size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole: {
-      QString text = QString::fromUtf8(page.Name.data(), static_cast<qsizetype>(page.Name.size()));
+      QString text = qt::ToQString(page.Name);
       if (page.IsDefault) text += " [Default]";
       return text;
     }

@@ -13,12 +13,10 @@
 #include "designer/preview/start_server_dialog.h"
 #include "designer/user_prompts.h"
 #include "model/main_web_form.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle::designer {
 
-namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 PreviewWiring::PreviewWiring(MainWindow& window, UserPrompts& prompts, UrlOpener& urls, int startTickMs)
     : window_(window), prompts_(prompts), urls_(urls), startTickMs_(startTickMs) {
@@ -26,8 +24,8 @@ PreviewWiring::PreviewWiring(MainWindow& window, UserPrompts& prompts, UrlOpener
   // never reaches a status bar that is gone.
   status_ = std::make_unique<ServerStatus>(
       [this](std::function<void()> f) { QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection); },
-      [this](const std::string& t) { window_.StatusPanel(0)->setText(Q(t)); },
-      [this](const std::string& t) { window_.StatusPanel(1)->setText(Q(t)); });
+      [this](const std::string& t) { window_.StatusPanel(0)->setText(qt::ToQString(t)); },
+      [this](const std::string& t) { window_.StatusPanel(1)->setText(qt::ToQString(t)); });
   // What pages name by file name is served from here and deployed from here.
   const std::string files = JoinPath(window_.AppDir(), "files");
   std::error_code ignored;

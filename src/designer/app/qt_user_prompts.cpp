@@ -3,11 +3,11 @@
 #include <QMessageBox>
 
 #include "designer/app/new_page_dialog.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle::designer {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QMessageBox::Icon IconOf(PromptIcon icon) {
   switch (icon) {
@@ -21,7 +21,7 @@ QMessageBox::Icon IconOf(PromptIcon icon) {
 
 PromptAnswer QtUserPrompts::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                 PromptIcon icon) {
-  QMessageBox box(IconOf(icon), Q(caption), Q(text), QMessageBox::NoButton, parent_);
+  QMessageBox box(IconOf(icon), qt::ToQString(caption), qt::ToQString(text), QMessageBox::NoButton, parent_);
   // Page names and error texts are shown as they are, never as markup.
   box.setTextFormat(Qt::PlainText);
   // Paths and addresses in a message can be copied from it.

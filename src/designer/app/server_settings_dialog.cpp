@@ -7,6 +7,7 @@
 
 #include "core/text_lines.h"
 #include "designer/app/server_settings_edit.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle::designer {
 
@@ -15,7 +16,7 @@ namespace {
 QString MemoText(const std::string& text) {
   QStringList lines;
   for (const std::string& line : SplitLines(text))
-    lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    lines << qt::ToQString(line);
   return lines.join('\n');
 }
 }  // namespace
@@ -58,7 +59,7 @@ void ServerSettingsDialog::LoadText() {
   memo_->setPlainText(MemoText(text));
 }
 
-std::string ServerSettingsDialog::Text() const { return memo_->toPlainText().toUtf8().toStdString(); }
+std::string ServerSettingsDialog::Text() const { return qt::ToStdString(memo_->toPlainText()); }
 
 bool ServerSettingsDialog::Execute() {
   LoadText();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "qt_shared/qt_strings.h"
+
 namespace mardelle {
 
 std::string_view Utf8Prefix(std::string_view text, size_t bytes) {
@@ -15,7 +17,7 @@ std::string_view Utf8Prefix(std::string_view text, size_t bytes) {
 
 int64_t TextAdvance(const QFontMetrics& metrics, std::string_view text) {
   std::string_view start = Utf8Prefix(text, kExactTextBytes);
-  int64_t width = metrics.horizontalAdvance(QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size())));
+  int64_t width = metrics.horizontalAdvance(qt::ToQString(start));
   if (start.size() == text.size() || start.empty()) return width;
   return static_cast<int64_t>(static_cast<double>(width) * static_cast<double>(text.size()) /
                               static_cast<double>(start.size()));

@@ -5,6 +5,7 @@
 
 #include "designer/painting/long_text.h"
 #include "designer/painting/text_pictures.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -100,7 +101,7 @@ void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, const std::st
     painter_.setClipRect(*area);
     painter_.setPen(textColor_);
     painter_.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + metrics_->ascent()),
-                      QString::fromUtf8(drawn.data(), static_cast<qsizetype>(drawn.size())));
+                      qt::ToQString(drawn));
     painter_.setClipping(false);
     return;
   }

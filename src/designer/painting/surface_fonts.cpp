@@ -7,6 +7,7 @@
 
 #include "core/component.h"
 #include "designer/painting/surface_colors.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -21,7 +22,7 @@ constexpr int64_t kLargestPixels = 1024;
 // The face the system's fonts stand for on this platform.
 QString SurfaceFace(const std::string& faceName) {
   if (SameTextNoCase(faceName, "MS Sans Serif")) return QStringLiteral("DejaVu Sans");
-  return QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
+  return qt::ToQString(faceName);
 }
 
 QFont NewFont(const QString& face, int pixels, uint8_t style) {

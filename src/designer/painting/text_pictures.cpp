@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "designer/painting/long_text.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -30,10 +31,6 @@ bool InkOnEdge(const QImage& image, const QRect& r) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     if (inked(r.left(), y) || inked(r.right(), y)) return true;
   return false;
-}
-
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ const TextPicture& TextPictures::Picture(const QFont& font, const QString& fontK
   p.fillRect(local, Qt::transparent);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setPen(color);
-  p.drawText(QPoint(margin, margin + metrics.ascent()), ToQString(text));
+  p.drawText(QPoint(margin, margin + metrics.ascent()), qt::ToQString(text));
   // Ink on the margin's outer edge may have been cut: such text is drawn
   // directly instead.
   if (InkOnEdge(scratch_, local)) return none;
@@ -90,7 +87,7 @@ int TextPictures::Width(const QString& fontKey, const QFontMetrics& metrics, con
   std::string key = Key(fontKey, 0, text);
   if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   if (widths_.size() >= kKeptWidths) widths_.clear();
-  int w = metrics.horizontalAdvance(ToQString(text));
+  int w = metrics.horizontalAdvance(qt::ToQString(text));
   widths_.emplace(std::move(key), w);
   return w;
 }

@@ -5,6 +5,7 @@
 
 #include "core/text_lines.h"
 #include "inspector/dialogs/dialog_layout.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -24,13 +25,13 @@ void AddFieldDialog::Load(const std::string& list, const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
   selected_.clear();
   list_->clear();
-  for (const std::string& line : SplitLines(list)) list_->addItem(QString::fromUtf8(line.c_str()));
+  for (const std::string& line : SplitLines(list)) list_->addItem(qt::ToQString(line));
 }
 
 void AddFieldDialog::Ok() {
   selected_.clear();
   for (int i = 0; i < list_->count(); ++i)
-    if (list_->item(i)->isSelected()) selected_ += list_->item(i)->text().toUtf8().toStdString() + "\r\n";
+    if (list_->item(i)->isSelected()) selected_ += qt::ToStdString(list_->item(i)->text()) + "\r\n";
   accept();
 }
 

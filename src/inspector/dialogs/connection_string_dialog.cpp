@@ -13,13 +13,10 @@
 #include <QVBoxLayout>
 
 #include "inspector/dialogs/dialog_services.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
-namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
-}  // namespace
 
 ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
@@ -29,10 +26,10 @@ ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, Dia
   spelled_ = f;
   provider_ = new QComboBox(this);
   provider_->setEditable(true);
-  for (const std::string& p : BuilderProviders()) provider_->addItem(Q(p));
-  provider_->setEditText(Q(f.provider.empty() ? BuilderProviders().front() : f.provider));
+  for (const std::string& p : BuilderProviders()) provider_->addItem(qt::ToQString(p));
+  provider_->setEditText(qt::ToQString(f.provider.empty() ? BuilderProviders().front() : f.provider));
   auto line = [this](const char* name, const std::string& value) {
-    auto* e = new QLineEdit(Q(value), this);
+    auto* e = new QLineEdit(qt::ToQString(value), this);
     e->setObjectName(name);
     return e;
   };
@@ -57,8 +54,8 @@ ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, Dia
   for (auto& [k, v] : f.advanced) {
     int row = advanced_->rowCount();
     advanced_->insertRow(row);
-    advanced_->setItem(row, 0, new QTableWidgetItem(Q(k)));
-    advanced_->setItem(row, 1, new QTableWidgetItem(Q(v)));
+    advanced_->setItem(row, 0, new QTableWidgetItem(qt::ToQString(k)));
+    advanced_->setItem(row, 1, new QTableWidgetItem(qt::ToQString(v)));
   }
   auto* addRow = new QPushButton("Add Key", this);
   connect(addRow, &QPushButton::clicked, this, [this] {
@@ -98,15 +95,17 @@ void ConnectionBuilderDialog::ProviderChanged() {
 std::string ConnectionBuilderDialog::Built() const {
   ConnectionFields f = spelled_;
   f.advanced.clear();
-  f.provider = S(provider_->currentText().trimmed());
-  f.dataSource = S(dataSource_->text());
-  f.host = S(host_->text());
-  f.port = S(port_->text());
-  f.database = S(database_->text());
-  f.userId = S(userId_->text());
-  f.password = S(password_->text());
+  f.provider = qt::ToStdString(provider_->currentText().trimmed());
+  f.dataSource = qt::ToStdString(dataSource_->text());
+  f.host = qt::ToStdString(host_->text());
+  f.port = qt::ToStdString(port_->text());
+  f.database = qt::ToStdString(database_->text());
+  f.userId = qt::ToStdString(userId_->text());
+  f.password = qt::ToStdString(password_->text());
   for (int r = 0; r < advanced_->rowCount(); ++r) {
-    auto text = [&](int c) { return advanced_->item(r, c) ? S(advanced_->item(r, c)->text()) : std::string(); };
+    auto text = [&](int c) {
+      return advanced_->item(r, c) ? qt::ToStdString(advanced_->item(r, c)->text()) : std::string();
+    };
     f.advanced.emplace_back(text(0), text(1));
   }
   return BuildConnectionString(f);
@@ -142,7 +141,7 @@ ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, QWidget
   useFile_ = new QRadioButton("Use Data &Link File", group);
   file_ = new QComboBox(group);
   file_->setEditable(true);
-  for (const std::string& name : DataLinkFileNames()) file_->addItem(Q(name));
+  for (const std::string& name : DataLinkFileNames()) file_->addItem(qt::ToQString(name));
   browse_ = new QPushButton("&Browse...", group);
   useString_ = new QRadioButton("Use &Connection String", group);
   string_ = new QLineEdit(group);
@@ -177,8 +176,8 @@ ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, QWidget
 
 void ConnectionStringDialog::Load(const std::string& initial) {
   ConnectionSource s = LoadConnectionSource(initial);
-  file_->setEditText(Q(s.dataLinkFile));
-  string_->setText(Q(s.connectionString));
+  file_->setEditText(qt::ToQString(s.dataLinkFile));
+  string_->setText(qt::ToQString(s.connectionString));
   (s.useDataLinkFile ? useFile_ : useString_)->setChecked(true);
   SourceChanged();
 }
@@ -186,8 +185,8 @@ void ConnectionStringDialog::Load(const std::string& initial) {
 std::string ConnectionStringDialog::Result() const {
   ConnectionSource s;
   s.useDataLinkFile = !useString_->isChecked();
-  s.dataLinkFile = S(file_->currentText());
-  s.connectionString = S(string_->text());
+  s.dataLinkFile = qt::ToStdString(file_->currentText());
+  s.connectionString = qt::ToStdString(string_->text());
   return ConnectionSourceResult(s);
 }
 
@@ -207,7 +206,7 @@ void ConnectionStringDialog::SourceChanged() {
 }
 
 void ConnectionStringDialog::Browse() {
-  std::string text = S(file_->currentText());
+  std::string text = qt::ToStdString(file_->currentText());
   size_t slash = text.find_last_of('/');
   std::string folder = slash == std::string::npos ? DataLinkFolder() : text.substr(0, slash);
   auto chosen = services_.ChooseDataLinkFile(this, folder);
@@ -217,12 +216,12 @@ void ConnectionStringDialog::Browse() {
     return;
   }
   // A file of the data link folder is shown by its name, as the list holds it.
-  file_->setEditText(Q(chosen->substr(chosen->find_last_of('/') + 1)));
+  file_->setEditText(qt::ToQString(chosen->substr(chosen->find_last_of('/') + 1)));
 }
 
 void ConnectionStringDialog::Ok() {
   if (useFile_->isChecked()) {
-    if (std::string refusal = DataLinkFileRefusal(S(file_->currentText())); !refusal.empty()) {
+    if (std::string refusal = DataLinkFileRefusal(qt::ToStdString(file_->currentText())); !refusal.empty()) {
       services_.ShowMessage(this, "Error", refusal, DialogServices::Icon::Error);
       return;
     }
@@ -231,10 +230,10 @@ void ConnectionStringDialog::Ok() {
 }
 
 void ConnectionStringDialog::Build() {
-  ConnectionBuilderDialog builder(S(string_->text()), services_, this);
+  ConnectionBuilderDialog builder(qt::ToStdString(string_->text()), services_, this);
   if (services_.RunModal(builder) != QDialog::Accepted) return;
   try {
-    string_->setText(Q(builder.Built()));
+    string_->setText(qt::ToQString(builder.Built()));
   } catch (const std::exception& e) {
     services_.ShowMessage(this, "Error", e.what(), DialogServices::Icon::Error);
   }

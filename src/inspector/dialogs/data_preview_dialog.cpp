@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "inspector/dialogs/dialog_services.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -19,7 +20,7 @@ int PreviewModel::columnCount(const QModelIndex& parent) const { return parent.i
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   try {
-    return QString::fromUtf8(rows_->Text(index.row(), index.column()).c_str());
+    return qt::ToQString(rows_->Text(index.row(), index.column()));
   } catch (const std::exception&) {
     // A page that cannot be read (the database went away) shows empty cells.
     return {};
@@ -29,7 +30,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
-  return QString::fromUtf8(rows_->ColumnName(section).c_str());
+  return qt::ToQString(rows_->ColumnName(section));
 }
 
 DataPreviewDialog::DataPreviewDialog(DataSet& dataSet, QWidget* parent) : QDialog(parent) {

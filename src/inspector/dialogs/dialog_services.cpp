@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "inspector/dialogs/add_field_dialog.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -12,7 +13,7 @@ QtDialogServices::~QtDialogServices() = default;
 
 void QtDialogServices::ShowMessage(QWidget* parent, const std::string& caption, const std::string& text, Icon icon) {
   QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                  QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()), QMessageBox::Ok, parent);
+                  qt::ToQString(caption), qt::ToQString(text), QMessageBox::Ok, parent);
   box.exec();
 }
 
@@ -31,10 +32,10 @@ bool QtDialogServices::EditWebFont(QWidget* parent, TIWFont& font) {
 }
 
 std::optional<std::string> QtDialogServices::ChooseDataLinkFile(QWidget* parent, const std::string& folder) {
-  QString path = QFileDialog::getOpenFileName(parent, "Data Link File", QString::fromUtf8(folder.c_str()),
+  QString path = QFileDialog::getOpenFileName(parent, "Data Link File", qt::ToQString(folder),
                                               "Data link files (*.udl)");
   if (path.isEmpty()) return std::nullopt;
-  return path.toUtf8().toStdString();
+  return qt::ToStdString(path);
 }
 
 }  // namespace mardelle

@@ -8,6 +8,7 @@
 #include "inspector/dialogs/dialog_layout.h"
 #include "inspector/dialogs/dialog_services.h"
 #include "inspector/dialogs/lookup_field_dialog.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
@@ -61,7 +62,7 @@ void FieldsDialog::Fill() {
   const QIcon dataIcon = style()->standardIcon(QStyle::SP_FileIcon);
   const QIcon otherIcon = style()->standardIcon(QStyle::SP_FileLinkIcon);
   for (const FieldItem& f : items) {
-    auto* item = new QTreeWidgetItem(list_, {QString::fromUtf8(f.name.c_str()), QString::fromStdString(f.dataType),
+    auto* item = new QTreeWidgetItem(list_, {qt::ToQString(f.name), QString::fromStdString(f.dataType),
                                              QString::fromStdString(f.kind)});
     item->setIcon(0, f.isData ? dataIcon : otherIcon);
   }

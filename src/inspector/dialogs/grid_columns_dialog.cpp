@@ -15,13 +15,11 @@
 #include "inspector/dialogs/drop_list.h"
 #include "model/objects/db_control_objects.h"
 #include "model/properties/colour_names.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 constexpr int32_t kNone = 0x1FFFFFFF;
 
@@ -34,7 +32,7 @@ class FontPanel : public QLabel {
   }
   void Show(const TIWFont& f) {
     QFont font = this->font();
-    if (!f.FontName().empty()) font.setFamily(Q(f.FontName()));
+    if (!f.FontName().empty()) font.setFamily(qt::ToQString(f.FontName()));
     if (f.Size() > 0) font.setPixelSize((f.Size() * 96 + 36) / 72);
     font.setBold(f.Style() & fsBold);
     font.setItalic(f.Style() & fsItalic);
@@ -102,7 +100,7 @@ GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGri
   auto* frame = new QFrame(this);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   auto* form = new QFormLayout(frame);
-  title_ = new QLineEdit(Q(settings_.title), frame);
+  title_ = new QLineEdit(qt::ToQString(settings_.title), frame);
   titleColour_ = new ColourBox(frame);
   titleColour_->SetColour(settings_.titleColor);
   titleFont_ = new FontPanel([this] { EditTitleFont(); }, frame);
@@ -112,20 +110,20 @@ GridColumnDialog::GridColumnDialog(TMainWebForm* page, WebDBGrid& grid, TIWDBGri
   linkField_ = new QComboBox(frame);
   linkField_->setEditable(true);
   for (const std::string& n : editor_.FieldChoices(page)) {
-    dataField_->addItem(Q(n));
-    linkField_->addItem(Q(n));
+    dataField_->addItem(qt::ToQString(n));
+    linkField_->addItem(qt::ToQString(n));
   }
   dataField_->setCurrentIndex(-1);
   linkField_->setCurrentIndex(-1);
-  dataField_->setEditText(Q(settings_.dataField));
-  linkField_->setEditText(Q(settings_.linkField));
+  dataField_->setEditText(qt::ToQString(settings_.dataField));
+  linkField_->setEditText(qt::ToQString(settings_.linkField));
   colour_ = new ColourBox(frame);
   colour_->SetColour(settings_.color);
   columnFont_ = new FontPanel([this] { EditColumnFont(); }, frame);
   static_cast<FontPanel*>(columnFont_)->Show(settings_.font);
   alignment_ = new QComboBox(frame);
   alignment_->addItems({"Center", "Left", "Right"});
-  alignment_->setCurrentIndex(alignment_->findText(Q(settings_.alignment)));
+  alignment_->setCurrentIndex(alignment_->findText(qt::ToQString(settings_.alignment)));
   width_ = new QSpinBox(frame);
   width_->setRange(0, 20000);
   width_->setValue(settings_.width);
@@ -166,12 +164,12 @@ void GridColumnDialog::EditColumnFont() {
 }
 
 void GridColumnDialog::Ok() {
-  settings_.title = S(title_->text());
+  settings_.title = qt::ToStdString(title_->text());
   settings_.titleColor = titleColour_->Colour();
-  settings_.dataField = S(dataField_->currentText());
-  settings_.linkField = S(linkField_->currentText());
+  settings_.dataField = qt::ToStdString(dataField_->currentText());
+  settings_.linkField = qt::ToStdString(linkField_->currentText());
   settings_.color = colour_->Colour();
-  settings_.alignment = S(alignment_->currentText());
+  settings_.alignment = qt::ToStdString(alignment_->currentText());
   settings_.width = width_->value();
   result_ = editor_.Ok(settings_, modified_);
   if (result_) accept();
@@ -208,8 +206,9 @@ GridColumnsDialog::GridColumnsDialog(TMainWebForm* page, WebDBGrid& grid, Dialog
 void GridColumnsDialog::Fill() {
   list_->clear();
   for (const ColumnItem& c : editor_.Items())
-    new QTreeWidgetItem(list_, {Q(c.title), Q(c.dataField), Q(c.linkField), Q(c.width)});
-  status_->setText(Q(editor_.StatusText()));
+    new QTreeWidgetItem(list_, {qt::ToQString(c.title), qt::ToQString(c.dataField), qt::ToQString(c.linkField),
+                                qt::ToQString(c.width)});
+  status_->setText(qt::ToQString(editor_.StatusText()));
 }
 
 void GridColumnsDialog::ShowMoved(int row) {

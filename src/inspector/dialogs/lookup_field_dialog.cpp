@@ -9,17 +9,15 @@
 #include <QVBoxLayout>
 
 #include "inspector/dialogs/dialog_services.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
-
 void Fill(QComboBox* box, const std::vector<std::string>& names) {
   box->clear();
-  for (const std::string& n : names) box->addItem(Q(n));
+  for (const std::string& n : names) box->addItem(qt::ToQString(n));
   box->setCurrentIndex(-1);
   if (box->isEditable()) box->setEditText("");
 }
@@ -73,19 +71,19 @@ void LookupFieldDialog::Build() {
 
 void LookupFieldDialog::Load() {
   LookupFieldInput in = editor_.Initial();
-  name_->setText(Q(in.name));
+  name_->setText(qt::ToQString(in.name));
   Fill(type_, LookupFieldEditor::TypeNames());
   Fill(keyFields_, editor_.KeyFieldChoices());
   Fill(lookupDataSet_, editor_.LookupDataSetChoices());
   if (!editor_.IsNew()) {
-    type_->setCurrentIndex(type_->findText(Q(in.typeName)));
+    type_->setCurrentIndex(type_->findText(qt::ToQString(in.typeName)));
     type_->setEnabled(false);
     type_->setStyleSheet("background-color: #C0C0C0");
-    keyFields_->setEditText(Q(in.keyFields));
-    lookupDataSet_->setCurrentIndex(lookupDataSet_->findText(Q(in.lookupDataSet)));
+    keyFields_->setEditText(qt::ToQString(in.keyFields));
+    lookupDataSet_->setCurrentIndex(lookupDataSet_->findText(qt::ToQString(in.lookupDataSet)));
     LookupDataSetChosen();
-    lookupKeys_->setEditText(Q(in.lookupKeys));
-    resultField_->setCurrentIndex(resultField_->findText(Q(in.resultField)));
+    lookupKeys_->setEditText(qt::ToQString(in.lookupKeys));
+    resultField_->setCurrentIndex(resultField_->findText(qt::ToQString(in.resultField)));
   }
   auto touched = [this] { modified_ = true; };
   connect(name_, &QLineEdit::textChanged, this, touched);
@@ -101,14 +99,18 @@ void LookupFieldDialog::Load() {
 }
 
 void LookupFieldDialog::LookupDataSetChosen() {
-  auto names = editor_.LookupFieldChoices(S(lookupDataSet_->currentText()));
+  auto names = editor_.LookupFieldChoices(qt::ToStdString(lookupDataSet_->currentText()));
   Fill(lookupKeys_, names);
   Fill(resultField_, names);
 }
 
 LookupFieldInput LookupFieldDialog::Input() const {
-  return {S(name_->text()),          S(type_->currentText()),       S(keyFields_->currentText()),
-          S(lookupDataSet_->currentText()), S(lookupKeys_->currentText()), S(resultField_->currentText())};
+  return {qt::ToStdString(name_->text()),
+          qt::ToStdString(type_->currentText()),
+          qt::ToStdString(keyFields_->currentText()),
+          qt::ToStdString(lookupDataSet_->currentText()),
+          qt::ToStdString(lookupKeys_->currentText()),
+          qt::ToStdString(resultField_->currentText())};
 }
 
 void LookupFieldDialog::Ok() {

@@ -18,25 +18,22 @@
 #include "inspector/dialogs/dialog_layout.h"
 #include "inspector/dialogs/dialog_services.h"
 #include "model/objects/database_objects.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
-namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.c_str()); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
-}  // namespace
 
 SqlParamDialog::SqlParamDialog(Parameter& parameter, QWidget* parent) : QDialog(parent), editor_(parameter) {
   setWindowTitle("Edit SQL Parameter");
   setFixedSize(425, 129);
   auto* group = new QGroupBox(this);
   auto* form = new QFormLayout(group);
-  name_ = new QLabel(Q(editor_.Name()), group);
+  name_ = new QLabel(qt::ToQString(editor_.Name()), group);
   name_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   type_ = new QComboBox(group);
-  for (const std::string& n : SqlParamEditor::TypeNames()) type_->addItem(Q(n));
-  type_->setCurrentIndex(type_->findText(Q(editor_.InitialType())));
-  value_ = new QLineEdit(Q(editor_.InitialValue()), group);
+  for (const std::string& n : SqlParamEditor::TypeNames()) type_->addItem(qt::ToQString(n));
+  type_->setCurrentIndex(type_->findText(qt::ToQString(editor_.InitialType())));
+  value_ = new QLineEdit(qt::ToQString(editor_.InitialValue()), group);
   form->addRow("Parameter Name:", name_);
   form->addRow("Data Type:", type_);
   form->addRow("Test Value:", value_);
@@ -45,7 +42,7 @@ SqlParamDialog::SqlParamDialog(Parameter& parameter, QWidget* parent) : QDialog(
 }
 
 void SqlParamDialog::Ok() {
-  if (!editor_.Ok(S(type_->currentText()), S(value_->text()))) return;
+  if (!editor_.Ok(qt::ToStdString(type_->currentText()), qt::ToStdString(value_->text()))) return;
   result_ = true;
   accept();
 }
@@ -70,7 +67,7 @@ SqlParamsDialog::SqlParamsDialog(WebQuery& query, DialogServices& services, QWid
   auto* splitter = new QSplitter(Qt::Vertical, this);
   memo_ = new QPlainTextEdit(splitter);
   memo_->setMinimumHeight(30);
-  memo_->setPlainText(Q(editor_.InitialText()));
+  memo_->setPlainText(qt::ToQString(editor_.InitialText()));
   list_ = new QTreeWidget(splitter);
   list_->setHeaderLabels({"Parameter Name", "Data Type"});
   list_->setColumnWidth(0, 200);
@@ -88,7 +85,7 @@ SqlParamsDialog::SqlParamsDialog(WebQuery& query, DialogServices& services, QWid
   Fill();
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
     try {
-      editor_.TextChanged(S(memo_->toPlainText()));
+      editor_.TextChanged(qt::ToStdString(memo_->toPlainText()));
     } catch (const std::exception& e) {
       services_.ShowMessage(this, "Error", e.what(), DialogServices::Icon::Error);
     }
@@ -99,7 +96,8 @@ SqlParamsDialog::SqlParamsDialog(WebQuery& query, DialogServices& services, QWid
 
 void SqlParamsDialog::Fill() {
   list_->clear();
-  for (const ParamItem& p : editor_.Items()) new QTreeWidgetItem(list_, {Q(p.name), Q(p.dataType)});
+  for (const ParamItem& p : editor_.Items())
+    new QTreeWidgetItem(list_, {qt::ToQString(p.name), qt::ToQString(p.dataType)});
 }
 
 void SqlParamsDialog::EditParameter() {

@@ -10,7 +10,7 @@
 
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/scripted_prompts.h"
 
 namespace mardelle::designer::testing {

@@ -20,7 +20,7 @@
 #include "designer/app/preview_wiring.h"
 #include "designer/app/server_settings_dialog.h"
 #include "designer/app/server_settings_edit.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 

@@ -8,7 +8,7 @@
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
 #include "designer/scripted_prompts.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/app/wizard_wiring.h"
 #include "designer/editing/editing_page.h"
 #include "inspector/object_combo.h"

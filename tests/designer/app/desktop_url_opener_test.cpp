@@ -6,7 +6,7 @@
 
 #include "core/paths.h"
 #include "core/settings_file.h"
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 #include "designer/scripted_prompts.h"
 
 using namespace mardelle;

@@ -1,4 +1,4 @@
-#include "designer/app/url_opener.h"
+#include "designer/app/desktop_url_opener.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -6,11 +6,11 @@
 #include <QUrl>
 
 #include "designer/user_prompts.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle::designer {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // xdg-open's exit codes.
 struct LauncherExit {
@@ -72,12 +72,12 @@ int DesktopUrlOpener::LaunchersRunning() const {
 }
 
 bool DesktopUrlOpener::OpenAddress(const std::string& url) {
-  QUrl u(Q(url), QUrl::StrictMode);
+  QUrl u(qt::ToQString(url), QUrl::StrictMode);
   const QString scheme = u.scheme().toLower();
   if (!u.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto")) return false;
   return Open(u.toString(QUrl::FullyEncoded), url, false);
 }
 
-bool DesktopUrlOpener::OpenLocalFile(const std::string& path) { return Open(Q(path), path, true); }
+bool DesktopUrlOpener::OpenLocalFile(const std::string& path) { return Open(qt::ToQString(path), path, true); }
 
 }  // namespace mardelle::designer
