@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "designer/painting/surface_colors.h"
 #include "inspector/colour_entries.h"
+#include "qt_shared/qt_colors.h"
 #include "web/color.h"
 
 namespace mardelle {

@@ -16,7 +16,6 @@
 
 #include "core/component.h"
 #include "core/text_lines.h"
-#include "designer/painting/long_text.h"
 #include "inspector/cell_editor.h"
 #include "inspector/object_combo.h"
 #include "inspector/object_list_items.h"
@@ -25,6 +24,7 @@
 #include "model/main_web_form.h"
 #include "model/properties/property_grid.h"
 #include "model/properties/wrapper_table.h"
+#include "qt_shared/long_text.h"
 #include "qt_shared/qt_strings.h"
 
 namespace mardelle {

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "designer/painting/surface_colors.h"
-#include "designer/painting/surface_fonts.h"
 #include "model/properties/colour_names.h"
 #include "model/properties/property_row.h"
+#include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_fonts.h"
 #include "qt_shared/qt_strings.h"
 #include "web/font.h"
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "designer/painting/surface_fonts.h"
+#include "qt_shared/qt_fonts.h"
 #include "qt_shared/qt_strings.h"
 #include "web/font.h"
 

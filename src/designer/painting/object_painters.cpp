@@ -7,8 +7,6 @@
 
 #include "designer/painting/object_text.h"
 #include "designer/painting/surface_canvas.h"
-#include "designer/painting/surface_colors.h"
-#include "designer/painting/surface_fonts.h"
 #include "designer/painting/surface_pictures.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
@@ -16,6 +14,8 @@
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_records.h"
+#include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "core/text_lines.h"
-#include "designer/painting/long_text.h"
-#include "designer/painting/surface_fonts.h"
 #include "model/objects/text_input_objects.h"
+#include "qt_shared/long_text.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 

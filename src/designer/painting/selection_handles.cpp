@@ -2,7 +2,7 @@
 
 #include "core/component.h"
 #include "designer/painting/object_painters.h"
-#include "designer/painting/surface_colors.h"
+#include "qt_shared/qt_colors.h"
 
 namespace mardelle {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "designer/painting/long_text.h"
 #include "designer/painting/text_pictures.h"
+#include "qt_shared/long_text.h"
 #include "qt_shared/qt_strings.h"
 
 namespace mardelle {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "designer/painting/surface_fonts.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 

@@ -6,9 +6,9 @@
 #include "designer/painting/object_painters.h"
 #include "designer/painting/selection_handles.h"
 #include "designer/painting/surface_canvas.h"
-#include "designer/painting/surface_colors.h"
-#include "designer/painting/surface_fonts.h"
 #include "model/main_web_form.h"
+#include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "designer/painting/surface_colors.h"
+#include "qt_shared/qt_colors.h"
 
 namespace mardelle {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "designer/painting/long_text.h"
+#include "qt_shared/long_text.h"
 #include "qt_shared/qt_strings.h"
 
 namespace mardelle {

@@ -7,8 +7,8 @@
 
 #include "designer/painting/pixel_probe.h"
 #include "designer/painting/surface_canvas.h"
-#include "designer/painting/surface_colors.h"
-#include "designer/painting/surface_fonts.h"
+#include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 namespace {

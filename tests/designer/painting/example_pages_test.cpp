@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "designer/painting/surface_fonts.h"
 #include "model/main_web_form.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_records.h"
+#include "qt_shared/qt_fonts.h"
 
 using namespace mardelle;
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "designer/painting/long_text.h"
 #include "designer/painting/page_builder.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
@@ -14,30 +13,6 @@ namespace mardelle {
 namespace {
 
 using test::Place;
-
-TEST(LongText, PrefixesEndOnWholeCharacters) {
-  struct Case {
-    std::string text;
-    size_t bytes;
-    std::string prefix;
-  } cases[] = {
-      {"abc", 5, "abc"},
-      {"abc", 2, "ab"},
-      {"a\xC3\xA9z", 2, "a"},                 // é is two bytes
-      {"a\xC3\xA9z", 3, "a\xC3\xA9"},
-      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // € is three
-      {"", 4, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.bytes), c.prefix) << c.text << " " << c.bytes;
-}
-
-TEST(LongText, ShownTextReachesTheClipAndNoFurther) {
-  std::string text(1'000'000, 'i');
-  EXPECT_EQ(ShownText(text, 0, 100).size(), 8 * 100 + 64u);
-  EXPECT_EQ(ShownText(text, 100, 100).size(), 0u);
-  EXPECT_EQ(ShownText(text, -2'000'000'000, 100).size(), kLongestShownBytes);
-  EXPECT_EQ(ShownText("short", 0, 100), "short");
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;

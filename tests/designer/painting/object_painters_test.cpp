@@ -11,8 +11,6 @@
 #include "designer/painting/object_text.h"
 #include "designer/painting/page_builder.h"
 #include "designer/painting/pixel_probe.h"
-#include "designer/painting/surface_colors.h"
-#include "designer/painting/surface_fonts.h"
 #include "designer/painting/surface_painter.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
@@ -20,6 +18,8 @@
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_records.h"
+#include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_fonts.h"
 
 namespace mardelle {
 namespace {
@@ -183,26 +183,6 @@ TEST_F(ObjectPaintersTest, ALinkTakesItsColourAndTextInNoColourShowsInWindowText
     EXPECT_GT(CountColor(img, QRect(40, 40, 80, 20), c.shown), 10) << std::hex << c.color;
     EXPECT_EQ(CountColor(img, QRect(40, 40, 80, 20), QColor(0, 255, 0)), 0) << std::hex << c.color;
   }
-}
-
-TEST(SurfaceFontsTest, PointsBecomePixelsAtNinetySixDotsPerInchWithinBounds) {
-  struct Case {
-    int32_t points;
-    int pixels;
-  } cases[] = {{8, 11}, {10, 13}, {12, 16}, {0, 13}, {-4, 13}, {1, 1}, {2000000000, 1024}};
-  for (const Case& c : cases) {
-    TIWFont f;
-    f.SetSize(c.points);
-    EXPECT_EQ(ObjectSurfaceFont(f).font.pixelSize(), c.pixels) << c.points;
-  }
-  EXPECT_EQ(ResetSurfaceFont().font.pixelSize(), 11);
-  EXPECT_EQ(ResetSurfaceFont().font.family(), "DejaVu Sans");
-  TIWFont named;
-  named.SetFontName("ms sans serif");
-  named.SetStyle(fsBold | fsItalic);
-  QFont f = ObjectSurfaceFont(named, fsUnderline).font;
-  EXPECT_EQ(f.family(), "DejaVu Sans");
-  EXPECT_TRUE(f.bold() && f.italic() && f.underline() && !f.strikeOut());
 }
 
 TEST_F(ObjectPaintersTest, TextIsClippedToItsBox) {

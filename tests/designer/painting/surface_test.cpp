@@ -7,12 +7,12 @@
 #include "designer/painting/page_builder.h"
 #include "designer/painting/pixel_probe.h"
 #include "designer/painting/size_fitting.h"
-#include "designer/painting/surface_colors.h"
 #include "designer/painting/surface_painter.h"
 #include "model/objects/container_objects.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
+#include "qt_shared/qt_colors.h"
 
 namespace mardelle {
 namespace {

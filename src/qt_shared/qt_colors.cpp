@@ -1,4 +1,4 @@
-#include "designer/painting/surface_colors.h"
+#include "qt_shared/qt_colors.h"
 
 #include "web/color.h"
 

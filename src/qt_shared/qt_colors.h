@@ -1,7 +1,7 @@
 #pragma once
-// The colours of the surface picture: its fixed named colours and the
-// framework's colour values, system colours taken from the same table the
-// HTML renderer uses.
+// The colours the designer draws with, on the surface picture and in the
+// inspector's cells: fixed named colours and the framework's colour values,
+// system colours taken from the same table the HTML renderer uses.
 #include <QColor>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "designer/painting/surface_fonts.h"
+#include "qt_shared/qt_fonts.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "core/component.h"
-#include "designer/painting/surface_colors.h"
+#include "qt_shared/qt_colors.h"
 #include "qt_shared/qt_strings.h"
 
 namespace mardelle {

@@ -1,4 +1,4 @@
-#include "designer/painting/long_text.h"
+#include "qt_shared/long_text.h"
 
 #include <QString>
 #include <algorithm>

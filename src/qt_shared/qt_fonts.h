@@ -1,6 +1,7 @@
 #pragma once
-// Fonts of the surface picture. Sizes are set in pixels from points at 96
-// dots per inch, so a picture does not depend on the screen it is shown on.
+// The fonts the designer draws text in, on the surface picture and in the
+// inspector's font cells. Sizes are set in pixels from points at 96 dots per
+// inch, so a picture does not depend on the screen it is shown on.
 #include <QColor>
 #include <QFont>
 #include <QString>
