@@ -20,7 +20,7 @@
 #include "data/provider.h"
 #include "data/query.h"
 
-namespace mardelle::testing {
+namespace mardelle::test {
 
 namespace fs = std::filesystem;
 
@@ -173,4 +173,4 @@ void Exec(const std::string& connectionString, const std::string& sql) {
   q.ExecSQL();
 }
 
-}  // namespace mardelle::testing
+}  // namespace mardelle::test

@@ -3,7 +3,7 @@
 // use in a temporary folder, stopped when the program's tests end.
 #include <string>
 
-namespace mardelle::testing {
+namespace mardelle::test {
 
 class PgServer {
  public:
@@ -33,4 +33,4 @@ bool InCi();
 // Runs one statement on a fresh connection (test set-up; no parameters).
 void Exec(const std::string& connectionString, const std::string& sql);
 
-}  // namespace mardelle::testing
+}  // namespace mardelle::test

@@ -14,14 +14,14 @@
 namespace mardelle {
 namespace {
 
-using testing::PgServer;
+using test::PgServer;
 
 class PoolRecoveryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PgServer* server = PgServer::Get();
     if (!server) {
-      if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+      if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
       GTEST_SKIP() << PgServer::Error();
     }
     std::string cs = server->ConnectionString();

@@ -21,7 +21,7 @@
 namespace mardelle {
 namespace {
 
-using testing::PgServer;
+using test::PgServer;
 
 class ProviderTest : public ::testing::TestWithParam<std::string> {
  protected:
@@ -30,7 +30,7 @@ class ProviderTest : public ::testing::TestWithParam<std::string> {
     if (pg_) {
       PgServer* server = PgServer::Get();
       if (!server) {
-        if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+        if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
         GTEST_SKIP() << PgServer::Error();
       }
       connStr_ = server->ConnectionString();
@@ -673,7 +673,7 @@ TEST(ConnectionFailure, MissingSqliteFileIsNotCreated) {
 TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
   PgServer* server = PgServer::Get();
   if (!server) {
-    if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+    if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
     GTEST_SKIP() << PgServer::Error();
   }
   DbConnection c;

@@ -18,11 +18,10 @@
 #include "model/objects/db_control_objects.h"
 #include "model/objects/text_input_objects.h"
 
-namespace mardelle::faults {
+namespace mardelle {
 namespace {
 
-using mardelle::testing::Exec;
-using mardelle::testing::PgServer;
+using namespace test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBrowsers = 4;
@@ -58,7 +57,7 @@ class DbRestartTest : public ::testing::Test {
   void SetUp() override {
     pg = PgServer::Get();
     if (!pg) {
-      if (mardelle::testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+      if (mardelle::test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
       GTEST_SKIP() << PgServer::Error();
     }
     cs = pg->ConnectionString();
@@ -177,4 +176,4 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
 }
 
 }  // namespace
-}  // namespace mardelle::faults
+}  // namespace mardelle

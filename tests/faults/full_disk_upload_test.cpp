@@ -14,8 +14,10 @@
 #include "faults/served_site.h"
 #include "model/objects/text_input_objects.h"
 
-namespace mardelle::faults {
+namespace mardelle {
 namespace {
+
+using namespace test;
 
 std::string RandomBytes(size_t n, unsigned seed) {
   std::string s(n, '\0');
@@ -54,7 +56,7 @@ class FullDiskUploadTest : public ::testing::Test {
     if (!MountingAllowed()) {
       const std::string why = std::string("mounting a small file system needs root or a user namespace: ") +
                               std::strerror(errno);
-      if (mardelle::testing::InCi()) FAIL() << why;
+      if (mardelle::test::InCi()) FAIL() << why;
       GTEST_SKIP() << why;
     }
     ASSERT_FALSE(dir.path.empty());
@@ -125,4 +127,4 @@ TEST_F(FullDiskUploadTest, TheOldFileStaysAndTheNextUploadWorks) {
 }
 
 }  // namespace
-}  // namespace mardelle::faults
+}  // namespace mardelle

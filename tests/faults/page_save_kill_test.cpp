@@ -20,8 +20,10 @@
 #include "model/objects/text_input_objects.h"
 #include "server_context.h"
 
-namespace mardelle::faults {
+namespace mardelle {
 namespace {
+
+using namespace test;
 
 // A page of about a megabyte, so that a kill often lands inside the write.
 void Fill(TMainWebForm& page, int labels, char letter) {
@@ -122,4 +124,4 @@ TEST(PageSaveKill, TheFileIsAlwaysTheOldOrTheNewPage) {
 }
 
 }  // namespace
-}  // namespace mardelle::faults
+}  // namespace mardelle

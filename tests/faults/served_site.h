@@ -19,7 +19,7 @@
 #include "hosts/standalone/standalone_host.h"
 #include "web/web_server.h"
 
-namespace mardelle::faults {
+namespace mardelle::test {
 
 namespace fs = std::filesystem;
 
@@ -119,4 +119,4 @@ class Browser {
   std::string action_, token_, seq_, data_, body_;
 };
 
-}  // namespace mardelle::faults
+}  // namespace mardelle::test

@@ -27,10 +27,10 @@ class EditorDb : public ::testing::TestWithParam<std::string> {
     pg = GetParam() == "PostgreSQL";
     std::string connStr;
     if (pg) {
-      auto* server = testing::PgServer::Get();
+      auto* server = test::PgServer::Get();
       if (!server) {
-        if (testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << testing::PgServer::Error();
-        GTEST_SKIP() << testing::PgServer::Error();
+        if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << test::PgServer::Error();
+        GTEST_SKIP() << test::PgServer::Error();
       }
       connStr = server->ConnectionString();
     } else {

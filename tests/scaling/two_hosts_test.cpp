@@ -33,8 +33,8 @@
 
 namespace fs = std::filesystem;
 using namespace mardelle;
-using mardelle::testing::Exec;
-using mardelle::testing::PgServer;
+using mardelle::test::Exec;
+using mardelle::test::PgServer;
 
 namespace {
 
@@ -295,16 +295,16 @@ class TwoHostsTest : public ::testing::TestWithParam<Farm> {};
 TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   const auto [kind, byCookie] = GetParam();
   if (access("/usr/sbin/haproxy", X_OK) != 0) {
-    if (mardelle::testing::InCi()) FAIL() << "haproxy is needed in CI (scripts/install-deps.sh)";
+    if (mardelle::test::InCi()) FAIL() << "haproxy is needed in CI (scripts/install-deps.sh)";
     GTEST_SKIP() << "no /usr/sbin/haproxy";
   }
   if (kind == HostKind::Apache) {
     if (access("/usr/sbin/apache2", X_OK) != 0) {
-      if (mardelle::testing::InCi()) FAIL() << "Apache httpd is needed in CI (scripts/install-deps.sh)";
+      if (mardelle::test::InCi()) FAIL() << "Apache httpd is needed in CI (scripts/install-deps.sh)";
       GTEST_SKIP() << "Apache httpd is not installed (/usr/sbin/apache2)";
     }
 #ifndef MARDELLE_APACHE_HOSTS
-    if (mardelle::testing::InCi()) FAIL() << "MardDSO is needed in CI: apache2-dev is missing (scripts/install-deps.sh)";
+    if (mardelle::test::InCi()) FAIL() << "MardDSO is needed in CI: apache2-dev is missing (scripts/install-deps.sh)";
     GTEST_SKIP() << "MardDSO is not built (apache2-dev is missing)";
 #endif
 #ifdef MARDELLE_SANITIZED
@@ -313,7 +313,7 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   }
   PgServer* pg = PgServer::Get();
   if (!pg) {
-    if (mardelle::testing::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+    if (mardelle::test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
     GTEST_SKIP() << PgServer::Error();
   }
   // Apache's children run as another user: they reach the database's socket too.

@@ -326,7 +326,7 @@ TEST_F(DataWizardColumns, SqliteColumnTypesGetTheirEditors) {
 }
 
 TEST_F(DataWizardColumns, PostgreSqlColumnTypesGetTheirEditors) {
-  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
+  if (!UsePostgreSql()) GTEST_SKIP() << test::PgServer::Error();
   const std::vector<ColumnCase> cases = {
       {"serial PRIMARY KEY", "Integer", "WebDBEdit"}, {"text", "Memo", "WebDBMemo"},
       {"varchar", "Memo", "WebDBMemo"},               {"varchar(20)", "String", "WebDBEdit"},
@@ -370,7 +370,7 @@ TEST_F(DataWizardBooks, SqliteTextAndNumericAreEditedAndSaved) {
 }
 
 TEST_F(DataWizardBooks, PostgreSqlTextAndNumericAreEditedAndSaved) {
-  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
+  if (!UsePostgreSql()) GTEST_SKIP() << test::PgServer::Error();
   Exec("DROP TABLE IF EXISTS books");
   Exec("CREATE TABLE books (id serial PRIMARY KEY, title text, author text, price numeric)");
   Exec("INSERT INTO books (title, author, price) VALUES ('Old', 'Ann', 9.5)");

@@ -101,7 +101,7 @@ TEST_F(LoginWizard, AMissingTableCreatesNothing) {
 
 // On PostgreSQL, mixed case, blanks and reserved words must be quoted.
 TEST_F(LoginWizard, QueryWithNamesThatNeedQuotingRunsOnPostgreSql) {
-  if (!UsePostgreSql()) GTEST_SKIP() << testing::PgServer::Error();
+  if (!UsePostgreSql()) GTEST_SKIP() << test::PgServer::Error();
   Exec("DROP TABLE IF EXISTS \"App Users\"");
   Exec("CREATE TABLE \"App Users\" (id INTEGER, \"Login\" VARCHAR(20), \"user\" VARCHAR(20), \"Pass word\" VARCHAR(20))");
   Exec("INSERT INTO \"App Users\" VALUES (7, 'ann', 'x', 'secret')");

@@ -33,9 +33,9 @@ class WizardPage : public ::testing::Test {
   // Points the connection at the tests' PostgreSQL server; false when there
   // is none, which fails the test in CI.
   bool UsePostgreSql() {
-    testing::PgServer* server = testing::PgServer::Get();
+    test::PgServer* server = test::PgServer::Get();
     if (!server) {
-      if (testing::InCi()) ADD_FAILURE() << "PostgreSQL is needed in CI: " << testing::PgServer::Error();
+      if (test::InCi()) ADD_FAILURE() << "PostgreSQL is needed in CI: " << test::PgServer::Error();
       return false;
     }
     connection_->SetConnectionString(server->ConnectionString());
