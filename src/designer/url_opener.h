@@ -2,7 +2,7 @@
 // Hands an address to the desktop: the browser, the mail program, the help page.
 #include <string>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class UrlOpener {
  public:
@@ -25,4 +25,4 @@ inline std::string NotOpenedText(const std::string& target, bool isFile, const s
   return text + ".\n\n" + how + target;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -3,7 +3,7 @@
 // window answers them with real dialogs; tests answer them from a script.
 #include <string>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 enum class PromptIcon { Information, Question, Warning, Error };
 enum class PromptButtons { Ok, YesNo, YesNoCancel };
@@ -24,4 +24,4 @@ class UserPrompts {
   }
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

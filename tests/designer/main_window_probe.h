@@ -15,7 +15,7 @@
 #include "designer/app/desktop_url_opener.h"
 #include "designer/user_prompts.h"
 
-namespace mardelle::designer::probe {
+namespace mardelle::test {
 
 class SilentPrompts : public UserPrompts {
  public:
@@ -30,7 +30,7 @@ class SilentPrompts : public UserPrompts {
   const char* program_;
 };
 
-class NoUrls : public UrlOpener {
+class RefusingUrls : public UrlOpener {
  public:
   bool OpenAddress(const std::string&) override { return false; }
   bool OpenLocalFile(const std::string&) override { return false; }
@@ -53,7 +53,7 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
   QApplication app(argc, argv);
   QApplication::setApplicationName("Mardelle");
   SilentPrompts prompts(program);
-  NoUrls urls;
+  RefusingUrls urls;
   MainWindow window(prompts, urls, QCoreApplication::applicationDirPath().toStdString());
   window.show();
   window.resize(std::atoi(argv[1]), std::atoi(argv[2]));
@@ -64,4 +64,4 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
   return report(window);
 }
 
-}  // namespace mardelle::designer::probe
+}  // namespace mardelle::test

@@ -7,7 +7,7 @@
 
 #include "designer/user_prompts.h"
 
-namespace mardelle::designer::testing {
+namespace mardelle::test {
 
 class ScriptedPrompts : public UserPrompts {
  public:
@@ -57,4 +57,4 @@ class ScriptedPrompts : public UserPrompts {
   bool unanswered = false;  // a question came that the script did not expect
 };
 
-}  // namespace mardelle::designer::testing
+}  // namespace mardelle::test

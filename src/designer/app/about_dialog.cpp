@@ -6,7 +6,7 @@
 
 #include "designer/app/about_info.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About Mardelle");
@@ -35,4 +35,4 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

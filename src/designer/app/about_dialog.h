@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 // "About Mardelle": the product, its version and the maker's addresses.
 class AboutDialog : public QDialog {
@@ -10,4 +10,4 @@ class AboutDialog : public QDialog {
   explicit AboutDialog(QWidget* parent = nullptr);
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -4,7 +4,7 @@
 #include "designer/app/preview_server_control.h"
 #include "designer/user_prompts.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 bool MayClose(const PreviewServerControl* server, PageCommands& pages, UserPrompts& prompts) {
   if (server && server->IsRunning() &&
@@ -14,4 +14,4 @@ bool MayClose(const PreviewServerControl* server, PageCommands& pages, UserPromp
   return pages.SavePrompt("Exit");
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

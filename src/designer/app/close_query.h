@@ -1,6 +1,6 @@
 #pragma once
 // Whether the main window may close: the running server and unsaved changes.
-namespace mardelle::designer {
+namespace mardelle {
 
 class PageCommands;
 class PreviewServerControl;
@@ -10,4 +10,4 @@ class UserPrompts;
 // server may be null (no preview server in this build).
 bool MayClose(const PreviewServerControl* server, PageCommands& pages, UserPrompts& prompts);
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 const std::vector<CommandInfo>& Commands() {
   using C = Command;
@@ -133,4 +133,4 @@ const std::vector<std::optional<Command>>& PopupEntries() {
   return popup;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 enum class Command {
   Preview, PreviewOther, NewPage, DeletePage, RenamePage, SavePage, SetDefaultPage, Exit,
@@ -51,4 +51,4 @@ const std::vector<ToolEntry>& ToolBarEntries();
 // The design surface's pop-up menu; its first item is the default one.
 const std::vector<std::optional<Command>>& PopupEntries();
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -31,7 +31,6 @@ const mardelle::ProgramDescription kProgram{
 
 int main(int argc, char** argv) {
   using namespace mardelle;
-  using namespace mardelle::designer;
   // --help and --version need no display; other arguments are judged after
   // Qt has taken its own (-platform, -display, ...).
   ProgramArguments early = ReadProgramArguments(argc, argv);

@@ -10,7 +10,7 @@
 #include "core/settings_file.h"
 #include "core/text_lines.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 std::vector<std::string> DefaultSettingsLines(const std::string& appDir, const std::string& hostName) {
   return {
@@ -73,4 +73,4 @@ std::string LocalHostName() {
   return name;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

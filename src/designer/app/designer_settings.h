@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 // The default settings text, one string per line (17 lines).
 std::vector<std::string> DefaultSettingsLines(const std::string& appDir, const std::string& hostName);
@@ -32,4 +32,4 @@ SettingsStart StartSettingsIn(const std::string& systemDir, const std::string& a
 // This machine's host name ("localhost" when it has none).
 std::string LocalHostName();
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

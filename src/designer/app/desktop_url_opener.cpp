@@ -8,7 +8,7 @@
 #include "designer/user_prompts.h"
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool DesktopUrlOpener::OpenAddress(const std::string& url) {
 
 bool DesktopUrlOpener::OpenLocalFile(const std::string& path) { return Open(qt::ToQString(path), path, true); }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

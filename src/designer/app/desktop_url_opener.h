@@ -5,7 +5,7 @@
 
 #include "designer/url_opener.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class UserPrompts;
 
@@ -30,4 +30,4 @@ class DesktopUrlOpener : public UrlOpener {
 // Why xdg-open failed, from how it ended.
 std::string LauncherFailure(int exitCode, bool crashed);
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -7,7 +7,7 @@
 
 #include "designer/painting/surface_pictures.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 QPixmap Blank(int size) {
@@ -152,4 +152,4 @@ QIcon PaletteIcon(int code, const QString& hint) {
   return QIcon(pix);
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -6,7 +6,7 @@
 
 #include "designer/app/command_table.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 // 16 x 16: a page, or the default page (with a marker).
 QIcon PageIcon(bool isDefault);
@@ -16,4 +16,4 @@ QIcon ToolIcon(Command c);
 // a sketch of the class named hint.
 QIcon PaletteIcon(int code, const QString& hint);
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -6,7 +6,7 @@
 #include "designer/editing/selection.h"
 #include "model/main_web_form.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 InspectorLink::InspectorLink(MainWindow& window, UserPrompts& prompts)
     : QObject(&window), window_(window), prompts_(prompts), dialogs_(&window.Page(), services_) {
@@ -57,4 +57,4 @@ void InspectorLink::SelectObjectByName(const std::string& name) {
 
 void InspectorLink::ShowError(const std::string& message) { prompts_.Tell(message, "Error", PromptIcon::Error); }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -14,11 +14,8 @@
 #include "inspector/property_form.h"
 
 namespace mardelle {
+
 class Component;
-}
-
-namespace mardelle::designer {
-
 class MainWindow;
 class SurfaceEditing;
 class UserPrompts;
@@ -45,4 +42,4 @@ class InspectorLink : public QObject, private InspectorDesigner, private Documen
   QPointer<TPropertyForm> form_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -47,7 +47,7 @@
 #include "qt_shared/qt_strings.h"
 #include "runtime/session_page_form.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -250,7 +250,7 @@ QWidget* MainWindow::BuildPalette() {
   const auto rows = PaletteRows();
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].size(); ++c) {
-      const PaletteButton& b = rows[r][c];
+      const PaletteEntry& b = rows[r][c];
       auto* button = new QToolButton(box);
       button->setCheckable(true);
       button->setAutoRaise(true);
@@ -501,4 +501,4 @@ void MainWindow::Busy(bool on) {
     QApplication::restoreOverrideCursor();
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

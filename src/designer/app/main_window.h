@@ -26,11 +26,8 @@ class QSplitter;
 class QToolBar;
 
 namespace mardelle {
+
 class TMainWebForm;
-}
-
-namespace mardelle::designer {
-
 class PageListModel;
 class PreviewServerControl;
 class SurfaceEditing;
@@ -155,4 +152,4 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
   PageListModel* model_ = nullptr;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -8,7 +8,7 @@
 
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 NewPageDialog::NewPageDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("New Page");
@@ -49,4 +49,4 @@ std::string NewPageDialog::Execute(const std::string& initial) {
   return result_;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -5,7 +5,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class NewPageDialog : public QDialog {
   Q_OBJECT
@@ -28,4 +28,4 @@ class NewPageDialog : public QDialog {
   std::string result_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -11,7 +11,7 @@
 #include "designer/user_prompts.h"
 #include "model/main_web_form.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 std::string UpperAscii(std::string s) {
@@ -298,4 +298,4 @@ std::string PageCommands::GetPageNames() const {
   return out;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

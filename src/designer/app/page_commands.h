@@ -7,11 +7,8 @@
 #include <vector>
 
 namespace mardelle {
+
 class TMainWebForm;
-}
-
-namespace mardelle::designer {
-
 class UserPrompts;
 
 struct PageEntry {
@@ -106,4 +103,4 @@ class PageCommands {
   std::string folderProblem_;  // why MakeFolder could not make the folder
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -12,7 +12,7 @@
 #include "core/component.h"
 #include "core/paths.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -109,4 +109,4 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 // Said when a page command needs the pages folder and none is set.
 inline constexpr const char* kNoPagesDir = "No pages folder is set: PagesDir in the server settings is empty";
@@ -29,4 +29,4 @@ std::string PageNameFault(const std::string& name);
 // Renames from to to unless to exists; false (errno set) when refused.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -4,7 +4,7 @@
 #include "designer/app/page_commands.h"
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 PageListModel::PageListModel(const PageCommands& pages, QObject* parent)
     : QAbstractListModel(parent), pages_(pages), pageIcon_(PageIcon(false)), defaultIcon_(PageIcon(true)) {}
@@ -40,4 +40,4 @@ QSize PageItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   return s;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class PageCommands;
 
@@ -34,4 +34,4 @@ class PageItemDelegate : public QStyledItemDelegate {
   int height_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

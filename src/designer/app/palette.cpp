@@ -2,10 +2,10 @@
 
 #include "model/page_records.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
-std::vector<std::vector<PaletteButton>> PaletteRows() {
-  std::vector<std::vector<PaletteButton>> rows(2);
+std::vector<std::vector<PaletteEntry>> PaletteRows() {
+  std::vector<std::vector<PaletteEntry>> rows(2);
   rows[0].push_back({0, "Select"});
   for (const PageRecordClass* cls : PaletteClasses()) {
     const int row = cls->palette.row;
@@ -15,4 +15,4 @@ std::vector<std::vector<PaletteButton>> PaletteRows() {
   return rows;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

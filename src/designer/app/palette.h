@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-namespace mardelle::designer {
+namespace mardelle {
 
-struct PaletteButton {
+struct PaletteEntry {
   int32_t code;      // the object type code; 0: the selection tool
   std::string hint;  // the class name without "Web"
 };
 
 // The palette's rows in order.
-std::vector<std::vector<PaletteButton>> PaletteRows();
+std::vector<std::vector<PaletteEntry>> PaletteRows();
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

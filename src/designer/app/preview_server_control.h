@@ -1,7 +1,7 @@
 #pragma once
 // The designer's hold on its in-process preview server, as the main window
 // needs it: whether it runs, and stopping it (its threads joined) on close.
-namespace mardelle::designer {
+namespace mardelle {
 
 class PreviewServerControl {
  public:
@@ -11,4 +11,4 @@ class PreviewServerControl {
   virtual void Stop() = 0;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -15,7 +15,7 @@
 #include "model/main_web_form.h"
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 
 PreviewWiring::PreviewWiring(MainWindow& window, UserPrompts& prompts, UrlOpener& urls, int startTickMs)
@@ -106,4 +106,4 @@ bool PreviewWiring::Save() {
 
 bool PreviewWiring::OfferSave() { return window_.Pages().SavePrompt(); }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

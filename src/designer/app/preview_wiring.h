@@ -11,12 +11,9 @@
 #include "designer/preview/preview_commands.h"
 
 namespace mardelle {
+
 class PreviewServer;
 class ServerStatus;
-}  // namespace mardelle
-
-namespace mardelle::designer {
-
 class MainWindow;
 class UrlOpener;
 class UserPrompts;
@@ -61,4 +58,4 @@ class PreviewWiring : public QObject, public PreviewServerControl, private Previ
   std::unique_ptr<PreviewServer> server_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

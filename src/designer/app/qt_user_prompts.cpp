@@ -5,7 +5,7 @@
 #include "designer/app/new_page_dialog.h"
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string QtUserPrompts::AskPageName(const std::string& initial) {
   return dialog.Execute(initial);
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class QtUserPrompts : public UserPrompts {
  public:
@@ -18,4 +18,4 @@ class QtUserPrompts : public UserPrompts {
   QWidget* parent_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 RubberBandOverlay::RubberBandOverlay(QWidget* surface) : QWidget(surface) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -35,4 +35,4 @@ void RubberBandOverlay::paintEvent(QPaintEvent*) {
   g.drawRect(band_->adjusted(0, 0, -1, -1));
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

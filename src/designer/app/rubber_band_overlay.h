@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class RubberBandOverlay : public QWidget {
  public:
@@ -22,4 +22,4 @@ class RubberBandOverlay : public QWidget {
   std::optional<QRect> band_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

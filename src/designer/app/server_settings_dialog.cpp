@@ -9,7 +9,7 @@
 #include "designer/app/server_settings_edit.h"
 #include "qt_shared/qt_strings.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 // The memo holds plain line ends; the file gets CR LF when it is saved.
@@ -67,4 +67,4 @@ bool ServerSettingsDialog::Execute() {
   return edit_.Finish(Text());
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

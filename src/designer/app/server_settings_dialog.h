@@ -7,7 +7,7 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class ServerSettingsEdit;
 
@@ -38,4 +38,4 @@ class ServerSettingsDialog : public QDialog {
   QPushButton* defaults_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

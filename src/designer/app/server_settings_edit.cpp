@@ -6,7 +6,7 @@
 #include "core/settings_file.h"
 #include "core/text_lines.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 std::string ServerSettingsEdit::Load() {
   auto text = ReadWholeFile(path_);
@@ -22,4 +22,4 @@ bool ServerSettingsEdit::Finish(const std::string& text) {
   return true;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -3,7 +3,7 @@
 // change of the text; loading the text is no change.
 #include <string>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class ServerSettingsEdit {
  public:
@@ -24,4 +24,4 @@ class ServerSettingsEdit {
   bool changed_ = false;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

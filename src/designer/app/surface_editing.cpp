@@ -15,7 +15,7 @@
 #include "designer/editing/system_object_clipboard.h"
 #include "model/main_web_form.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -158,4 +158,4 @@ void SurfaceEditing::InstallCommands() {
   on(Command::AlignToGrid, [&page] { return AlignToGrid(page); });
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

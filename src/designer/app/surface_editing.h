@@ -17,12 +17,9 @@ class QKeyEvent;
 class QMouseEvent;
 
 namespace mardelle {
+
 class Component;
 class SurfaceEditor;
-}  // namespace mardelle
-
-namespace mardelle::designer {
-
 class MainWindow;
 class RubberBandOverlay;
 
@@ -56,4 +53,4 @@ class SurfaceEditing : public QObject, private DocumentListener {
   RubberBandOverlay* overlay_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
   // A click on the surface takes the keyboard focus: the keys edit the page.
@@ -41,4 +41,4 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { emit DoubleClick
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) { emit KeyPressed(event); }
 void SurfaceWidget::contextMenuEvent(QContextMenuEvent* event) { emit ContextMenuWanted(event->globalPos()); }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

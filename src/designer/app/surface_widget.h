@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class SurfaceWidget : public QWidget {
   Q_OBJECT
@@ -38,4 +38,4 @@ class SurfaceWidget : public QWidget {
   QImage picture_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -12,7 +12,7 @@
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 std::optional<WizardDialogs::Choice> QtWizardDialogs::ChooseWizard() {
   WizardChooserDialog dialog(parent_);
@@ -104,4 +104,4 @@ void WizardWiring::RunChooser() {
     RunLoginWizard();
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -16,11 +16,8 @@
 class QWidget;
 
 namespace mardelle {
+
 class WebDBConnection;
-}
-
-namespace mardelle::designer {
-
 class MainWindow;
 class UserPrompts;
 
@@ -77,4 +74,4 @@ class WizardWiring : public QObject {
   std::unique_ptr<WizardDialogs> dialogs_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -13,7 +13,6 @@
 namespace mardelle {
 
 namespace fs = std::filesystem;
-using designer::PromptIcon;
 
 const std::vector<std::string>& DeployedModuleNames() {
   static const std::vector<std::string> names{"MardIIS.so", "MardDSO.so"};
@@ -64,7 +63,7 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, designer::UserPrompts& prompts) {
+bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, UserPrompts& prompts) {
   if (!IsDirectory(source.deploymentPath)) {
     prompts.Tell("Invalid deployment path, see server settings for more information", "Deploy",
                  PromptIcon::Information);

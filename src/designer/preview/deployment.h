@@ -7,9 +7,7 @@
 
 namespace mardelle {
 
-namespace designer {
 class UserPrompts;
-}
 
 // The server modules this platform builds, in the order they are deployed.
 const std::vector<std::string>& DeployedModuleNames();
@@ -22,7 +20,7 @@ struct DeploymentSource {
 // Runs the deployment, telling the user every outcome; true when it finished.
 // offerSave asks whether to save a modified page first ("Save Changes to
 // file?") and answers false when the deployment is to stop.
-bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, designer::UserPrompts& prompts);
+bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, UserPrompts& prompts);
 
 // The regular, non-hidden files of a folder, sorted by name; false when the
 // folder cannot be listed.

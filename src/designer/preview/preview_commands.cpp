@@ -6,19 +6,15 @@
 
 namespace mardelle {
 
-using designer::PromptAnswer;
-using designer::PromptButtons;
-using designer::PromptIcon;
-
 namespace {
-PromptAnswer AskYesNoCancel(designer::UserPrompts& prompts, const char* text) {
+PromptAnswer AskYesNoCancel(UserPrompts& prompts, const char* text) {
   return prompts.Ask(text, "Confirm", PromptButtons::YesNoCancel, PromptIcon::Question);
 }
 
 // The desktop opens the browser; when it says it cannot, the user gets the
 // address to open by hand.
-void OpenInBrowser(const std::string& url, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
-  if (!opener.OpenAddress(url)) prompts.Tell(designer::NotOpenedText(url, false), "Preview", PromptIcon::Warning);
+void OpenInBrowser(const std::string& url, UserPrompts& prompts, UrlOpener& opener) {
+  if (!opener.OpenAddress(url)) prompts.Tell(NotOpenedText(url, false), "Preview", PromptIcon::Warning);
 }
 
 bool StartsNoCase(const std::string& s, const std::string& prefix) {
@@ -32,7 +28,7 @@ bool IsLaunchableUrl(const std::string& url) {
   return StartsNoCase(url, "http://") || StartsNoCase(url, "https://");
 }
 
-void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
+void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, UserPrompts& prompts, UrlOpener& opener) {
   if (serverUrl.empty()) {
     prompts.Tell("The Server is Stopped, Start the Server First, and Try Again", "Server Information",
                  PromptIcon::Information);
@@ -53,7 +49,7 @@ void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, design
   OpenInBrowser(serverUrl, prompts, opener);
 }
 
-void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener) {
+void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, UserPrompts& prompts, UrlOpener& opener) {
   if (!pages.HasSelectedPage()) return;
   if (!IsLaunchableUrl(launchUrl)) {
     prompts.Tell("Invalid launch URL, see server settings for more information", "Preview",

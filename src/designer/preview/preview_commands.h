@@ -8,10 +8,8 @@
 
 namespace mardelle {
 
-namespace designer {
 class UrlOpener;
 class UserPrompts;
-}  // namespace designer
 
 // What the preview commands need of the page list and the open page.
 class PreviewPages {
@@ -34,8 +32,8 @@ class PreviewPages {
 bool IsLaunchableUrl(const std::string& url);
 
 // Preview in the designer's own server; serverUrl is empty while it is not running.
-void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener);
+void PreviewStandAlone(const std::string& serverUrl, PreviewPages& pages, UserPrompts& prompts, UrlOpener& opener);
 // Preview through another web server at launchUrl.
-void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, designer::UserPrompts& prompts, designer::UrlOpener& opener);
+void PreviewByOtherServer(const std::string& launchUrl, PreviewPages& pages, UserPrompts& prompts, UrlOpener& opener);
 
 }  // namespace mardelle

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -283,4 +283,4 @@ DataWizardChoices DataWizardDialog::Choices() const {
   return c;
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

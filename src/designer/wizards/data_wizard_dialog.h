@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class DataWizardDialog : public QDialog {
  public:
@@ -65,4 +65,4 @@ class DataWizardDialog : public QDialog {
   QCheckBox* buttons_[kWizardButtonCount];
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

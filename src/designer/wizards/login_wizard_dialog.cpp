@@ -9,7 +9,7 @@
 
 #include "core/text_lines.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 namespace {
 
@@ -125,4 +125,4 @@ void LoginWizardDialog::Finish() {
   accept();
 }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

@@ -8,7 +8,7 @@
 
 class QComboBox;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class LoginWizardDialog : public QDialog {
  public:
@@ -35,4 +35,4 @@ class LoginWizardDialog : public QDialog {
   QComboBox* loginPage_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

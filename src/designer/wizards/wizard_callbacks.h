@@ -7,7 +7,7 @@
 
 #include "designer/wizards/data_wizard.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 
 // A text and its caption ("Information" for a missing input, "Error" for a
 // database failure).
@@ -18,4 +18,4 @@ using FieldLister = std::function<std::vector<std::string>(const std::string& ta
 // The same, each with whether it can be edited.
 using EditableFieldLister = std::function<std::vector<WizardField>(const std::string& table)>;
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

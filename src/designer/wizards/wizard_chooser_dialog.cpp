@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace mardelle::designer {
+namespace mardelle {
 
 WizardChooserDialog::WizardChooserDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Wizard");
@@ -31,4 +31,4 @@ WizardChooserDialog::WizardChooserDialog(QWidget* parent) : QDialog(parent) {
 bool WizardChooserDialog::DataWizardChosen() const { return data_->isChecked(); }
 bool WizardChooserDialog::LoginWizardChosen() const { return login_->isChecked(); }
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

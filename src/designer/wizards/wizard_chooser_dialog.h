@@ -4,7 +4,7 @@
 
 class QRadioButton;
 
-namespace mardelle::designer {
+namespace mardelle {
 
 class WizardChooserDialog : public QDialog {
  public:
@@ -17,4 +17,4 @@ class WizardChooserDialog : public QDialog {
   QRadioButton* login_;
 };
 
-}  // namespace mardelle::designer
+}  // namespace mardelle

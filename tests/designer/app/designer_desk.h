@@ -13,7 +13,7 @@
 #include "designer/app/desktop_url_opener.h"
 #include "designer/scripted_prompts.h"
 
-namespace mardelle::designer::testing {
+namespace mardelle::test {
 
 // Opens nothing and reports success.
 class NoUrls : public UrlOpener {
@@ -48,4 +48,4 @@ struct DesignerDesk {
   }
 };
 
-}  // namespace mardelle::designer::testing
+}  // namespace mardelle::test

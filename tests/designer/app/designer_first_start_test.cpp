@@ -12,8 +12,7 @@
 #include "designer/app/main_window.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using namespace mardelle::designer::testing;
+using namespace mardelle::test;
 
 namespace {
 

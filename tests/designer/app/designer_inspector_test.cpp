@@ -20,8 +20,7 @@
 #include "web/control.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using namespace mardelle::designer::testing;
+using namespace mardelle::test;
 
 namespace {
 

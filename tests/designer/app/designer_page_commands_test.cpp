@@ -10,8 +10,7 @@
 #include "model/page_model_context.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using namespace mardelle::designer::testing;
+using namespace mardelle::test;
 
 namespace {
 std::vector<std::string> Names(const PageCommands& pages) {

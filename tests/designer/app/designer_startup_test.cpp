@@ -25,8 +25,7 @@
 #include "model/objects/database_objects.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using namespace mardelle::designer::testing;
+using namespace mardelle::test;
 
 namespace {
 const char* const kDefaultText =

@@ -10,8 +10,7 @@
 #include "designer/scripted_prompts.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using namespace mardelle::designer::testing;
+using namespace mardelle::test;
 
 class DesktopUrlOpenerTest : public QObject {
   Q_OBJECT

@@ -9,7 +9,7 @@
 #include "core/settings_file.h"
 #include "model/main_web_form.h"
 
-namespace mardelle::designer::testing {
+namespace mardelle::test {
 
 class PageFolder {
  public:
@@ -31,4 +31,4 @@ class PageFolder {
   QTemporaryDir dir_;
 };
 
-}  // namespace mardelle::designer::testing
+}  // namespace mardelle::test

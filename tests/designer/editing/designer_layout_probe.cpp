@@ -14,11 +14,10 @@
 #include "model/page_records.h"
 
 using namespace mardelle;
-using namespace mardelle::designer;
-using probe::PrintPoint;
+using test::PrintPoint;
 
 int main(int argc, char** argv) {
-  return probe::RunMainWindowProbe(argc, argv, "designer_layout_probe", [](MainWindow& window) {
+  return test::RunMainWindowProbe(argc, argv, "designer_layout_probe", [](MainWindow& window) {
     for (const PageRecordClass* cls : PaletteClasses()) {
       QAbstractButton* button = window.Palette()->button(cls->code);
       if (!button) continue;

@@ -13,8 +13,7 @@ namespace mardelle {
 namespace {
 
 namespace fs = std::filesystem;
-using designer::PromptAnswer;
-using designer::testing::ScriptedPrompts;
+using test::ScriptedPrompts;
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -8,8 +8,7 @@
 namespace mardelle {
 namespace {
 
-using designer::PromptAnswer;
-using designer::testing::ScriptedPrompts;
+using test::ScriptedPrompts;
 
 struct FakePages : PreviewPages {
   bool selected = true, isDefault = false, modified = false, defaultOk = true, saveOk = true, offerGoesOn = true;
@@ -32,7 +31,7 @@ struct FakePages : PreviewPages {
   }
 };
 
-struct FakeOpener : designer::UrlOpener {
+struct FakeOpener : UrlOpener {
   std::vector<std::string> opened;
   bool works = true;  // what the desktop answers
   bool OpenAddress(const std::string& url) override {

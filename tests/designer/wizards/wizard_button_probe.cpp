@@ -9,15 +9,15 @@
 
 #include "designer/main_window_probe.h"
 
-using namespace mardelle::designer;
+using namespace mardelle;
 
 int main(int argc, char** argv) {
-  return probe::RunMainWindowProbe(argc, argv, "wizard_button_probe", [](MainWindow& window) {
+  return test::RunMainWindowProbe(argc, argv, "wizard_button_probe", [](MainWindow& window) {
     for (QToolBar* bar : window.findChildren<QToolBar*>()) {
       for (QAction* action : bar->actions()) {
         QWidget* button = action->toolTip() == "Wizard" ? bar->widgetForAction(action) : nullptr;
         if (!button) continue;
-        probe::PrintPoint("wizard", window, *button, button->rect().center());
+        test::PrintPoint("wizard", window, *button, button->rect().center());
         return 0;
       }
     }

@@ -11,7 +11,7 @@
 #include "designer/wizards/data_wizard_dialog.h"
 #include "designer/wizards/login_wizard_dialog.h"
 
-namespace mardelle::designer {
+namespace mardelle {
 namespace {
 
 QStringList Items(const QListWidget* list, bool selectedOnly) {
@@ -186,7 +186,7 @@ TEST(LoginWizardDialog, AsksForWhatIsMissingAndListsTheNamedTablesFields) {
 }
 
 }  // namespace
-}  // namespace mardelle::designer
+}  // namespace mardelle
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
