@@ -10,4 +10,10 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A bounded read stopped because its rows came to more bytes than allowed.
+class ReadTooLarge : public DataError {
+ public:
+  using DataError::DataError;
+};
+
 }  // namespace mardelle

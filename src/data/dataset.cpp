@@ -88,6 +88,7 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
   lease->SetCommandTimeout(Tighter(commandTimeout_, bounds_.seconds));
   // Set either way: a pooled connection keeps what its last user set.
   lease->SetReadOnly(bounds_.readOnly);
+  lease->SetReadByteLimit(bounds_.bytes);
   return lease;
 }
 

@@ -125,6 +125,8 @@ class DataSet : public Component {
     int32_t seconds = 0;
     // Its connection refuses writes while it reads.
     bool readOnly = false;
+    // The bytes of the values one read may hold (0: no cap).
+    int64_t bytes = 0;
   };
   void SetBounds(const ReadBounds& b) { bounds_ = b; }
   // Throws DataError unless the statement that fetches the rows is a plain

@@ -17,6 +17,17 @@ std::string QuoteIdentifier(const std::string& name) {
   return out + "\"";
 }
 
+void ReadByteBudget::Take(int64_t payload) {
+  if (limit_ <= 0) return;
+  // A value costs its payload and the cell that holds it.
+  used_ += payload + static_cast<int64_t>(sizeof(Variant));
+  if (used_ > limit_) ThrowReadTooLarge(limit_);
+}
+
+void ThrowReadTooLarge(int64_t limit) {
+  throw ReadTooLarge("reading it takes more than " + std::to_string(limit) + " bytes");
+}
+
 std::string PhysicalConnection::QuoteTable(const std::string& table) const { return QuoteIdentifier(table); }
 
 std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec) {

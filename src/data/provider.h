@@ -64,9 +64,28 @@ class PhysicalConnection {
   // With on, the database refuses every write on this connection, also one
   // hidden in a function that a read calls.
   virtual void SetReadOnly(bool on) = 0;
+  // With bytes > 0, a later Execute throws ReadTooLarge once the values it
+  // reads come to more than that, before they are all held; 0: no cap.
+  virtual void SetReadByteLimit(int64_t bytes) = 0;
   // True when the connection can no longer be used and must not return to the pool.
   virtual bool Broken() const = 0;
 };
+
+// The bytes the rows of one read hold, counted as they arrive against the
+// connection's byte limit.
+class ReadByteBudget {
+ public:
+  explicit ReadByteBudget(int64_t limit) : limit_(limit) {}
+  // Counts one value of that many bytes of payload; throws ReadTooLarge once
+  // the count passes the limit.
+  void Take(int64_t payload);
+
+ private:
+  int64_t limit_;
+  int64_t used_ = 0;
+};
+
+[[noreturn]] void ThrowReadTooLarge(int64_t limit);
 
 // "name" with inner quotes doubled.
 std::string QuoteIdentifier(const std::string& name);

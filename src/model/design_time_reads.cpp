@@ -9,7 +9,7 @@
 namespace mardelle {
 
 void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
-  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds, true});
+  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds, true, kDesignTimeMegabytes * 1024 * 1024});
   if (!savedActive) {
     ds.Close();
     return;
@@ -20,20 +20,27 @@ void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
                     std::to_string(kDesignTimeSeconds) + " seconds to open.");
   // A data set left closed leaves its connection as it was, too.
   DbConnection* connection = ds.Connection();
-  bool wasConnected = connection && connection->Connected();
+  const bool wasConnected = connection && connection->Connected();
+  auto leaveAsItWas = [&] {
+    if (connection && !wasConnected) connection->SetConnected(false);
+  };
   const auto began = std::chrono::steady_clock::now();
   try {
     ds.CheckPlainRead();
     ds.Open();
+  } catch (const ReadTooLarge&) {
+    leaveAsItWas();
+    throw DataError("\"" + ds.Name() + "\" is left closed: reading it takes more than " +
+                    std::to_string(kDesignTimeMegabytes) + " MB.");
   } catch (const DataError&) {
-    if (connection && !wasConnected) connection->SetConnected(false);
+    leaveAsItWas();
     // The provider's own words do not say which data set ran out of time.
     if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(kDesignTimeSeconds))
       throw DataError("\"" + ds.Name() + "\" is left closed: reading it took longer than " +
                       std::to_string(kDesignTimeSeconds) + " seconds.");
     throw;
   } catch (...) {
-    if (connection && !wasConnected) connection->SetConnected(false);
+    leaveAsItWas();
     throw;
   }
 }

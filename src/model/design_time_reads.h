@@ -13,6 +13,7 @@ class DataSet;
 // The design-time caps (the README states them).
 constexpr int32_t kDesignTimeRows = 1000;
 constexpr int32_t kDesignTimeSeconds = 2;
+constexpr int64_t kDesignTimeMegabytes = 64;
 
 // The reopening of one page load or one paste. Each read stops after
 // kDesignTimeSeconds, and no data set starts once that long has gone by, so

@@ -289,6 +289,35 @@ TEST_P(ProviderTest, AReadOnlyBoundRefusesWritesAndLeavesTheConnectionWritable) 
   EXPECT_EQ(Exec("DELETE FROM notes"), 2);
 }
 
+// A read bounded in bytes stops once its rows hold more than the bound, be it
+// many rows or one value; the same connection reads in full afterwards.
+TEST_P(ProviderTest, AByteBoundStopsTheReadAndLeavesTheConnectionWhole) {
+  const int64_t bound = 1 << 20;
+  const std::vector<std::string> tooLarge =
+      pg_ ? std::vector<std::string>{"SELECT n, repeat('x', 10000) AS s FROM generate_series(1, 1000) n",
+                                     "SELECT repeat('x', 10000000) AS s"}
+          : std::vector<std::string>{
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 1000) "
+                "SELECT x, randomblob(10000) AS s FROM n",
+                "SELECT zeroblob(10000000) AS s", "SELECT randomblob(10000000) AS s"};
+  for (const std::string& sql : tooLarge) {
+    auto q = Query(sql);
+    q->SetBounds({0, 0, true, bound});
+    EXPECT_THROW(q->Open(), ReadTooLarge) << sql;
+    EXPECT_FALSE(q->Active()) << sql;
+    // Unbounded, the same statement reads all of it on the pooled connection.
+    auto full = Query(sql);
+    full->Open();
+    EXPECT_GT(full->RecordCount(), 0) << sql;
+    full->Last();
+    EXPECT_GE(full->FieldByName("s")->AsString().size(), 10000u) << sql;
+  }
+  auto small = Query("SELECT id, name FROM customers");
+  small->SetBounds({0, 0, true, bound});
+  small->Open();
+  EXPECT_EQ(small->RecordCount(), 5);
+}
+
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;

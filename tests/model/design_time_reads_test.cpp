@@ -128,6 +128,26 @@ TEST_F(DesignTimeReadsTest, PlainReadsOpenWithinTheRowCap) {
   EXPECT_EQ(Query(page, 2)->MaxRecords(), 0);  // the page's own value is untouched
 }
 
+TEST_F(DesignTimeReadsTest, ReadsThatHoldTooManyBytesAreLeftClosed) {
+  const char* cases[] = {
+      // 100 rows of 1 MB each
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 100) SELECT x, randomblob(1000000) FROM n",
+      // one value of 1 GB, refused while it is made
+      "SELECT zeroblob(1000000000)",
+      "SELECT length(x) FROM (SELECT randomblob(1000000000) AS x)",
+  };
+  for (const char* sql : cases) {
+    std::string bytes = PageWith({sql, "SELECT * FROM books"});
+    TMainWebForm page;
+    EXPECT_EQ(Load(page, bytes), "\"Query1\" is left closed: reading it takes more than 64 MB.") << sql;
+    ASSERT_TRUE(Query(page, 1) && Query(page, 2));
+    EXPECT_FALSE(Query(page, 1)->Active()) << sql;
+    EXPECT_TRUE(Query(page, 1)->HeldActive) << sql;
+    // The cap is each read's own: the next data set opens.
+    EXPECT_TRUE(Query(page, 2)->Active()) << sql;
+  }
+}
+
 TEST_F(DesignTimeReadsTest, ServedPagesOpenAsSaved) {
   std::string bytes = PageWith({kFiveThousand, "DELETE FROM books RETURNING id"});
   TIWApplication session("s", "127.0.0.1");

@@ -273,16 +273,19 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
     lengths[i] = static_cast<int>(texts[i].size());
   }
   int n = static_cast<int>(params.size());
+  ReadByteBudget budget(byteLimit_);
   auto addRows = [&](const PGresult* res) {
     int nf = PQnfields(res);
     for (int r = 0; r < PQntuples(res); ++r) {
       Row row(nf);
-      for (int c = 0; c < nf; ++c)
+      for (int c = 0; c < nf; ++c) {
+        budget.Take(PQgetlength(res, r, c));
         if (!PQgetisnull(res, r, c)) row[c] = Convert(PQgetvalue(res, r, c), PQgetlength(res, r, c), PQftype(res, c));
+      }
       out.rows.push_back(std::move(row));
     }
   };
-  if (maxRows <= 0) {
+  if (maxRows <= 0 && byteLimit_ <= 0) {
     auto r = Wrap(PQexecPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0));
     ExecStatusType st = PQresultStatus(r.get());
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail("", r.get());
@@ -296,7 +299,18 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   if (!PQsendQueryPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0)) Fail("", nullptr);
   PQsetSingleRowMode(conn_);
   std::string error;
-  bool haveColumns = false, cancelled = false;
+  bool haveColumns = false, cancelled = false, tooLarge = false;
+  auto cancel = [&] {
+    if (cancelled) return;
+    if (PGcancel* c = PQgetCancel(conn_)) {
+      char buf[256];
+      PQcancel(c, buf, sizeof buf);
+      PQfreeCancel(c);
+    }
+    cancelled = true;
+  };
+  auto full = [&] { return maxRows > 0 && static_cast<int64_t>(out.rows.size()) >= maxRows; };
+  // The results are read to the end either way, so the connection stays usable.
   while (PGresult* raw = PQgetResult(conn_)) {
     auto r = Wrap(raw);
     ExecStatusType st = PQresultStatus(r.get());
@@ -305,15 +319,16 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
         out.columns = Columns(r.get());
         haveColumns = true;
       }
-      if (static_cast<int64_t>(out.rows.size()) < maxRows) addRows(r.get());
-      if (static_cast<int64_t>(out.rows.size()) >= maxRows && !cancelled && st == PGRES_SINGLE_TUPLE) {
-        if (PGcancel* c = PQgetCancel(conn_)) {
-          char buf[256];
-          PQcancel(c, buf, sizeof buf);
-          PQfreeCancel(c);
+      if (!full() && !tooLarge) {
+        try {
+          addRows(r.get());
+        } catch (const ReadTooLarge&) {
+          tooLarge = true;
+          out.rows.clear();
+          cancel();
         }
-        cancelled = true;
       }
+      if (full() && st == PGRES_SINGLE_TUPLE) cancel();
     } else if (st == PGRES_COMMAND_OK) {
       const char* affected = PQcmdTuples(r.get());
       out.rowsAffected = affected && *affected ? std::atoll(affected) : 0;
@@ -322,6 +337,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
       if (error.rfind("ERROR: ", 0) == 0) error = error.substr(7);
     }
   }
+  if (tooLarge) ThrowReadTooLarge(byteLimit_);
   if (!error.empty()) throw DataError(LostOrAsIs(error));
   if (!haveColumns) {
     auto d = Wrap(PQdescribePrepared(conn_, ""));

@@ -24,6 +24,7 @@ class PgConnection : public PhysicalConnection {
   std::string QuoteTable(const std::string& table) const override;
   void SetCommandTimeout(int seconds) override;
   void SetReadOnly(bool on) override;
+  void SetReadByteLimit(int64_t bytes) override { byteLimit_ = bytes; }
   bool Broken() const override;
 
   // Field type and size for a column's type oid and modifier.
@@ -39,6 +40,7 @@ class PgConnection : public PhysicalConnection {
   pg_conn* conn_ = nullptr;
   int timeoutSec_ = -1;
   bool readOnly_ = false;
+  int64_t byteLimit_ = 0;
 };
 
 }  // namespace mardelle

@@ -42,6 +42,7 @@ SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
   path_ = path;
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_progress_handler(db_, 20000, &SqliteConnection::Progress, this);
+  defaultLengthLimit_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
   SetCommandTimeout(30);
 }
 
@@ -66,10 +67,20 @@ void SqliteConnection::SetReadOnly(bool on) {
   readOnly_ = on;
 }
 
+void SqliteConnection::SetReadByteLimit(int64_t bytes) {
+  byteLimit_ = bytes;
+  // One value that large is refused while SQLite makes it (randomblob,
+  // zeroblob, a long concatenation), before it takes the memory.
+  int64_t length = bytes > 0 ? std::min<int64_t>(bytes, defaultLengthLimit_) : defaultLengthLimit_;
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(length));
+}
+
 void SqliteConnection::Fail(const std::string& context) {
   int code = sqlite3_errcode(db_);
   std::string msg = sqlite3_errmsg(db_);
   if ((code & 0xFF) == SQLITE_INTERRUPT) msg = "the command took longer than its timeout";
+  if ((code & 0xFF) == SQLITE_TOOBIG && byteLimit_ > 0)
+    ThrowReadTooLarge(byteLimit_);
   // Refused because this connection only reads now: not a matter of the file.
   if ((code & 0xFF) == SQLITE_READONLY && readOnly_)
     throw DataError("the statement writes, where only reading is allowed");
@@ -190,6 +201,7 @@ QueryResult SqliteConnection::Execute(const std::string& sql, const std::vector<
     if (rc != SQLITE_OK) Fail("Cannot bind a parameter");
   }
   int n = static_cast<int>(r.columns.size());
+  ReadByteBudget budget(byteLimit_);
   for (;;) {
     if (maxRows > 0 && static_cast<int64_t>(r.rows.size()) >= maxRows) break;
     int rc = sqlite3_step(st);
@@ -197,7 +209,11 @@ QueryResult SqliteConnection::Execute(const std::string& sql, const std::vector<
     if (rc != SQLITE_ROW) Fail("");
     Row row(n);
     for (int i = 0; i < n; ++i) {
-      switch (sqlite3_column_type(st, i)) {
+      const int type = sqlite3_column_type(st, i);
+      // A text or blob is counted before it is copied out (asking a number's
+      // size would turn it into text).
+      budget.Take(type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(st, i) : 0);
+      switch (type) {
         case SQLITE_INTEGER: row[i] = Variant(static_cast<int64_t>(sqlite3_column_int64(st, i))); break;
         case SQLITE_FLOAT: row[i] = Variant(sqlite3_column_double(st, i)); break;
         case SQLITE_TEXT: {

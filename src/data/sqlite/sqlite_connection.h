@@ -24,6 +24,7 @@ class SqliteConnection : public PhysicalConnection {
   std::string Placeholder(int n) const override { return "?" + std::to_string(n); }
   void SetCommandTimeout(int seconds) override;
   void SetReadOnly(bool on) override;
+  void SetReadByteLimit(int64_t bytes) override;
   // A connection refused a write leaves the pool: SQLite keeps a file it
   // opened read-only that way, and a new connection sees permissions fixed since.
   bool Broken() const override { return db_ == nullptr || writeRefused_; }
@@ -42,6 +43,8 @@ class SqliteConnection : public PhysicalConnection {
   bool writeRefused_ = false;
   int timeoutSec_ = 30;
   bool readOnly_ = false;
+  int64_t byteLimit_ = 0;
+  int defaultLengthLimit_ = 0;  // SQLite's own cap on one value
   std::chrono::steady_clock::time_point deadline_{};
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens pages that attack the designer in the real program on a virtual
 # display, one run per attack, under /usr/bin/time: queries saved open that
-# read without end, a query saved open that deletes (both also copied and
+# read without end, queries saved open whose rows come to a gigabyte, a
+# query saved open that deletes (both also copied and
 # pasted back), a label with a caption of 64 MB and 256 MB (also shown in the
 # inspector), and a page of the largest size. Each run must show the
 # window and end cleanly, the table of books must keep its 23 rows, and the
@@ -134,6 +135,7 @@ run() {
 }
 
 run endless paste endless
+run bulky bulky
 run delete paste delete
 run caption64 inspect caption 64
 run caption256 inspect caption 256
