@@ -1,10 +1,8 @@
 // Which pool a data object borrows from: its program's, named by an owner,
 // or, made on its own, one it keeps to itself and closes with it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "data/query.h"
 #include "open_descriptors.h"
 #include "pool_naming_owner.h"
+#include "test_folder.h"
 
 namespace mardelle {
 namespace {
@@ -23,18 +22,12 @@ using test::DescriptorsOn;
 
 class PoolOwnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/mardelle-pool-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    file = name;
-    connStr = "Provider=SQLite;Data Source=" + file;
-    key = ResolveConnectionString(connStr).poolKey;
-  }
-  void TearDown() override { std::remove(file.c_str()); }
+  void SetUp() override { std::ofstream{file}; }  // an empty file is an empty database
 
-  std::string file, connStr, key;
+  test::TestFolder folder{"pool-owner"};
+  std::string file = (folder / "pool.db").string();
+  std::string connStr = "Provider=SQLite;Data Source=" + file;
+  std::string key = ResolveConnectionString(connStr).poolKey;
 };
 
 TEST_F(PoolOwnerTest, ADataObjectBorrowsFromTheNearestOwnerThatNamesAPool) {
