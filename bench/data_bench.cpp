@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/query.h"
 #include "data/table.h"
@@ -110,8 +109,7 @@ struct PgDb {
     ok = true;
   }
   ~PgDb() {
-    conn.reset();
-    UnownedConnectionPool().CloseIdle();
+    conn.reset();  // closes its connections
     if (dir.empty()) return;
     std::system((prefix + bin + "/pg_ctl -D " + dir + "/data -m immediate -w stop >/dev/null 2>&1").c_str());
     std::filesystem::remove_all(dir);

@@ -1,7 +1,6 @@
 #include "data/connection.h"
 
 #include "data/data_error.h"
-#include "data/pool_owner.h"
 
 namespace mardelle {
 
@@ -21,7 +20,7 @@ const ConnectionSpec& DbConnection::Spec() {
 }
 
 ConnectionPool::Lease DbConnection::Acquire() {
-  ConnectionPool::Lease lease = PoolOf(*this).Acquire(Spec(), connectionTimeout_);
+  ConnectionPool::Lease lease = Pool().Acquire(Spec(), connectionTimeout_);
   connected_ = true;
   return lease;
 }

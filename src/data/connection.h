@@ -10,6 +10,7 @@
 #include "core/component.h"
 #include "data/connection_string.h"
 #include "data/field_types.h"
+#include "data/pool_owner.h"
 #include "data/provider.h"
 
 namespace mardelle {
@@ -60,8 +61,11 @@ class DbConnection : public Component {
   const ConnectionSpec& Spec();
   // Borrows a physical connection for one operation; marks this connected.
   ConnectionPool::Lease Acquire();
+  // The pool Acquire borrows from.
+  ConnectionPool& Pool() { return pool_.Of(*this); }
 
  private:
+  PoolLink pool_;
   std::string connectionString_;
   std::optional<ConnectionSpec> spec_;
   bool connected_ = false;

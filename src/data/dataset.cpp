@@ -5,7 +5,6 @@
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/plain_read.h"
-#include "data/pool_owner.h"
 
 namespace mardelle {
 
@@ -81,7 +80,7 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
   if (DbConnection* c = connection_.Get()) {
     lease = c->Acquire();
   } else if (!connectionString_.empty()) {
-    lease = PoolOf(*this).Acquire(ResolveConnectionString(connectionString_), 15);
+    lease = Pool().Acquire(ResolveConnectionString(connectionString_), 15);
   } else {
     throw DataError(DisplayName() + " has no connection.");
   }

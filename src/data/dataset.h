@@ -10,6 +10,7 @@
 #include "core/component.h"
 #include "data/field.h"
 #include "data/field_types.h"
+#include "data/pool_owner.h"
 #include "data/provider.h"
 #include "data/variant.h"
 
@@ -67,6 +68,8 @@ class DataSet : public Component {
   // Used when no Connection is set.
   const std::string& ConnectionString() const { return connectionString_; }
   void SetConnectionString(const std::string& s) { connectionString_ = s; }
+  // The pool the ConnectionString's connections are borrowed from.
+  ConnectionPool& Pool() { return pool_.Of(*this); }
 
   bool Active() const { return state_ != DataSetState::Inactive; }
   void SetActive(bool active);
@@ -227,6 +230,7 @@ class DataSet : public Component {
   void AttachField(Field* f, int index = -1);
   void DetachField(Field* f);
 
+  PoolLink pool_;
   WeakLink<DbConnection> connection_;
   std::string connectionString_;
   DataSetState state_ = DataSetState::Inactive;

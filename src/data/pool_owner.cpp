@@ -4,16 +4,12 @@
 
 namespace mardelle {
 
-ConnectionPool& PoolOf(const Component& c) {
-  for (const Component* at = &c; at; at = at->Owner())
+ConnectionPool& PoolLink::Of(const Component& self) {
+  for (const Component* at = &self; at; at = at->Owner())
     if (const auto* owner = dynamic_cast<const ConnectionPoolOwner*>(at))
       if (ConnectionPool* pool = owner->OwnedPool()) return *pool;
-  return UnownedConnectionPool();
-}
-
-ConnectionPool& UnownedConnectionPool() {
-  static ConnectionPool* pool = new ConnectionPool();  // outlives every static user
-  return *pool;
+  if (!own_) own_ = std::make_unique<ConnectionPool>();
+  return *own_;
 }
 
 }  // namespace mardelle

@@ -1,6 +1,7 @@
 #pragma once
 // The questions and messages the designer's commands put to the user. The
 // window answers them with real dialogs; tests answer them from a script.
+#include <functional>
 #include <string>
 
 namespace mardelle {
@@ -23,5 +24,12 @@ class UserPrompts {
     Ask(text, caption, PromptButtons::Ok, icon);
   }
 };
+
+// Tells each message as an error: how the designer shows its page form's errors.
+inline std::function<void(const std::string& text, const std::string& caption)> ErrorBoxes(UserPrompts& prompts) {
+  return [&prompts](const std::string& text, const std::string& caption) {
+    prompts.Tell(text, caption, PromptIcon::Error);
+  };
+}
 
 }  // namespace mardelle

@@ -23,8 +23,8 @@ struct PageModelContext {
   MessageBoxFunction DesignerMessageBox;
   // What the page objects' bound handlers do; the runtime fills them in.
   PageHandlerTable PageHandlers;
-  // The pool the page's data objects borrow connections from; none: the pool
-  // of data objects that belong to no program.
+  // The pool the page's data objects borrow connections from; none: each
+  // data object keeps its own.
   ConnectionPool* Pool = nullptr;
 
   // Calls the message box, if any.

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/provider.h"
 #include "data/query.h"
@@ -139,7 +138,6 @@ bool PgServer::Stop(const std::string& mode) {
 
 void PgServer::StopAll() {
   std::lock_guard<std::mutex> lock(g_mu);
-  UnownedConnectionPool().CloseIdle();
   if (!g_server) return;
   std::string prefix = g_server->asPostgres_ ? "runuser -u postgres -- " : "";
   std::string stop = prefix + Quote(g_server->bin_ + "/pg_ctl") + " -D " + Quote(g_server->dir_ + "/data") +

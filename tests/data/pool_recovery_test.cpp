@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "data/pool_owner.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
 #include "data/provider.h"
@@ -51,7 +50,7 @@ class PoolRecoveryTest : public ::testing::Test {
 };
 
 TEST_F(PoolRecoveryTest, AnIdleConnectionTheServerEndedIsReplaced) {
-  ConnectionPool& pool = UnownedConnectionPool();
+  ConnectionPool pool;
   int64_t oldPid;
   {
     auto lease = pool.Acquire(spec, 5);

@@ -10,12 +10,12 @@
 #include <memory>
 #include <thread>
 
-#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/query.h"
 #include "data/table.h"
 #include "pg_server.h"
+#include "pool_naming_owner.h"
 #include "http_fixture.h"
 
 namespace mardelle {
@@ -645,15 +645,17 @@ TEST_P(ProviderTest, LookupFieldsReadTheirDataSet) {
 }
 
 TEST_P(ProviderTest, ManyThreadsShareAFewPooledConnections) {
-  ConnectionPool& pool = UnownedConnectionPool();
+  ConnectionPool pool;
   std::string key = conn_->Spec().poolKey;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < 32; ++i)
     threads.emplace_back([&, i] {
+      // One program's pool; each thread's objects are its own.
+      test::PoolNamingOwner program(&pool);
       for (int n = 0; n < 50; ++n) {
         try {
-          DbConnection c;
+          DbConnection c(&program);
           c.SetConnectionString(connStr_);
           DbQuery q;
           q.SetConnection(&c);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "designer/app/designer_context.h"
 #include "designer/app/main_window.h"
 #include "designer/app/desktop_url_opener.h"
 #include "designer/user_prompts.h"
@@ -54,7 +55,8 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
   QApplication::setApplicationName("Mardelle");
   SilentPrompts prompts(program);
   RefusingUrls urls;
-  MainWindow window(prompts, urls, QCoreApplication::applicationDirPath().toStdString());
+  DesignerContext context(&app, ErrorBoxes(prompts));
+  MainWindow window(context, prompts, urls, QCoreApplication::applicationDirPath().toStdString());
   window.show();
   window.resize(std::atoi(argv[1]), std::atoi(argv[2]));
   // The first show's work (the default page, the page list hidden) and the

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/pool_owner.h"
 #include "data/connection.h"
 #include "data/provider.h"
 #include "data/query.h"
@@ -208,6 +207,7 @@ TEST_F(ServerProgramsTest, ASecondServerOnATakenPortExitsWithTheReason) {
 }
 
 // The title of the first book in an example's database.
+// Its connection closes with it, so none is left on a file the program replaces.
 std::string FirstTitle(const fs::path& example) {
   DbConnection conn;
   conn.SetConnectionString("Provider=SQLite;Data Source=" + (example / "data" / "example.db").string());
@@ -248,8 +248,6 @@ TEST_F(ServerProgramsTest, WritingTheExampleAgainKeepsItsDataUnlessAskedToStartA
   // Only the port follows the command line.
   EXPECT_NE(ReadText(example / "system" / "MardServer.ini").find("Port=6002\n"), std::string::npos);
 
-  // The pool would keep this process's connection to the replaced file.
-  UnownedConnectionPool().CloseIdle();
   ASSERT_EQ(make({"--fresh", "--port", "6003"}), 0);
   EXPECT_EQ(FirstTitle(example), "Book 1");
 }

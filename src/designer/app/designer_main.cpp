@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/program_arguments.h"
+#include "designer/app/designer_context.h"
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/preview_wiring.h"
@@ -44,8 +45,12 @@ int main(int argc, char** argv) {
 
   QtUserPrompts prompts;
   DesktopUrlOpener urls(prompts);
+  // The program's context, for its own page form: its page errors as message
+  // boxes. Made before the window and freed after it. The preview server
+  // makes its own whenever it starts.
+  DesignerContext context(&app, ErrorBoxes(prompts));
   const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
-  MainWindow window(prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
+  MainWindow window(context, prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
   prompts.SetParent(&window);
   // The object inspector beside the window, freed with it.
   new InspectorLink(window, prompts);

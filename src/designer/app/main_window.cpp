@@ -28,6 +28,7 @@
 #include "designer/app/about_dialog.h"
 #include "designer/app/about_info.h"
 #include "designer/app/close_query.h"
+#include "designer/app/designer_context.h"
 #include "designer/app/icons.h"
 #include "designer/app/page_list_model.h"
 #include "designer/app/palette.h"
@@ -43,7 +44,6 @@
 #include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
-#include "model/page_model_context.h"
 #include "qt_shared/qt_strings.h"
 #include "runtime/session_page_form.h"
 
@@ -54,7 +54,8 @@ namespace {
 constexpr int kPageListWidth = 145;
 }  // namespace
 
-MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir, QWidget* parent)
+MainWindow::MainWindow(const DesignerContext& context, UserPrompts& prompts, UrlOpener& urls, std::string appDir,
+                       QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), urls_(urls), appDir_(std::move(appDir)) {
   setWindowTitle("Mardelle");
   InitFieldTypeNames();
@@ -69,15 +70,7 @@ MainWindow::MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir
     prompts_.Tell("The settings file cannot be used: " + start.error, "Error", PromptIcon::Error);
   }
 
-  // Page file errors of the designer's own page form appear as message boxes.
-  pageContext_.HostApplication = this;
-  pageContext_.RunningInServer = false;
-  pageContext_.Pool = &pool_;
-  pageContext_.DesignerMessageBox = [this](const std::string& text, const std::string& caption) {
-    prompts_.Tell(text, caption, PromptIcon::Error);
-  };
-
-  document_ = std::make_unique<PageDocument>(&pageContext_);
+  document_ = std::make_unique<PageDocument>(&context.Pages);
   page_ = &document_->Page();
   pages_ = std::make_unique<PageCommands>(*page_, prompts_, settings_.PagesDir);
   // The pages folder the settings name is made when missing; the page list

@@ -11,8 +11,6 @@
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
-#include "data/provider.h"
-#include "model/page_model_context.h"
 #include "designer/editing/page_document.h"
 
 class QAction;
@@ -26,7 +24,7 @@ class QSplitter;
 class QToolBar;
 
 namespace mardelle {
-
+struct DesignerContext;
 class TMainWebForm;
 class PageListModel;
 class PreviewServerControl;
@@ -39,8 +37,10 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
   Q_OBJECT
  public:
   // Reads the settings file (writing the default one on the first start) and
-  // creates the page form, which opens the default page.
-  MainWindow(UserPrompts& prompts, UrlOpener& urls, std::string appDir, QWidget* parent = nullptr);
+  // creates the page form, which opens the default page. The program's
+  // context must outlive the window.
+  MainWindow(const DesignerContext& context, UserPrompts& prompts, UrlOpener& urls, std::string appDir,
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The first show's work: the page list, the default page opened, the page
@@ -125,9 +125,6 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
   UrlOpener& urls_;
   std::string appDir_;
   DesignerSettings settings_;
-  // The designer's own context for its page form: page errors as message boxes.
-  ConnectionPool pool_;
-  PageModelContext pageContext_;
   std::unique_ptr<PageDocument> document_;
   TMainWebForm* page_ = nullptr;
   std::unique_ptr<PageCommands> pages_;

@@ -114,7 +114,8 @@ class CloseTest : public QObject {
     qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
     ScriptedPrompts prompts;
     NoUrls urls;
-    MainWindow w(prompts, urls, app.Path());
+    DesignerContext context(QCoreApplication::instance(), ErrorBoxes(prompts));
+    MainWindow w(context, prompts, urls, app.Path());
     FakeServer server;
     server.running = true;
     w.SetPreviewServer(&server);

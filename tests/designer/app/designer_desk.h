@@ -3,11 +3,13 @@
 // holds the given pages, the first of them the default, and an empty system
 // folder takes the settings file. Prompts follow a script; the address
 // opener is the test's choice.
+#include <QCoreApplication>
 #include <QDir>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "designer/app/designer_context.h"
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
 #include "designer/app/desktop_url_opener.h"
@@ -33,6 +35,7 @@ struct DesignerDesk {
   PageFolder system;
   ScriptedPrompts prompts;
   Urls urls;
+  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
 
   explicit DesignerDesk(std::initializer_list<DeskPage> pages = {{"Home", "Home"}, {"Orders", "Orders"}}) {
     qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
@@ -42,7 +45,7 @@ struct DesignerDesk {
   }
   // The window, shown as at the program's start.
   std::unique_ptr<MainWindow> Start() {
-    auto w = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    auto w = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     w->FormShow();
     return w;
   }

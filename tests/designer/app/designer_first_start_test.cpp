@@ -10,6 +10,8 @@
 #include "core/text_lines.h"
 #include "designer/app/designer_desk.h"
 #include "designer/app/main_window.h"
+#include "model/main_web_form.h"
+#include "model/objects/database_objects.h"
 
 using namespace mardelle;
 using namespace mardelle::test;
@@ -32,13 +34,14 @@ struct NewMachine {
   PageFolder app;
   ScriptedPrompts prompts;
   NoUrls urls;
+  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
   std::string system;
 
   explicit NewMachine(const std::string& systemName = "home/mysite/system") : system(app.File(systemName)) {
     qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system));
   }
   std::unique_ptr<MainWindow> Start() {
-    auto w = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    auto w = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     w->FormShow();
     return w;
   }
@@ -150,13 +153,23 @@ class FirstStartTest : public QObject {
 
   void theStartQuestionComesAfterTheFirstShowsMessages() {
     NewMachine m;
-    auto w = std::make_unique<MainWindow>(m.prompts, m.urls, m.app.Path());
+    auto w = std::make_unique<MainWindow>(m.context, m.prompts, m.urls, m.app.Path());
     std::vector<size_t> shownWhenSignalled;
     w->SetStartPrompt([&] { shownWhenSignalled.push_back(m.prompts.shown.size()); });
     w->FormShow();
     w->FormShow();
     QCOMPARE(m.prompts.shown.size(), size_t(1));
     QCOMPARE(shownWhenSignalled, std::vector<size_t>{1});
+  }
+
+  // The page form is told the context the program made: its data objects
+  // borrow from the program's pool.
+  void thePageFormIsToldTheProgramsContext() {
+    NewMachine m;
+    auto w = m.Start();
+    QCOMPARE(&w->Page().Context(), &m.context.Pages);
+    auto* table = new WebTable(&w->Page());
+    QCOMPARE(&table->Pool(), &m.context.Pool);
   }
 };
 

@@ -31,7 +31,7 @@ struct Desk : DesignerDesk<> {
   InspectorLink* link = nullptr;
 
   explicit Desk(std::function<void()> startPrompt = {}) : DesignerDesk({{"Home", "Home"}}) {
-    window = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    window = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
     window->SetStartPrompt(std::move(startPrompt));
     window->FormShow();

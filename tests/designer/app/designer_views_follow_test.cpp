@@ -63,7 +63,7 @@ struct Desk : DesignerDesk<> {
   ScriptedWizards* wizards = nullptr;
 
   Desk() {
-    window = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    window = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
     auto script = std::make_unique<ScriptedWizards>();
     wizards = script.get();

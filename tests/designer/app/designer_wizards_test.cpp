@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/query.h"
+#include "designer/app/designer_context.h"
 #include "designer/app/inspector_link.h"
 #include "designer/app/main_window.h"
 #include "designer/app/page_folder.h"
@@ -57,6 +58,7 @@ struct Desk {
   PageFolder system;
   ScriptedPrompts prompts;
   NoUrls urls;
+  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
   std::unique_ptr<MainWindow> window;
   InspectorLink* link = nullptr;
   ScriptedWizards* wizards = nullptr;
@@ -66,7 +68,7 @@ struct Desk {
     QDir(QString::fromStdString(app.Path())).mkdir("Pages");
     app.AddPage("Pages/Home.pag", "Home");
     app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
-    window = std::make_unique<MainWindow>(prompts, urls, app.Path());
+    window = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     link = new InspectorLink(*window, prompts);
     auto script = std::make_unique<ScriptedWizards>();
     wizards = script.get();

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "data/connection_string.h"
-#include "data/pool_owner.h"
 #include "designer/preview/server_status.h"
 #include "hosts/hosted_runtime.h"
 #include "hosts/standalone/standalone_host.h"
 #include "http_fixture.h"
+#include "open_descriptors.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
@@ -211,9 +211,9 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
       make.ExecSQL();
     }
   }
-  UnownedConnectionPool().CloseIdle();
   const std::string key = ResolveConnectionString(cs).poolKey;
-  const int unownedBefore = UnownedConnectionPool().StatsFor(key).created;
+  // The setup's connection ended with it: from here on only the servers hold any.
+  ASSERT_EQ(test::DescriptorsOn(db), 0);
   fs::create_directories(dir / "pages");
   {
     TMainWebForm page;
@@ -280,7 +280,8 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
     EXPECT_NE(res->body.find("Apart"), std::string::npos) << res->body;
   }
   EXPECT_EQ(plain.Pool.StatsFor(key).created, 0);
-  EXPECT_EQ(UnownedConnectionPool().StatsFor(key).created, unownedBefore);
+  // One connection for the three sessions: all borrow from the preview's pool.
+  EXPECT_EQ(test::DescriptorsOn(db), 1);
 
   httplib::Client toPlain("127.0.0.1", host->Port());
   for (int i = 0; i < 2; ++i) {
@@ -289,7 +290,7 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
     EXPECT_NE(res->body.find("Apart"), std::string::npos) << res->body;
   }
   EXPECT_GE(plain.Pool.StatsFor(key).created, 1);
-  EXPECT_EQ(UnownedConnectionPool().StatsFor(key).created, unownedBefore);
+  EXPECT_EQ(test::DescriptorsOn(db), 1 + plain.Pool.StatsFor(key).open);
 
   // Each counts its own sessions; only the preview tells the designer.
   DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 3"; });
@@ -307,6 +308,8 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
   DrainUntil(panels, [&] { return panels.sessions == " Active Sessions: 0"; });
   EXPECT_EQ(panels.sessions, " Active Sessions: 0");
   EXPECT_EQ(plainEvents.told, 0);
+  // The preview's connections ended with it.
+  EXPECT_EQ(test::DescriptorsOn(db), plain.Pool.StatsFor(key).open);
 }
 
 }  // namespace

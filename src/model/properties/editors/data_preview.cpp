@@ -9,7 +9,6 @@
 #include "data/field.h"
 #include "data/parameters.h"
 #include "data/plain_read.h"
-#include "data/pool_owner.h"
 #include "data/query.h"
 #include "data/table.h"
 #include "model/objects/database_objects.h"
@@ -84,7 +83,7 @@ ConnectionPool::Lease PreviewRows::Acquire() {
   return lease;
 }
 
-PreviewRows::PreviewRows(DataSet& dataSet) : pool_(PoolOf(dataSet)), copy_(TransientCopy(dataSet)) {
+PreviewRows::PreviewRows(DataSet& dataSet) : pool_(dataSet.Pool()), copy_(TransientCopy(dataSet)) {
   if (auto* t = dynamic_cast<DbTable*>(copy_.get()); t && t->TableName().empty())
     throw DataError("The table " + copy_->Name() + " names no table.");
   if (auto* q = dynamic_cast<DbQuery*>(copy_.get()); q && Trim(q->SQLText()).empty())
