@@ -28,9 +28,9 @@ enum Kind : uint32_t {
 
 struct PageChange {
   PageChange() = default;
-  PageChange(uint32_t kinds, bool modifies = false, bool showSelection = false,
-             std::vector<std::string> objects = {})
-      : kinds(kinds), modifies(modifies), showSelection(showSelection), objects(std::move(objects)) {}
+  PageChange(uint32_t changeKinds, bool modifiesPage = false, bool followsSelection = false,
+             std::vector<std::string> touched = {})
+      : kinds(changeKinds), modifies(modifiesPage), showSelection(followsSelection), objects(std::move(touched)) {}
 
   uint32_t kinds = 0;
   // The page now differs from its file.

@@ -679,7 +679,7 @@ TEST_P(ProviderTest, ManyThreadsShareAFewPooledConnections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, ProviderTest, ::testing::Values("SQLite", "PostgreSQL"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& paramInfo) { return paramInfo.param; });
 
 // ---- connection failures ----
 

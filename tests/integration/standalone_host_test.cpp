@@ -712,8 +712,8 @@ TEST_F(StandaloneHostTest, AProxysHeaderNamesTheClientOnlyWhenTheProxyIsTrusted)
   };
   for (const Case& c : cases) {
     Start("MaxSessionsPerAddress=2\r\n" + c.settings);
-    auto from = [this](const std::string& client) {
-      return this->client->Get("/", {{"X-Forwarded-For", "10.9.9.9, " + client}});
+    auto from = [this](const std::string& address) {
+      return client->Get("/", {{"X-Forwarded-For", "10.9.9.9, " + address}});
     };
     auto first = from("203.0.113.5");
     ASSERT_TRUE(first);

@@ -130,15 +130,15 @@ TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
 TEST_P(ModuleHostTest, OneClientAddressGetsNoMoreThanItsSessions) {
   Settings("MaxSessionsPerAddress=2\r\nClientAddressHeader=X-Forwarded-For\r\n");
   ASSERT_NO_FATAL_FAILURE(Start());
-  auto from = [this](const std::string& client) {
-    return client.empty() ? this->client->Get("/") : this->client->Get("/", {{"X-Forwarded-For", client}});
+  auto from = [this](const std::string& address) {
+    return address.empty() ? client->Get("/") : client->Get("/", {{"X-Forwarded-For", address}});
   };
-  for (const std::string& client : {std::string("203.0.113.5"), std::string()}) {
-    EXPECT_EQ(from(client)->status, 200) << client;
-    EXPECT_EQ(from(client)->status, 200) << client;
-    auto refused = from(client);
-    EXPECT_EQ(refused->status, 429) << client;
-    EXPECT_NE(refused->body.find("Too many sessions"), std::string::npos) << client;
+  for (const std::string& address : {std::string("203.0.113.5"), std::string()}) {
+    EXPECT_EQ(from(address)->status, 200) << address;
+    EXPECT_EQ(from(address)->status, 200) << address;
+    auto refused = from(address);
+    EXPECT_EQ(refused->status, 429) << address;
+    EXPECT_NE(refused->body.find("Too many sessions"), std::string::npos) << address;
   }
   EXPECT_EQ(from("203.0.113.6")->status, 200);
 }
@@ -263,7 +263,7 @@ TEST_P(ModuleHostTest, ServesTheFilesFolderBesideTheModule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ModuleHostTest, ::testing::Values(HostKind::Apache, HostKind::Extension),
-                         [](const auto& info) { return std::string(KindName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(KindName(paramInfo.param)); });
 
 class ApacheOnlyTest : public ModuleHostTest {};
 
@@ -324,7 +324,7 @@ TEST_P(ApacheOnlyTest, ALocationBelowTheRootPrefixesEveryAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ApacheOnlyTest, ::testing::Values(HostKind::Apache),
-                         [](const auto& info) { return std::string(KindName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(KindName(paramInfo.param)); });
 
 // Each library exports its entry names and nothing else.
 TEST(ModuleExports, AreExactlyTheEntryNames) {

@@ -434,6 +434,6 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
 INSTANTIATE_TEST_SUITE_P(Hosts, TwoHostsTest,
                          ::testing::Values(Farm{HostKind::Standalone, false}, Farm{HostKind::Standalone, true},
                                            Farm{HostKind::Apache, false}, Farm{HostKind::Apache, true}),
-                         [](const auto& info) { return FarmName(info.param); });
+                         [](const auto& paramInfo) { return FarmName(paramInfo.param); });
 
 }  // namespace

@@ -68,10 +68,10 @@ bool PageCommands::LoadPageList() {
   Changed();
   std::string defaultFile = ReadDefaultPage();
   if (defaultFile.empty()) {
-    const std::string why = "No page is the default yet: \"" + DefaultPagePath(pagesDir_) +
+    const std::string problem = "No page is the default yet: \"" + DefaultPagePath(pagesDir_) +
                             "\" is missing or empty. Pages > Set Default Page makes the chosen page the default.";
-    ServerLog("Load Default Page Error: " + why);
-    prompts_.Tell("Load Default Page Error\n\n" + why, "Error", PromptIcon::Information);
+    ServerLog("Load Default Page Error: " + problem);
+    prompts_.Tell("Load Default Page Error\n\n" + problem, "Error", PromptIcon::Information);
     return false;
   }
   const std::string wanted = UpperAscii(defaultFile);

@@ -93,10 +93,10 @@ std::unique_ptr<TPrp> ConnectionPrp(const PropertyContext& ctx) {
   using C = WebDBConnection;
   RowDef<C> connectionString = DialogRow<C>(
       "ConnectionString", [](const C& o) { return o.ConnectionString(); },
-      [](C& o, std::string& value, const PropertyContext& ctx) {
-        if (!ctx.dialogs || !ctx.dialogs->EditConnectionString(o)) return;
+      [](C& o, std::string& value, const PropertyContext& editCtx) {
+        if (!editCtx.dialogs || !editCtx.dialogs->EditConnectionString(o)) return;
         value = o.ConnectionString();
-        ctx.MarkModified();
+        editCtx.MarkModified();
       });
   return MakeObjectPrp<C>(ctx, {NameRow<C>(), connectionString,
                        IntRow<C>("ConnectionTimeout", Via<C, int32_t>([](const C& o) { return o.ConnectionTimeout(); },
@@ -149,8 +149,8 @@ std::unique_ptr<TPrp> TablePrp(const PropertyContext& ctx) {
 std::unique_ptr<TPrp> QueryPrp(const PropertyContext& ctx) {
   using C = WebQuery;
   RowDef<C> sql = DialogRow<C>("SQL", [](const C&) { return std::string("[SQL]"); },
-                               [](C& o, std::string&, const PropertyContext& ctx) {
-                                 if (ctx.dialogs && ctx.dialogs->EditSQLParams(o)) ctx.MarkModified();
+                               [](C& o, std::string&, const PropertyContext& editCtx) {
+                                 if (editCtx.dialogs && editCtx.dialogs->EditSQLParams(o)) editCtx.MarkModified();
                                });
   return MakeObjectPrp<C>(ctx, {NameRow<C>(), ConnectionRow<C>(), sql, FieldsRow<C>(), ActiveRow<C>(), MaxRecordsRow<C>(),
                        IconLeftRow<C>(), IconTopRow<C>()});

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"without Edit and Post", {B::Edit, B::Post, B::NextPage}, true,
                    {{"|<First", 20}, {"<<Prior Page", 100}, {"<Prior", 180}, {"Next>", 260}, {"Last>|", 340}},
                    {{"Insert", 20}, {"Delete", 100}, {"Cancel", 180}, {"Refresh", 260}}}),
-    [](const auto& info) { return test::TestName(info.param.what); });
+    [](const auto& paramInfo) { return test::TestName(paramInfo.param.what); });
 
 TEST_F(DataWizard, QueryWithoutEditorsPutsTheGridLeftAndLinksTheHotTrackColumn) {
   DataWizardChoices c = AllOf("  PEOPLE ", {"ID", "Name", "Missing"});

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"two connections", {{kConnection, 1}, {kConnection, 1}}, -1, {0, 1}},
         ChoiceCase{"a selected table", {{kConnection, 0}, {kTable, 1}}, -1, {0, 0}},
         ChoiceCase{"nothing selected", {{kConnection, 0}}, -1, {0}}),
-    [](const auto& info) { return test::TestName(info.param.what); });
+    [](const auto& paramInfo) { return test::TestName(paramInfo.param.what); });
 
 }  // namespace
 }  // namespace mardelle
