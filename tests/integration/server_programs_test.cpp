@@ -268,6 +268,9 @@ TEST_F(ServerProgramsTest, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse)
   const std::vector<std::string> designerUsage{"Usage: mardelle-designer [--help | --version]",
                                                "MARDELLE_SYSTEM_DIR", "MardServer.ini", "PagesDir",
                                                "standard error"};
+  const std::string kNoDisplay =
+      "mardelle-designer: no display to open a window on: DISPLAY and WAYLAND_DISPLAY are empty "
+      "(or give Qt's -platform or -display)\n";
   auto refused = [](const std::string& program, const std::string& arg, std::vector<std::string> usage) {
     usage.push_back(program + ": unknown argument \"" + arg + "\"\n");
     return usage;
@@ -283,9 +286,12 @@ TEST_F(ServerProgramsTest, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse)
       {designer, {"--version"}, 0, {"mardelle-designer " MARDELLE_VERSION "\n"}, {}},
       // Qt takes its own -platform; what is left is refused.
       {designer, {"-platform", "offscreen", "bogus"}, 2, {}, refused("mardelle-designer", "bogus", designerUsage)},
+      // With no display at all, the designer says so before Qt gives up.
+      {designer, {}, 1, {}, {kNoDisplay}},
+      {designer, {"bogus"}, 1, {}, {kNoDisplay}},
   };
   for (const Case& c : cases) {
-    const std::string what = c.program + " " + c.args[0];
+    const std::string what = c.program + (c.args.empty() ? "" : " " + c.args[0]);
     std::vector<std::string> args{c.program};
     args.insert(args.end(), c.args.begin(), c.args.end());
     // The designer would make a system folder that is not there: it must not start.

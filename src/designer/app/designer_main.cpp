@@ -1,6 +1,8 @@
 // mardelle-designer: the designer program.
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "core/program_arguments.h"
 #include "designer/app/designer_context.h"
@@ -28,6 +30,20 @@ const mardelle::ProgramDescription kProgram{
     "\n"
     "Log: standard error, each line beginning with \"mardelle:\": the folders of\n"
     "the first start, what could not be read or made, and the preview server.\n"};
+
+// True when Qt could find no display at all. Qt then ends the program with an
+// abort, so the designer says so itself. A -platform or -display argument, or
+// QT_QPA_PLATFORM, leaves it to Qt.
+bool NoDisplayAtAll(int argc, char** argv) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* value = std::getenv(name); value && *value) return false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--")) arg.remove_prefix(1);  // Qt takes both spellings
+    if (arg == "-platform" || arg == "-display") return false;
+  }
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +53,12 @@ int main(int argc, char** argv) {
   ProgramArguments early = ReadProgramArguments(argc, argv);
   early.unknown.reset();
   if (auto exit = AnswerProgramArguments(early, kProgram, std::cout, std::cerr)) return *exit;
+  if (NoDisplayAtAll(argc, argv)) {
+    std::cerr << kProgram.name
+              << ": no display to open a window on: DISPLAY and WAYLAND_DISPLAY are empty "
+                 "(or give Qt's -platform or -display)\n";
+    return 1;
+  }
 
   QApplication app(argc, argv);
   if (auto exit = AnswerProgramArguments(ReadProgramArguments(argc, argv), kProgram, std::cout, std::cerr))
