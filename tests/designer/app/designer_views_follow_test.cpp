@@ -20,6 +20,7 @@
 #include "designer/app/inspector_link.h"
 #include "designer/app/surface_widget.h"
 #include "designer/app/wizard_wiring.h"
+#include "designer/app/wizard_desk.h"
 #include "designer/painting/size_fitting.h"
 #include "designer/painting/surface_painter.h"
 #include "inspector/cell_editor.h"
@@ -39,36 +40,10 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Answers the wizard dialogs from a script.
-class ScriptedWizards : public WizardDialogs {
- public:
-  std::optional<DataWizardChoices> data;
-  std::optional<LoginWizardChoices> login;
-  std::optional<Choice> ChooseWizard() override { return std::nullopt; }
-  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>&, EditableFieldLister,
-                                              WizardMessage) override {
-    return data;
-  }
-  std::optional<LoginWizardChoices> LoginWizard(const std::vector<std::string>&, FieldLister, const std::string&,
-                                                WizardMessage) override {
-    return login;
-  }
-};
-
 // Two pages; on Home a label and an edit placed from the palette, the label
 // alone selected and shown, and the page saved.
-struct Desk : DesignerDesk<> {
-  std::unique_ptr<MainWindow> window;
-  InspectorLink* link = nullptr;
-  ScriptedWizards* wizards = nullptr;
-
+struct Desk : WizardDesk {
   Desk() {
-    window = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
-    link = new InspectorLink(*window, prompts);
-    auto script = std::make_unique<ScriptedWizards>();
-    wizards = script.get();
-    new WizardWiring(*window, prompts, std::move(script));
-    window->FormShow();
     Place(1, {43, 45});
     Place(4, {200, 45});
     Click({50, 50});

@@ -4,13 +4,7 @@
 #include <memory>
 
 #include "data/query.h"
-#include "designer/app/designer_context.h"
-#include "designer/app/inspector_link.h"
-#include "designer/app/main_window.h"
-#include "designer/app/page_folder.h"
-#include "designer/scripted_prompts.h"
-#include "designer/app/desktop_url_opener.h"
-#include "designer/app/wizard_wiring.h"
+#include "designer/app/wizard_desk.h"
 #include "designer/editing/editing_page.h"
 #include "inspector/object_combo.h"
 #include "model/main_web_form.h"
@@ -21,61 +15,9 @@ using namespace mardelle::test;
 
 namespace {
 
-class NoUrls : public UrlOpener {
- public:
-  bool OpenAddress(const std::string&) override { return true; }
-  bool OpenLocalFile(const std::string&) override { return true; }
-};
-
-// Answers the wizard dialogs from a script and keeps what they were offered.
-class ScriptedWizards : public WizardDialogs {
- public:
-  std::optional<Choice> choice;
-  std::optional<DataWizardChoices> data;
-  std::optional<LoginWizardChoices> login;
-  std::vector<std::string> tablesOffered;
-  std::string pagesOffered;
-  int dialogs = 0;
-
-  std::optional<Choice> ChooseWizard() override { return choice; }
-  std::optional<DataWizardChoices> DataWizard(const std::vector<std::string>& tables, EditableFieldLister,
-                                              WizardMessage) override {
-    ++dialogs;
-    tablesOffered = tables;
-    return data;
-  }
-  std::optional<LoginWizardChoices> LoginWizard(const std::vector<std::string>& tables, FieldLister,
-                                                const std::string& pageNames, WizardMessage) override {
-    ++dialogs;
-    tablesOffered = tables;
-    pagesOffered = pageNames;
-    return login;
-  }
-};
-
-struct Desk {
-  PageFolder app;
-  PageFolder system;
-  ScriptedPrompts prompts;
-  NoUrls urls;
-  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
-  std::unique_ptr<MainWindow> window;
-  InspectorLink* link = nullptr;
-  ScriptedWizards* wizards = nullptr;
-
-  Desk() {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
-    QDir(QString::fromStdString(app.Path())).mkdir("Pages");
-    app.AddPage("Pages/Home.pag", "Home");
-    app.Write("Pages/DefaultPage.ini", "Home.pag\r\n");
-    window = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
-    link = new InspectorLink(*window, prompts);
-    auto script = std::make_unique<ScriptedWizards>();
-    wizards = script.get();
-    new WizardWiring(*window, prompts, std::move(script));
-    window->FormShow();
-    window->Page().Modified = false;
-  }
+// The window over a folder whose one page, Home, is open and unchanged.
+struct Desk : WizardDesk {
+  Desk() : WizardDesk({{"Home", "Home"}}) { window->Page().Modified = false; }
 
   WebDBConnection* Connection(const std::string& name, int32_t tag) {
     auto* c = static_cast<WebDBConnection*>(mardelle::test::Place(window->Page(), mardelle::test::kConnection, name,
