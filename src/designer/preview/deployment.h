@@ -18,12 +18,13 @@ struct DeploymentSource {
 };
 
 // Runs the deployment, telling the user every outcome; true when it finished.
+// A failure's message names the path and the reason, and is logged.
 // offerSave asks whether to save a modified page first ("Save Changes to
 // file?") and answers false when the deployment is to stop.
 bool Deploy(const DeploymentSource& source, const std::function<bool()>& offerSave, UserPrompts& prompts);
 
 // The regular, non-hidden files of a folder, sorted by name; false when the
-// folder cannot be listed.
-bool ListDeployableFiles(const std::string& folder, std::vector<std::string>& names);
+// folder cannot be listed, with the reason in why.
+bool ListDeployableFiles(const std::string& folder, std::vector<std::string>& names, std::string* why = nullptr);
 
 }  // namespace mardelle
