@@ -1,6 +1,8 @@
 #include "designer/preview/start_server_dialog.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +12,22 @@
 
 namespace mardelle {
 
+namespace {
+
+// What a title bar puts beside the title: the window's icon, its buttons and
+// the window manager's padding.
+constexpr int kTitleBarRoom = 160;
+
+// The width a window needs for its whole title in a title bar.
+int TitleWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+}
+
+}  // namespace
+
+// Wide enough that the window manager shows the whole title.
 StartServerDialog::StartServerDialog(QWidget* parent, int tickMs) : QDialog(parent) {
   setWindowTitle("Mardelle - Start server");
   setModal(true);
@@ -36,6 +54,8 @@ StartServerDialog::StartServerDialog(QWidget* parent, int tickMs) : QDialog(pare
   buttons->addWidget(start);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  const QMargins margins = layout->contentsMargins();
+  layout->addStrut(TitleWidth(windowTitle()) - margins.left() - margins.right());
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   timer_ = new QTimer(this);

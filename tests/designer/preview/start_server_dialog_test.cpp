@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,6 +27,20 @@ TEST(StartServerDialog, CancelLeavesTheServerStopped) {
       if (b->text() == "Cancel") b->click();
   });
   EXPECT_FALSE(dialog.Execute());
+}
+
+// The window manager cuts a title wider than its window ("Mard... erver"):
+// beside the title, a common title bar's icon, three buttons and padding
+// take 150 pixels.
+TEST(StartServerDialog, IsWideEnoughForItsTitle) {
+  test::QtApp();
+  StartServerDialog dialog(nullptr, 1000);
+  dialog.adjustSize();
+  EXPECT_EQ(dialog.windowTitle(), "Mardelle - Start server");
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 150);
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a fixed border";
 }
 
 }  // namespace
