@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -109,6 +111,8 @@ TPropertyForm::TPropertyForm(TMainWebForm* page, InspectorDesigner& designer, Pr
   layout->addWidget(statusBar);
 
   connect(ValueListEditor1, &QTableWidget::currentCellChanged, this, &TPropertyForm::CurrentCellChanged);
+  // Keys typed on the grid are its current cell's, never a search for a row.
+  ValueListEditor1->installEventFilter(this);
   // The editor follows its cell when the grid scrolls or a column is resized.
   auto place = [this] {
     if (editor_) editor_->setGeometry(ValueListEditor1->visualItemRect(ValueListEditor1->item(editorRow_, 1)));
@@ -308,6 +312,7 @@ void TPropertyForm::OpenEditor(int row) {
   style.editButton = PropertyGrid::HasEditButton(r.Kind);
   // Colour and font cells keep their own drawing beside the button.
   style.buttonOnly = r.Kind == pkColor || r.Kind == pkFont;
+  style.choices = r.Kind == pkChoice || r.Kind == pkBoolean;
   if (!style.editButton) {
     if (r.Kind == pkBoolean)
       style.dropDown = true;
@@ -328,6 +333,17 @@ void TPropertyForm::OpenEditor(int row) {
   editor_->setGeometry(ValueListEditor1->visualItemRect(ValueListEditor1->item(row, 1)));
   connect(editor_, &CellEditor::Edited, this, [this, row](const QString& text) { CellEdited(row, text); });
   connect(editor_, &CellEditor::EditButtonClicked, this, [this, row] { EditButtonClick(row); });
+  connect(editor_, &CellEditor::TypedForDialog, this, [this, row](const QString& text) {
+    // The key goes on to the dialog, once it runs, as typed there.
+    QTimer::singleShot(0, this, [text] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (QWidget* focus = modal ? modal->focusWidget() : nullptr) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(focus, &key);
+      }
+    });
+    EditButtonClick(row);
+  });
   // Enter ends the cell as leaving it for another would.
   connect(editor_, &CellEditor::Committed, this, [this, row] { Step([&] { rows_->LeaveCell(row); }); });
   connect(editor_, &CellEditor::Moved, this, [this, row](int delta) {
@@ -413,9 +429,23 @@ void TPropertyForm::FocusChanged(QWidget* old, QWidget* now) {
   // Typing goes to the current row's editor whenever the grid has the focus.
   if (now == ValueListEditor1 && editor_ && editor_->Line()) editor_->setFocus();
   if (!inGrid(old) || inGrid(now)) return;
-  // A drop-down list or menu of the grid's own is still the grid.
-  if (now && (now->window()->windowFlags() & Qt::Popup) == Qt::Popup) return;
+  // A drop-down list or menu of the grid's own is still the grid (a tool
+  // window such as the inspector itself carries the popup bit too).
+  if (now && now->window()->windowType() == Qt::Popup) return;
   ValueListEditor1Exit();
+}
+
+bool TPropertyForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != ValueListEditor1 || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return false;
+  if (editor_ && editor_->Line()) {
+    QApplication::sendEvent(editor_->Line(), key);
+    return true;
+  }
+  if (editor_) editor_->TakeKey(key);
+  return true;
 }
 
 void TPropertyForm::changeEvent(QEvent* event) {

@@ -79,6 +79,7 @@ class TPropertyForm : public QWidget, private InspectorHost {
  protected:
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // InspectorHost: what the wrappers ask of the designer.
