@@ -351,32 +351,58 @@ TEST_F(StandaloneHostTest, RestrictIPsBindsASessionToItsClientAddress) {
   EXPECT_EQ(other.find(r.token), std::string::npos);
 }
 
+// Behind a proxy, a session bound to its client answers only the address the
+// proxy saw, whatever the client writes in a line of its own.
+TEST_F(StandaloneHostTest, RestrictIPsBehindAProxyBelievesOnlyTheProxysLine) {
+  Start("RestrictIPs=true\r\nClientAddressHeader=X-Forwarded-For\r\n");
+  auto first = client->Get("/", {{"X-Forwarded-For", "203.0.113.5"}});
+  ASSERT_TRUE(first);
+  const std::string action = Rendered(first->body).action;
+  auto victim = client->Get(action.c_str(), {{"X-Forwarded-For", "203.0.113.5"}});
+  auto thief = client->Get(action.c_str(), {{"X-Forwarded-For", "203.0.113.5"}, {"X-Forwarded-For", "198.51.100.66"}});
+  ASSERT_TRUE(victim && thief);
+  EXPECT_EQ(victim->status, 200);
+  EXPECT_EQ(thief->status, 403);
+}
+
 TEST_F(StandaloneHostTest, StaleOrForgedPostsChangeNothing) {
   Start();
   Rendered first(client->Get("/")->body);
-  Rendered second(client->Get(first.action.c_str())->body);
   ProbeControl* probe = Probe(IdOf(first.action));
+  // Each post is sent against the page as it is now: only what the case
+  // names is wrong with it.
   struct Case {
-    std::string body;
-    bool warned;
+    const char* what;
+    std::function<std::string(const Rendered& now)> body;
   } cases[] = {
-      {"__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old&__event=Probe1", true},
-      {"__token=0000&__seq=" + second.seq + "&Probe1=forged&__event=Probe1", true},
-      {"Probe1=bare&__event=Probe1", true},
+      {"an old page", [&first](const Rendered&) {
+         return "__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old&__event=Probe1";
+       }},
+      {"a wrong token", [](const Rendered& now) {
+         return "__token=0000" + now.token.substr(4) + "&__seq=" + now.seq + "&Probe1=forged&__event=Probe1";
+       }},
+      {"no token", [](const Rendered& now) { return "__seq=" + now.seq + "&Probe1=forged&__event=Probe1"; }},
+      {"nothing but values", [](const Rendered&) { return std::string("Probe1=bare&__event=Probe1"); }},
   };
   for (const auto& c : cases) {
-    auto r = Post(first.action, c.body);
+    Rendered now(client->Get(first.action.c_str())->body);
+    auto r = Post(first.action, c.body(now));
     ASSERT_TRUE(r);
-    EXPECT_EQ(probe->Value, "") << c.body;
-    EXPECT_EQ(probe->Clicks, 0) << c.body;
-    EXPECT_NE(Rendered(r->body).data.find("out of date"), std::string::npos) << c.body;
+    EXPECT_EQ(probe->Value, "") << c.what;
+    EXPECT_EQ(probe->Clicks, 0) << c.what;
+    EXPECT_NE(Rendered(r->body).data.find("out of date"), std::string::npos) << c.what;
   }
+  // The same post with the page's own token does reach the control.
+  Rendered now(client->Get(first.action.c_str())->body);
+  Post(first.action, "__token=" + now.token + "&__seq=" + now.seq + "&Probe1=real&__event=Probe1");
+  EXPECT_EQ(probe->Value, "real");
+  EXPECT_EQ(probe->Clicks, 1);
   // A control that was not rendered takes nothing, even from a current post.
   probe->Visible = false;
   Rendered hidden(client->Get(first.action.c_str())->body);
   Post(first.action, "__token=" + hidden.token + "&__seq=" + hidden.seq + "&Probe1=sneaky&__event=Probe1");
-  EXPECT_EQ(probe->Value, "");
-  EXPECT_EQ(probe->Clicks, 0);
+  EXPECT_EQ(probe->Value, "real");
+  EXPECT_EQ(probe->Clicks, 1);
 }
 
 TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
@@ -712,8 +738,12 @@ TEST_F(StandaloneHostTest, AProxysHeaderNamesTheClientOnlyWhenTheProxyIsTrusted)
   };
   for (const Case& c : cases) {
     Start("MaxSessionsPerAddress=2\r\n" + c.settings);
-    auto from = [this](const std::string& address) {
-      return client->Get("/", {{"X-Forwarded-For", "10.9.9.9, " + address}});
+    // The client writes a line of its own, a new address each time; the
+    // proxy appends its line after it, here a list through another proxy.
+    int forged = 0;
+    auto from = [this, &forged](const std::string& address) {
+      return client->Get("/", {{"X-Forwarded-For", "10.0.0." + std::to_string(++forged)},
+                               {"X-Forwarded-For", "10.9.9.9, " + address}});
     };
     auto first = from("203.0.113.5");
     ASSERT_TRUE(first);

@@ -130,8 +130,13 @@ TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
 TEST_P(ModuleHostTest, OneClientAddressGetsNoMoreThanItsSessions) {
   Settings("MaxSessionsPerAddress=2\r\nClientAddressHeader=X-Forwarded-For\r\n");
   ASSERT_NO_FATAL_FAILURE(Start());
-  auto from = [this](const std::string& address) {
-    return address.empty() ? client->Get("/") : client->Get("/", {{"X-Forwarded-For", address}});
+  // The client writes a line of its own, a new address each time; the proxy
+  // (the test, on loopback) appends its line after it.
+  int forged = 0;
+  auto from = [this, &forged](const std::string& address) {
+    const std::string own = "10.0.0." + std::to_string(++forged);
+    return address.empty() ? client->Get("/")
+                           : client->Get("/", {{"X-Forwarded-For", own}, {"X-Forwarded-For", "10.9.9.9, " + address}});
   };
   for (const std::string& address : {std::string("203.0.113.5"), std::string()}) {
     EXPECT_EQ(from(address)->status, 200) << address;
@@ -156,7 +161,7 @@ TEST_P(ModuleHostTest, StalePostsChangeNothing) {
   UseProbe();
   ASSERT_NO_FATAL_FAILURE(Start());
   Rendered first(client->Get("/")->body);
-  Rendered second(client->Get(first.action.c_str())->body);
+  client->Get(first.action.c_str());  // the first page is out of date now
   auto post = [&](const std::string& body) {
     auto r = client->Post(first.action.c_str(), body, "application/x-www-form-urlencoded");
     return r ? Rendered(r->body).data : std::string("no answer");
@@ -164,8 +169,11 @@ TEST_P(ModuleHostTest, StalePostsChangeNothing) {
   std::string stale = post("__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old");
   EXPECT_EQ(stale.find("value="), std::string::npos) << stale;
   EXPECT_NE(stale.find("out of date"), std::string::npos) << stale;
-  std::string forged = post("__token=0000&__seq=" + second.seq + "&Probe1=forged");
+  // The current page's number with a wrong token.
+  Rendered shown(client->Get(first.action.c_str())->body);
+  std::string forged = post("__token=0000" + shown.token.substr(4) + "&__seq=" + shown.seq + "&Probe1=forged");
   EXPECT_EQ(forged.find("value="), std::string::npos) << forged;
+  EXPECT_NE(forged.find("out of date"), std::string::npos) << forged;
   // The current page's post of the same value does reach the control.
   Rendered now(client->Get(first.action.c_str())->body);
   std::string current = post("__token=" + now.token + "&__seq=" + now.seq + "&Probe1=new");
