@@ -145,6 +145,24 @@ bool HostProcess::WaitUntilServing() {
   return false;
 }
 
+pid_t HostProcess::ServingPid() const {
+  if (pid_ <= 0 || kind_ != HostKind::Apache) return pid_;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "pid (comm) state ppid ...": the name may hold blanks, the ")" ends it.
+    const std::string stat = ReadText(entry.path() / "stat");
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream rest(stat.substr(end + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == pid_) return static_cast<pid_t>(std::stol(name));
+  }
+  return -1;
+}
+
 bool HostProcess::GracefulRestart() {
   if (pid_ <= 0) return false;
   kill(pid_, SIGUSR1);
