@@ -108,6 +108,17 @@ std::string RawGetFrom(const std::string& source, int port, const std::string& p
   return out;
 }
 
+// The sockets this process holds open, the in-process server's among them.
+int OpenSockets() {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code gone;  // closed meanwhile
+    if (fs::read_symlink(fd.path(), gone).string().rfind("socket:", 0) == 0) ++count;
+  }
+  return count;
+}
+
 // A url-encoded post that sends its body only after "100 Continue"; the status.
 int PostExpectingContinue(int port, const std::string& path, const std::string& body) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -500,6 +511,7 @@ TEST_F(StandaloneHostTest, HttpsClientsThatGoMidAnswerEndOnlyTheirConnections) {
   server->FilesDir = (dir / "files").string();
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
   ASSERT_NE(ctx, nullptr);
+  const int sockets = OpenSockets();
   for (int i = 0; i < 3; ++i) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -519,7 +531,11 @@ TEST_F(StandaloneHostTest, HttpsClientsThatGoMidAnswerEndOnlyTheirConnections) {
     close(fd);
   }
   SSL_CTX_free(ctx);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Until the server has written into the reset connections and closed its ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (OpenSockets() > sockets && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(OpenSockets(), sockets);
   httplib::SSLClient tls("127.0.0.1", host->SslPort());
   tls.enable_server_certificate_verification(false);
   auto r = tls.Get("/");

@@ -165,8 +165,21 @@ pid_t HostProcess::ServingPid() const {
 
 bool HostProcess::GracefulRestart() {
   if (pid_ <= 0) return false;
+  // Apache says so each time a generation of children starts: after the
+  // signal, once more than before.
+  const auto generations = [this] {
+    const std::string log = Log(), mark = "resuming normal operations";
+    size_t n = 0;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++n;
+    return n;
+  };
+  const size_t before = generations();
   kill(pid_, SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (generations() == before) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return WaitUntilServing();
 }
 
