@@ -45,11 +45,18 @@ class ProbeControl : public TIWControl {
   int Clicks = 0;
   std::string ThrowOnClick;
   bool RenewOnClick = false;
+  std::string Picture;  // served as the control's resource when not empty
   // Runs inside the click, while the click's request holds the session.
   std::function<void()> DuringClick;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
   bool HasEvent() const override { return true; }
+  bool ServeResource(WebResponse& response) const override {
+    if (Picture.empty()) return false;
+    response.contentType = "image/png";
+    response.body = Picture;
+    return true;
+  }
   void FireEvent(const std::string&) override {
     ++Clicks;
     if (RenewOnClick) CurrentSession()->RenewId();
@@ -362,6 +369,29 @@ TEST_F(StandaloneHostTest, RestrictIPsBindsASessionToItsClientAddress) {
   EXPECT_EQ(other.find(r.token), std::string::npos);
 }
 
+// An address that reached its limit gets sessions again once they have ended,
+// however they ended.
+TEST_F(StandaloneHostTest, AnAddressWhoseSessionsEndedGetsSessionsAgain) {
+  Start("MaxSessionsPerAddress=2\r\n");
+  const std::string address = "203.0.113.7";
+  const auto fill = [&] {
+    EXPECT_FALSE(Visit(address).empty());
+    EXPECT_FALSE(Visit(address).empty());
+    EXPECT_EQ(From(address, "/").status, 429);
+  };
+  // Ended when idle past the timeout.
+  fill();
+  server->ExpireIdle(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_EQ(server->SessionCount(), 0u);
+  fill();
+  // Ended at the server's cap to make room for others: the oldest of the two.
+  server->MaxSessions = 3;
+  EXPECT_FALSE(Visit("198.51.100.1").empty());
+  EXPECT_FALSE(Visit("198.51.100.2").empty());
+  EXPECT_EQ(server->SessionCount(), 3u);
+  EXPECT_FALSE(Visit(address).empty());
+}
+
 // Behind a proxy, a session bound to its client answers only the address the
 // proxy saw, whatever the client writes in a line of its own.
 TEST_F(StandaloneHostTest, RestrictIPsBehindAProxyBelievesOnlyTheProxysLine) {
@@ -619,12 +649,17 @@ TEST_F(StandaloneHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
   WriteText(dir / "passwd", "root:x:0:0");
   fs::create_symlink(dir / "passwd", dir / "files" / "passwd_link");
   fs::create_symlink("site.css", dir / "files" / "same.css");
+  // A folder beside it whose name begins with the same letters.
+  fs::create_directories(dir / "files_private");
+  WriteText(dir / "files_private" / "passwd", "root:x:0:0");
+  fs::create_symlink("../files_private/passwd", dir / "files" / "private_link");
   Start();
   server->FilesDir = (dir / "files").string();
   struct Case {
     const char* path;
     int status;
-  } cases[] = {{"/files/site.css", 200}, {"/files/same.css", 200}, {"/files/passwd_link", 404}, {"/files/..%2Fpasswd", 404}};
+  } cases[] = {{"/files/site.css", 200},    {"/files/same.css", 200},      {"/files/passwd_link", 404},
+               {"/files/..%2Fpasswd", 404}, {"/files/private_link", 404}, {"/files/..%2Ffiles_private%2Fpasswd", 404}};
   for (const Case& c : cases) {
     auto r = client->Get(c.path);
     ASSERT_TRUE(r) << c.path;
@@ -871,6 +906,73 @@ TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId
     ASSERT_TRUE(Probe(newId)) << tracking;
     Probe(newId)->DuringClick = nullptr;
     EXPECT_EQ(client->Get(byCookie ? "/EXEC" : after.action.c_str(), {{"Cookie", newCookie}})->status, 200) << tracking;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
+// A control's own resource (a picture) asked for with the id from before a
+// login, whether sent after the login or waiting on the session across it,
+// is not served; the new id serves it.
+TEST_F(StandaloneHostTest, AResourceAskedForWithTheIdFromBeforeALoginIsNotServed) {
+  for (const char* tracking : {"URL", "Cookie"}) {
+    Start(std::string("SessionTrackingMethod=") + tracking + "\r\n");
+    const bool byCookie = std::string(tracking) == "Cookie";
+    auto first = client->Get("/");
+    ASSERT_TRUE(first) << tracking;
+    Rendered r(first->body);
+    std::string cookie = first->get_header_value("Set-Cookie");
+    cookie = cookie.substr(0, cookie.find(';'));
+    const std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    const std::string oldPicture = r.action + "/res/Probe1";
+    ProbeControl* probe = Probe(oldId);
+    ASSERT_TRUE(probe) << tracking;
+    probe->Picture = "the picture";
+    probe->RenewOnClick = true;
+    auto before = client->Get(oldPicture.c_str(), {{"Cookie", cookie}});
+    ASSERT_TRUE(before) << tracking;
+    ASSERT_EQ(before->status, 200) << tracking;
+    ASSERT_EQ(before->body, "the picture") << tracking;
+
+    // A request for the picture finds the session by its old id while the
+    // login holds it, and waits.
+    std::thread waiting;
+    int waitedStatus = 0;
+    std::string waitedBody;
+    bool found = false;
+    probe->DuringClick = [&] {
+      auto held = server->FindSession(oldId);
+      const long count = held.use_count();
+      waiting = std::thread([&, port = host->Port()] {
+        httplib::Client other("127.0.0.1", port);
+        if (auto res = other.Get(oldPicture.c_str(), {{"Cookie", cookie}})) {
+          waitedStatus = res->status;
+          waitedBody = res->body;
+        }
+      });
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (held.use_count() == count && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      found = held.use_count() > count;
+    };
+    auto login = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1", {{"Cookie", cookie}});
+    if (waiting.joinable()) waiting.join();
+    ASSERT_TRUE(login) << tracking;
+    ASSERT_TRUE(found) << tracking << ": the picture's request never found the session";
+    EXPECT_EQ(waitedStatus, 404) << tracking;
+    EXPECT_EQ(waitedBody.find("the picture"), std::string::npos) << tracking;
+
+    auto after = client->Get(oldPicture.c_str(), {{"Cookie", cookie}});
+    ASSERT_TRUE(after) << tracking;
+    EXPECT_EQ(after->status, 404) << tracking;
+    EXPECT_EQ(after->body.find("the picture"), std::string::npos) << tracking;
+    // The session's new id serves it.
+    Rendered now(login->body);
+    std::string newCookie = login->get_header_value("Set-Cookie");
+    newCookie = newCookie.substr(0, newCookie.find(';'));
+    auto renewed = client->Get((now.action + "/res/Probe1").c_str(), {{"Cookie", newCookie}});
+    ASSERT_TRUE(renewed) << tracking;
+    EXPECT_EQ(renewed->body, "the picture") << tracking;
     host.reset();
     server.reset();
     controller.reset();
