@@ -392,6 +392,35 @@ TEST_F(StandaloneHostTest, AnAddressWhoseSessionsEndedGetsSessionsAgain) {
   EXPECT_FALSE(Visit(address).empty());
 }
 
+// New sessions read the pages folder and its default page again; every other
+// setting is read when the server starts and holds until the next start.
+TEST_F(StandaloneHostTest, NewSessionsReadThePagesFolderAgainAndOtherSettingsAtTheNextStart) {
+  Start();
+  const fs::path other = dir / "other";
+  fs::create_directories(other);
+  SavePage(other / "Other.pag", {"Other pages", -1, ""});
+  WriteText(other / "DefaultPage.ini", "Other.pag\r\n");
+  WriteText(dir / "MardServer.ini", "PagesDir=" + other.string() + "\r\nPort=0\r\nRestrictIPs=true\r\n");
+  auto next = client->Get("/");
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->body.find("<title>Other pages</title>"), std::string::npos);
+  const std::string action = Rendered(next->body).action;
+  EXPECT_NE(RawGetFrom("127.0.0.2", host->Port(), action).find("200 OK"), std::string::npos);
+  // After a restart on the same file.
+  host.reset();
+  server.reset();
+  controller = std::make_unique<CountingController>();
+  controller->OnCreate();
+  server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
+  host = std::make_unique<StandaloneHost>(*server);
+  host->Start();
+  client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
+  auto restarted = client->Get("/");
+  ASSERT_TRUE(restarted);
+  EXPECT_NE(restarted->body.find("<title>Other pages</title>"), std::string::npos);
+  EXPECT_NE(RawGetFrom("127.0.0.2", host->Port(), Rendered(restarted->body).action).find("403"), std::string::npos);
+}
+
 // Behind a proxy, a session bound to its client answers only the address the
 // proxy saw, whatever the client writes in a line of its own.
 TEST_F(StandaloneHostTest, RestrictIPsBehindAProxyBelievesOnlyTheProxysLine) {
