@@ -331,8 +331,8 @@ TEST_P(ApacheOnlyTest, APromisedBodyTakesNoMemoryUntilItsBytesCome) {
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 15; ++i) {
     held.push_back(std::make_unique<RawConnection>(host->Port()));
-    ASSERT_TRUE(held.back()->Send("POST /EXEC HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                      "Content-Length: 16700000\r\n\r\n"));
+    ASSERT_TRUE(held.back()->Send("POST /EXEC HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 16700000\r\n\r\n"));
   }
   EXPECT_EQ(client->Get("/")->status, 200);
   // Each would have taken 16.7 MB at once: watch for a while that they do not.

@@ -141,7 +141,8 @@ std::set<std::string> ServersUp(const fs::path& statsSocket) {
   a.sun_family = AF_UNIX;
   std::strncpy(a.sun_path, statsSocket.c_str(), sizeof a.sun_path - 1);
   std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && send(fd, "show stat\n", 10, MSG_NOSIGNAL) == 10) {
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      send(fd, "show stat\n", 10, MSG_NOSIGNAL) == 10) {
     char buf[4096];
     for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
   }
@@ -152,7 +153,8 @@ std::set<std::string> ServersUp(const fs::path& statsSocket) {
     std::vector<std::string> fields;
     std::istringstream in(line);
     for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    if (fields.size() > 17 && fields[0] == "mardelle" && fields[1].rfind("host", 0) == 0 && fields[17].rfind("UP", 0) == 0)
+    if (fields.size() > 17 && fields[0] == "mardelle" && fields[1].rfind("host", 0) == 0 &&
+        fields[17].rfind("UP", 0) == 0)
       up.insert(fields[1]);
   }
   return up;

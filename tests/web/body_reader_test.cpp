@@ -25,7 +25,8 @@ struct FakeSource {
 
   long operator()(char* buffer, size_t size) {
     ++calls;
-    if (body && body->capacity() > 2 * sent) worstRoomOverSent = std::max(worstRoomOverSent, body->capacity() - 2 * sent);
+    if (body && body->capacity() > 2 * sent)
+      worstRoomOverSent = std::max(worstRoomOverSent, body->capacity() - 2 * sent);
     if (sent == bytes.size()) return end;
     size_t n = std::min({size, piece, bytes.size() - sent});
     std::copy_n(bytes.data() + sent, n, buffer);
