@@ -86,18 +86,22 @@ std::string AddressListText(const std::vector<std::string>& list) {
   return text;
 }
 
-std::string ClientAddressOf(std::string peer, std::string_view forwarded, const std::vector<std::string>& trusted) {
+std::string ClientAddressOf(std::string peer, const std::vector<std::string_view>& forwarded,
+                            const std::vector<std::string>& trusted) {
   if (forwarded.empty() || !Contains(trusted, CanonicalAddress(peer))) return peer;
   std::string found;
-  while (!forwarded.empty()) {
-    const size_t comma = forwarded.rfind(',');
-    const std::string_view last = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
-    forwarded = comma == std::string_view::npos ? std::string_view() : forwarded.substr(0, comma);
-    std::string address = CanonicalAddress(last);
-    // What is no address cannot be counted on, nor anything written before it.
-    if (address.empty()) break;
-    found = std::move(address);
-    if (!Contains(trusted, found)) break;
+  for (auto line = forwarded.rbegin(); line != forwarded.rend(); ++line) {
+    std::string_view rest = *line;
+    for (;;) {
+      const size_t comma = rest.rfind(',');
+      std::string address = CanonicalAddress(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
+      // What is no address cannot be counted on, nor anything written before it.
+      if (address.empty()) return found.empty() ? peer : found;
+      found = std::move(address);
+      if (!Contains(trusted, found)) return found;
+      if (comma == std::string_view::npos) break;
+      rest = rest.substr(0, comma);
+    }
   }
   return found.empty() ? peer : found;
 }

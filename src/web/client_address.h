@@ -22,11 +22,13 @@ std::string AddressGroup(std::string_view address);
 bool ParseAddressList(std::string_view text, std::vector<std::string>& out);
 std::string AddressListText(const std::vector<std::string>& list);
 
-// The client of a request that came from peer with forwarded as the value of
-// the proxy's header: when peer is one of the trusted proxies, the rightmost
-// address of the header that is not itself a trusted proxy (each proxy
-// appends the address it saw); otherwise, or when the header holds no
-// address there, the peer.
-std::string ClientAddressOf(std::string peer, std::string_view forwarded, const std::vector<std::string>& trusted);
+// The client of a request that came from peer with forwarded as the values
+// of every line of the proxy's header, in the order they came (one list, as
+// if joined by commas): when peer is one of the trusted proxies, the
+// rightmost address that is not itself a trusted proxy (each proxy appends
+// the address it saw, to the last line or on a line of its own); otherwise,
+// or when the header holds no address there, the peer.
+std::string ClientAddressOf(std::string peer, const std::vector<std::string_view>& forwarded,
+                            const std::vector<std::string>& trusted);
 
 }  // namespace mardelle

@@ -166,6 +166,9 @@ TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
   const fs::path root(dir.path());
   fs::create_directories(root / "files" / "sub");
   fs::create_directories(root / "elsewhere");
+  // Beside it, a folder whose name begins with the served folder's.
+  fs::create_directories(root / "files_private");
+  std::ofstream(root / "files_private" / "secret.txt") << "outside";
   std::ofstream(root / "files" / "site.css") << "inside";
   std::ofstream(root / "files" / "sub" / "deep.css") << "inside";
   std::ofstream(root / "secret.txt") << "outside";
@@ -177,6 +180,8 @@ TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
   fs::create_symlink(root / "elsewhere", root / "files" / "elsewhere");
   fs::create_symlink("sub", root / "files" / "folder_link");
   fs::create_symlink("missing.css", root / "files" / "dangling");
+  fs::create_symlink("../files_private/secret.txt", root / "files" / "private_link");
+  fs::create_symlink(root / "files_private", root / "files" / "private_folder");
   // A served folder that is itself a link (a deployment that links it elsewhere).
   fs::create_symlink(root / "files", root / "linked_files");
   struct Case {
@@ -194,6 +199,8 @@ TEST(PathsTest, FileInsideFolderFollowsNoLinkOutOfTheFolder) {
       {"files", "elsewhere/secret.txt", nullptr},
       {"files", "folder_link", nullptr},
       {"files", "dangling", nullptr},
+      {"files", "private_link", nullptr},
+      {"files", "private_folder/secret.txt", nullptr},
       {"files", "missing.css", nullptr},
       {"files", "../secret.txt", nullptr},
       {"files", "..", nullptr},

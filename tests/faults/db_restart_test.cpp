@@ -101,6 +101,9 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
   // Every browser posts without a pause while the database goes away.
   std::atomic<bool> stop{false}, down{false};
   std::atomic<int> failuresWhileDown[kBrowsers] = {};
+  // Pages that showed the books, before the outage and after it.
+  std::atomic<int> shownBefore[kBrowsers] = {}, shownAfter[kBrowsers] = {};
+  std::atomic<bool> restarted{false};
   std::mutex mu;
   std::set<std::string> alerts;
   std::vector<std::string> problems;
@@ -113,7 +116,9 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
         std::lock_guard<std::mutex> lock(mu);
         if (!answered) {
           problems.push_back(b.Data());  // no page at all: a hang or a crash
-        } else if (!ShowsBooks(b)) {
+        } else if (ShowsBooks(b)) {
+          ++(restarted ? shownAfter : shownBefore)[i];
+        } else {
           alerts.insert(b.Data());
           if (down) ++failuresWhileDown[i];
         }
@@ -129,21 +134,29 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
     }
   } joiner{stop, load};
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Every browser is posting before the database goes.
+  const auto everyOne = [](const std::atomic<int>(&counts)[kBrowsers], int least) {
+    for (const auto& n : counts)
+      if (n < least) return false;
+    return true;
+  };
+  auto busy = Clock::now() + std::chrono::seconds(30);
+  while (!everyOne(shownBefore, 2) && Clock::now() < busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(everyOne(shownBefore, 2));
   ASSERT_TRUE(StopDatabase());
   down = true;
   // Until every browser has been told, bounded.
   auto deadline = Clock::now() + std::chrono::seconds(60);
-  auto allTold = [&] {
-    for (auto& f : failuresWhileDown)
-      if (f < 3) return false;
-    return true;
-  };
-  while (!allTold() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(allTold());
+  while (!everyOne(failuresWhileDown, 3) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(everyOne(failuresWhileDown, 3));
   ASSERT_TRUE(StartDatabase());
   down = false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  restarted = true;
+  // The posts go on until every browser has read the database again.
+  busy = Clock::now() + std::chrono::seconds(30);
+  while (!everyOne(shownAfter, 1) && Clock::now() < busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(everyOne(shownAfter, 1));
   stop = true;
   for (auto& t : load) t.join();
 

@@ -113,12 +113,12 @@ std::string Post(const std::string& path, const std::string& body, const std::st
 
 std::string Get(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
-// Bytes that the server's end of the client's connection holds unread, from
-// the kernel's table of TCP sockets; -1 when the connection is not listed.
-long UnreadAtServer(int serverPort, const Socket& client) {
+// Bytes that one end of a loopback connection holds unread, from the
+// kernel's table of TCP sockets; -1 when the connection is not listed.
+long UnreadAt(int localPort, int remotePort) {
   char local[32], remote[32];
-  std::snprintf(local, sizeof local, "0100007F:%04X", serverPort);
-  std::snprintf(remote, sizeof remote, "0100007F:%04X", client.LocalPort());
+  std::snprintf(local, sizeof local, "0100007F:%04X", localPort);
+  std::snprintf(remote, sizeof remote, "0100007F:%04X", remotePort);
   std::ifstream table("/proc/net/tcp");
   std::string line;
   while (std::getline(table, line)) {
@@ -129,6 +129,9 @@ long UnreadAtServer(int serverPort, const Socket& client) {
   }
   return -1;
 }
+
+// What the server's end of the client's connection holds unread.
+long UnreadAtServer(int serverPort, const Socket& client) { return UnreadAt(serverPort, client.LocalPort()); }
 
 // Waits (10 s at most) until the condition holds.
 template <class Condition>
@@ -415,7 +418,14 @@ TEST_F(EventServerTest, AClientThatDoesNotTakeItsAnswersHoldsNoWorker) {
   std::string many;
   for (int i = 0; i < 64; ++i) many += Get("/big");  // some 19 MB of answers, never read
   greedy.Send(many);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Until the answers fill what the greedy client leaves unread, and no more fit.
+  long unread = -1;
+  ASSERT_TRUE(Eventually([&] {
+    const long was = unread;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    unread = UnreadAt(greedy.LocalPort(), port);
+    return unread > 0 && unread == was;
+  })) << "the answers never filled the connection";
   Socket quick(port);
   quick.Send(Get("/hello"));
   EXPECT_NE(quick.ReadAnswers(1, 2000).find("200 OK"), std::string::npos);

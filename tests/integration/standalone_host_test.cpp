@@ -45,11 +45,18 @@ class ProbeControl : public TIWControl {
   int Clicks = 0;
   std::string ThrowOnClick;
   bool RenewOnClick = false;
+  std::string Picture;  // served as the control's resource when not empty
   // Runs inside the click, while the click's request holds the session.
   std::function<void()> DuringClick;
   bool IsEditable() const override { return true; }
   void ApplyPostedValues(const FormValues& v) override { Value = FirstValue(v, Name()); }
   bool HasEvent() const override { return true; }
+  bool ServeResource(WebResponse& response) const override {
+    if (Picture.empty()) return false;
+    response.contentType = "image/png";
+    response.body = Picture;
+    return true;
+  }
   void FireEvent(const std::string&) override {
     ++Clicks;
     if (RenewOnClick) CurrentSession()->RenewId();
@@ -106,6 +113,17 @@ std::string RawGetFrom(const std::string& source, int port, const std::string& p
   }
   close(fd);
   return out;
+}
+
+// The sockets this process holds open, the in-process server's among them.
+int OpenSockets() {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code gone;  // closed meanwhile
+    if (fs::read_symlink(fd.path(), gone).string().rfind("socket:", 0) == 0) ++count;
+  }
+  return count;
 }
 
 // A url-encoded post that sends its body only after "100 Continue"; the status.
@@ -351,32 +369,110 @@ TEST_F(StandaloneHostTest, RestrictIPsBindsASessionToItsClientAddress) {
   EXPECT_EQ(other.find(r.token), std::string::npos);
 }
 
+// An address that reached its limit gets sessions again once they have ended,
+// however they ended.
+TEST_F(StandaloneHostTest, AnAddressWhoseSessionsEndedGetsSessionsAgain) {
+  Start("MaxSessionsPerAddress=2\r\n");
+  const std::string address = "203.0.113.7";
+  const auto fill = [&] {
+    EXPECT_FALSE(Visit(address).empty());
+    EXPECT_FALSE(Visit(address).empty());
+    EXPECT_EQ(From(address, "/").status, 429);
+  };
+  // Ended when idle past the timeout.
+  fill();
+  server->ExpireIdle(std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_EQ(server->SessionCount(), 0u);
+  fill();
+  // Ended at the server's cap to make room for others: the oldest of the two.
+  server->MaxSessions = 3;
+  EXPECT_FALSE(Visit("198.51.100.1").empty());
+  EXPECT_FALSE(Visit("198.51.100.2").empty());
+  EXPECT_EQ(server->SessionCount(), 3u);
+  EXPECT_FALSE(Visit(address).empty());
+}
+
+// New sessions read the pages folder and its default page again; every other
+// setting is read when the server starts and holds until the next start.
+TEST_F(StandaloneHostTest, NewSessionsReadThePagesFolderAgainAndOtherSettingsAtTheNextStart) {
+  Start();
+  const fs::path other = dir / "other";
+  fs::create_directories(other);
+  SavePage(other / "Other.pag", {"Other pages", -1, ""});
+  WriteText(other / "DefaultPage.ini", "Other.pag\r\n");
+  WriteText(dir / "MardServer.ini", "PagesDir=" + other.string() + "\r\nPort=0\r\nRestrictIPs=true\r\n");
+  auto next = client->Get("/");
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->body.find("<title>Other pages</title>"), std::string::npos);
+  const std::string action = Rendered(next->body).action;
+  EXPECT_NE(RawGetFrom("127.0.0.2", host->Port(), action).find("200 OK"), std::string::npos);
+  // After a restart on the same file.
+  host.reset();
+  server.reset();
+  controller = std::make_unique<CountingController>();
+  controller->OnCreate();
+  server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
+  host = std::make_unique<StandaloneHost>(*server);
+  host->Start();
+  client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
+  auto restarted = client->Get("/");
+  ASSERT_TRUE(restarted);
+  EXPECT_NE(restarted->body.find("<title>Other pages</title>"), std::string::npos);
+  EXPECT_NE(RawGetFrom("127.0.0.2", host->Port(), Rendered(restarted->body).action).find("403"), std::string::npos);
+}
+
+// Behind a proxy, a session bound to its client answers only the address the
+// proxy saw, whatever the client writes in a line of its own.
+TEST_F(StandaloneHostTest, RestrictIPsBehindAProxyBelievesOnlyTheProxysLine) {
+  Start("RestrictIPs=true\r\nClientAddressHeader=X-Forwarded-For\r\n");
+  auto first = client->Get("/", {{"X-Forwarded-For", "203.0.113.5"}});
+  ASSERT_TRUE(first);
+  const std::string action = Rendered(first->body).action;
+  auto victim = client->Get(action.c_str(), {{"X-Forwarded-For", "203.0.113.5"}});
+  auto thief = client->Get(action.c_str(), {{"X-Forwarded-For", "203.0.113.5"}, {"X-Forwarded-For", "198.51.100.66"}});
+  ASSERT_TRUE(victim && thief);
+  EXPECT_EQ(victim->status, 200);
+  EXPECT_EQ(thief->status, 403);
+}
+
 TEST_F(StandaloneHostTest, StaleOrForgedPostsChangeNothing) {
   Start();
   Rendered first(client->Get("/")->body);
-  Rendered second(client->Get(first.action.c_str())->body);
   ProbeControl* probe = Probe(IdOf(first.action));
+  // Each post is sent against the page as it is now: only what the case
+  // names is wrong with it.
   struct Case {
-    std::string body;
-    bool warned;
+    const char* what;
+    std::function<std::string(const Rendered& now)> body;
   } cases[] = {
-      {"__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old&__event=Probe1", true},
-      {"__token=0000&__seq=" + second.seq + "&Probe1=forged&__event=Probe1", true},
-      {"Probe1=bare&__event=Probe1", true},
+      {"an old page", [&first](const Rendered&) {
+         return "__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old&__event=Probe1";
+       }},
+      {"a wrong token", [](const Rendered& now) {
+         return "__token=0000" + now.token.substr(4) + "&__seq=" + now.seq + "&Probe1=forged&__event=Probe1";
+       }},
+      {"no token", [](const Rendered& now) { return "__seq=" + now.seq + "&Probe1=forged&__event=Probe1"; }},
+      {"nothing but values", [](const Rendered&) { return std::string("Probe1=bare&__event=Probe1"); }},
   };
   for (const auto& c : cases) {
-    auto r = Post(first.action, c.body);
+    Rendered now(client->Get(first.action.c_str())->body);
+    auto r = Post(first.action, c.body(now));
     ASSERT_TRUE(r);
-    EXPECT_EQ(probe->Value, "") << c.body;
-    EXPECT_EQ(probe->Clicks, 0) << c.body;
-    EXPECT_NE(Rendered(r->body).data.find("out of date"), std::string::npos) << c.body;
+    EXPECT_EQ(probe->Value, "") << c.what;
+    EXPECT_EQ(probe->Clicks, 0) << c.what;
+    EXPECT_NE(Rendered(r->body).data.find("out of date"), std::string::npos) << c.what;
   }
+  // The same post with the page's own token does reach the control.
+  Rendered now(client->Get(first.action.c_str())->body);
+  Post(first.action, "__token=" + now.token + "&__seq=" + now.seq + "&Probe1=real&__event=Probe1");
+  EXPECT_EQ(probe->Value, "real");
+  EXPECT_EQ(probe->Clicks, 1);
   // A control that was not rendered takes nothing, even from a current post.
   probe->Visible = false;
   Rendered hidden(client->Get(first.action.c_str())->body);
   Post(first.action, "__token=" + hidden.token + "&__seq=" + hidden.seq + "&Probe1=sneaky&__event=Probe1");
-  EXPECT_EQ(probe->Value, "");
-  EXPECT_EQ(probe->Clicks, 0);
+  EXPECT_EQ(probe->Value, "real");
+  EXPECT_EQ(probe->Clicks, 1);
 }
 
 TEST_F(StandaloneHostTest, ExceptionsFromHandlersShowAsTheDisplayModeSays) {
@@ -474,6 +570,7 @@ TEST_F(StandaloneHostTest, HttpsClientsThatGoMidAnswerEndOnlyTheirConnections) {
   server->FilesDir = (dir / "files").string();
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
   ASSERT_NE(ctx, nullptr);
+  const int sockets = OpenSockets();
   for (int i = 0; i < 3; ++i) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -493,7 +590,11 @@ TEST_F(StandaloneHostTest, HttpsClientsThatGoMidAnswerEndOnlyTheirConnections) {
     close(fd);
   }
   SSL_CTX_free(ctx);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Until the server has written into the reset connections and closed its ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (OpenSockets() > sockets && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(OpenSockets(), sockets);
   httplib::SSLClient tls("127.0.0.1", host->SslPort());
   tls.enable_server_certificate_verification(false);
   auto r = tls.Get("/");
@@ -577,12 +678,17 @@ TEST_F(StandaloneHostTest, TheFilesFolderServesNoLinkThatLeadsOut) {
   WriteText(dir / "passwd", "root:x:0:0");
   fs::create_symlink(dir / "passwd", dir / "files" / "passwd_link");
   fs::create_symlink("site.css", dir / "files" / "same.css");
+  // A folder beside it whose name begins with the same letters.
+  fs::create_directories(dir / "files_private");
+  WriteText(dir / "files_private" / "passwd", "root:x:0:0");
+  fs::create_symlink("../files_private/passwd", dir / "files" / "private_link");
   Start();
   server->FilesDir = (dir / "files").string();
   struct Case {
     const char* path;
     int status;
-  } cases[] = {{"/files/site.css", 200}, {"/files/same.css", 200}, {"/files/passwd_link", 404}, {"/files/..%2Fpasswd", 404}};
+  } cases[] = {{"/files/site.css", 200},    {"/files/same.css", 200},      {"/files/passwd_link", 404},
+               {"/files/..%2Fpasswd", 404}, {"/files/private_link", 404}, {"/files/..%2Ffiles_private%2Fpasswd", 404}};
   for (const Case& c : cases) {
     auto r = client->Get(c.path);
     ASSERT_TRUE(r) << c.path;
@@ -712,8 +818,12 @@ TEST_F(StandaloneHostTest, AProxysHeaderNamesTheClientOnlyWhenTheProxyIsTrusted)
   };
   for (const Case& c : cases) {
     Start("MaxSessionsPerAddress=2\r\n" + c.settings);
-    auto from = [this](const std::string& address) {
-      return client->Get("/", {{"X-Forwarded-For", "10.9.9.9, " + address}});
+    // The client writes a line of its own, a new address each time; the
+    // proxy appends its line after it, here a list through another proxy.
+    int forged = 0;
+    auto from = [this, &forged](const std::string& address) {
+      return client->Get("/", {{"X-Forwarded-For", "10.0.0." + std::to_string(++forged)},
+                               {"X-Forwarded-For", "10.9.9.9, " + address}});
     };
     auto first = from("203.0.113.5");
     ASSERT_TRUE(first);
@@ -825,6 +935,73 @@ TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId
     ASSERT_TRUE(Probe(newId)) << tracking;
     Probe(newId)->DuringClick = nullptr;
     EXPECT_EQ(client->Get(byCookie ? "/EXEC" : after.action.c_str(), {{"Cookie", newCookie}})->status, 200) << tracking;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
+// A control's own resource (a picture) asked for with the id from before a
+// login, whether sent after the login or waiting on the session across it,
+// is not served; the new id serves it.
+TEST_F(StandaloneHostTest, AResourceAskedForWithTheIdFromBeforeALoginIsNotServed) {
+  for (const char* tracking : {"URL", "Cookie"}) {
+    Start(std::string("SessionTrackingMethod=") + tracking + "\r\n");
+    const bool byCookie = std::string(tracking) == "Cookie";
+    auto first = client->Get("/");
+    ASSERT_TRUE(first) << tracking;
+    Rendered r(first->body);
+    std::string cookie = first->get_header_value("Set-Cookie");
+    cookie = cookie.substr(0, cookie.find(';'));
+    const std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    const std::string oldPicture = r.action + "/res/Probe1";
+    ProbeControl* probe = Probe(oldId);
+    ASSERT_TRUE(probe) << tracking;
+    probe->Picture = "the picture";
+    probe->RenewOnClick = true;
+    auto before = client->Get(oldPicture.c_str(), {{"Cookie", cookie}});
+    ASSERT_TRUE(before) << tracking;
+    ASSERT_EQ(before->status, 200) << tracking;
+    ASSERT_EQ(before->body, "the picture") << tracking;
+
+    // A request for the picture finds the session by its old id while the
+    // login holds it, and waits.
+    std::thread waiting;
+    int waitedStatus = 0;
+    std::string waitedBody;
+    bool found = false;
+    probe->DuringClick = [&] {
+      auto held = server->FindSession(oldId);
+      const long count = held.use_count();
+      waiting = std::thread([&, port = host->Port()] {
+        httplib::Client other("127.0.0.1", port);
+        if (auto res = other.Get(oldPicture.c_str(), {{"Cookie", cookie}})) {
+          waitedStatus = res->status;
+          waitedBody = res->body;
+        }
+      });
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (held.use_count() == count && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      found = held.use_count() > count;
+    };
+    auto login = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1", {{"Cookie", cookie}});
+    if (waiting.joinable()) waiting.join();
+    ASSERT_TRUE(login) << tracking;
+    ASSERT_TRUE(found) << tracking << ": the picture's request never found the session";
+    EXPECT_EQ(waitedStatus, 404) << tracking;
+    EXPECT_EQ(waitedBody.find("the picture"), std::string::npos) << tracking;
+
+    auto after = client->Get(oldPicture.c_str(), {{"Cookie", cookie}});
+    ASSERT_TRUE(after) << tracking;
+    EXPECT_EQ(after->status, 404) << tracking;
+    EXPECT_EQ(after->body.find("the picture"), std::string::npos) << tracking;
+    // The session's new id serves it.
+    Rendered now(login->body);
+    std::string newCookie = login->get_header_value("Set-Cookie");
+    newCookie = newCookie.substr(0, newCookie.find(';'));
+    auto renewed = client->Get((now.action + "/res/Probe1").c_str(), {{"Cookie", newCookie}});
+    ASSERT_TRUE(renewed) << tracking;
+    EXPECT_EQ(renewed->body, "the picture") << tracking;
     host.reset();
     server.reset();
     controller.reset();

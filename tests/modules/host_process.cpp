@@ -145,10 +145,41 @@ bool HostProcess::WaitUntilServing() {
   return false;
 }
 
+pid_t HostProcess::ServingPid() const {
+  if (pid_ <= 0 || kind_ != HostKind::Apache) return pid_;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "pid (comm) state ppid ...": the name may hold blanks, the ")" ends it.
+    const std::string stat = ReadText(entry.path() / "stat");
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream rest(stat.substr(end + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == pid_) return static_cast<pid_t>(std::stol(name));
+  }
+  return -1;
+}
+
 bool HostProcess::GracefulRestart() {
   if (pid_ <= 0) return false;
+  // Apache says so each time a generation of children starts: after the
+  // signal, once more than before.
+  const auto generations = [this] {
+    const std::string log = Log(), mark = "resuming normal operations";
+    size_t n = 0;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++n;
+    return n;
+  };
+  const size_t before = generations();
   kill(pid_, SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (generations() == before) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return WaitUntilServing();
 }
 

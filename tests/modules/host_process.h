@@ -39,6 +39,9 @@ class HostProcess {
   bool GracefulRestart();
   void Stop();
   int Port() const { return port_; }
+  // The process that serves the requests: Apache's child, or the extension
+  // host itself; -1 when there is none.
+  pid_t ServingPid() const;
   // The server's error log (Apache) or its output (the extension host).
   std::string Log() const;
   // The host program's ".err" file, "" when there is none.

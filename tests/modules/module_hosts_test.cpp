@@ -3,13 +3,18 @@
 // free loopback port and checked over HTTP.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <sstream>
+#include <thread>
 
 #include "host_process.h"
 #include "http_fixture.h"
@@ -32,6 +37,28 @@ std::string Hex64(uint64_t v) {
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   return buf;
 }
+
+// A loopback connection that sends what it is given and reads nothing.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawConnection() { close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  bool Send(const std::string& bytes) {
+    return connected_ && send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
 
 const char* KindName(HostKind k) { return k == HostKind::Apache ? "Apache" : "Extension"; }
 
@@ -130,8 +157,13 @@ TEST_P(ModuleHostTest, CookieTrackingKeepsTheSessionInASafeCookie) {
 TEST_P(ModuleHostTest, OneClientAddressGetsNoMoreThanItsSessions) {
   Settings("MaxSessionsPerAddress=2\r\nClientAddressHeader=X-Forwarded-For\r\n");
   ASSERT_NO_FATAL_FAILURE(Start());
-  auto from = [this](const std::string& address) {
-    return address.empty() ? client->Get("/") : client->Get("/", {{"X-Forwarded-For", address}});
+  // The client writes a line of its own, a new address each time; the proxy
+  // (the test, on loopback) appends its line after it.
+  int forged = 0;
+  auto from = [this, &forged](const std::string& address) {
+    const std::string own = "10.0.0." + std::to_string(++forged);
+    return address.empty() ? client->Get("/")
+                           : client->Get("/", {{"X-Forwarded-For", own}, {"X-Forwarded-For", "10.9.9.9, " + address}});
   };
   for (const std::string& address : {std::string("203.0.113.5"), std::string()}) {
     EXPECT_EQ(from(address)->status, 200) << address;
@@ -156,7 +188,7 @@ TEST_P(ModuleHostTest, StalePostsChangeNothing) {
   UseProbe();
   ASSERT_NO_FATAL_FAILURE(Start());
   Rendered first(client->Get("/")->body);
-  Rendered second(client->Get(first.action.c_str())->body);
+  client->Get(first.action.c_str());  // the first page is out of date now
   auto post = [&](const std::string& body) {
     auto r = client->Post(first.action.c_str(), body, "application/x-www-form-urlencoded");
     return r ? Rendered(r->body).data : std::string("no answer");
@@ -164,8 +196,11 @@ TEST_P(ModuleHostTest, StalePostsChangeNothing) {
   std::string stale = post("__token=" + first.token + "&__seq=" + first.seq + "&Probe1=old");
   EXPECT_EQ(stale.find("value="), std::string::npos) << stale;
   EXPECT_NE(stale.find("out of date"), std::string::npos) << stale;
-  std::string forged = post("__token=0000&__seq=" + second.seq + "&Probe1=forged");
+  // The current page's number with a wrong token.
+  Rendered shown(client->Get(first.action.c_str())->body);
+  std::string forged = post("__token=0000" + shown.token.substr(4) + "&__seq=" + shown.seq + "&Probe1=forged");
   EXPECT_EQ(forged.find("value="), std::string::npos) << forged;
+  EXPECT_NE(forged.find("out of date"), std::string::npos) << forged;
   // The current page's post of the same value does reach the control.
   Rendered now(client->Get(first.action.c_str())->body);
   std::string current = post("__token=" + now.token + "&__seq=" + now.seq + "&Probe1=new");
@@ -276,6 +311,39 @@ TEST_P(ApacheOnlyTest, AGracefulRestartKeepsServing) {
   EXPECT_EQ(r->status, 200);
   EXPECT_NE(r->body.find("<title>Home"), std::string::npos);
   EXPECT_NE(host->Log().find("graceful restart"), std::string::npos);
+}
+
+// Clients that send a POST's headers promising almost 16 MB, and no body:
+// the child holds what came, not what was promised.
+TEST_P(ApacheOnlyTest, APromisedBodyTakesNoMemoryUntilItsBytesCome) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_EQ(client->Get("/")->status, 200);
+  const pid_t child = host->ServingPid();
+  ASSERT_GT(child, 0);
+  const auto rss = [child] {
+    std::istringstream status(ReadText("/proc/" + std::to_string(child) + "/status"));
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+    return 0L;
+  };
+  const long before = rss();
+  // One thread of the child's 16 is left for the request that shows it still serves.
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 15; ++i) {
+    held.push_back(std::make_unique<RawConnection>(host->Port()));
+    ASSERT_TRUE(held.back()->Send("POST /EXEC HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 16700000\r\n\r\n"));
+  }
+  EXPECT_EQ(client->Get("/")->status, 200);
+  // Each would have taken 16.7 MB at once: watch for a while that they do not.
+  const long limit = 64L << 20;
+  long grown = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (grown < limit && std::chrono::steady_clock::now() < until) {
+    grown = std::max(grown, rss() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_LT(grown, limit) << "the child grew by " << grown << " bytes";
 }
 
 TEST_P(ApacheOnlyTest, AProcessPerRequestMpmIsRefusedClearly) {

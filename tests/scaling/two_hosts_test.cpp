@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,11 +93,12 @@ std::string HostAddress(int i) { return "127.0.0." + std::to_string(i + 2); }
 
 // Both hosts listen on one port, each on an address of its own, as the
 // machines of a farm do: the session cookie's name carries the port.
-std::string HaproxyConfig(bool byCookie, int front, int port) {
+std::string HaproxyConfig(bool byCookie, int front, int port, const fs::path& statsSocket) {
   const std::string cookie = "MardSession_Mardelle_" + std::to_string(port);
   std::string c =
       "global\n"
       "  log stderr format raw local0 warning\n"
+      "  stats socket " + statsSocket.string() + " mode 600 level user\n"
       "defaults\n"
       "  mode http\n"
       "  timeout connect 2s\n"
@@ -125,6 +131,33 @@ std::string HaproxyConfig(bool byCookie, int front, int port) {
        "  server host1 " + HostAddress(0) + ":" + std::to_string(port) + " id 1 check inter 200ms fall 1 rise 2\n"
        "  server host2 " + HostAddress(1) + ":" + std::to_string(port) + " id 2 check inter 200ms fall 1 rise 2\n";
   return c;
+}
+
+// The servers HAProxy's health checks count as up, asked on its stats socket.
+std::set<std::string> ServersUp(const fs::path& statsSocket) {
+  std::set<std::string> up;
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, statsSocket.c_str(), sizeof a.sun_path - 1);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      send(fd, "show stat\n", 10, MSG_NOSIGNAL) == 10) {
+    char buf[4096];
+    for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  // CSV: proxy, server, ... and the status in the 18th column.
+  std::istringstream lines(answer);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    if (fields.size() > 17 && fields[0] == "mardelle" && fields[1].rfind("host", 0) == 0 &&
+        fields[17].rfind("UP", 0) == 0)
+      up.insert(fields[1]);
+  }
+  return up;
 }
 
 // A program in a process group of its own, stopped with it.
@@ -358,11 +391,12 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   }
 
   const int front = test::FreeLoopbackPort();
-  std::ofstream(dir / "haproxy.cfg") << HaproxyConfig(byCookie, front, port);
+  const fs::path stats = dir / "haproxy.sock";
+  std::ofstream(dir / "haproxy.cfg") << HaproxyConfig(byCookie, front, port, stats);
   Process balancer({"/usr/sbin/haproxy", "-f", (dir / "haproxy.cfg").string(), "-db"}, {}, dir / "haproxy.log");
   ASSERT_TRUE(WaitUntil([&] { return Answers("127.0.0.1", front, "/mardelle.js"); }));
   // Both hosts are up in HAProxy's eyes before the first session starts.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(WaitUntil([&] { return ServersUp(stats) == std::set<std::string>{"host1", "host2"}; }));
 
   // 200 sessions sign in, which renews their ids, and post a few times:
   // always to the host that started them.
@@ -409,7 +443,7 @@ TEST_P(TwoHostsTest, SessionsStayOnTheirHostAndShareTheDatabase) {
   // host1 stops: its sessions end, host2's go on.
   hosts[0].Stop();
   ASSERT_TRUE(WaitUntil([&] { return !Answers(HostAddress(0), port, "/mardelle.js"); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(WaitUntil([&] { return ServersUp(stats) == std::set<std::string>{"host2"}; }));
   int ended = 0, kept = 0;
   for (auto& b : browsers) {
     if (b->host == "host2") {

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <ap_mpm.h>
 #include <apr_strings.h>
@@ -16,6 +19,7 @@
 #include <http_request.h>
 #include <httpd.h>
 
+#include "web/body_reader.h"
 #include "web/client_address.h"
 #include "web/multipart.h"
 #include "web/server_controller_base.h"
@@ -85,36 +89,20 @@ void ChildInit(apr_pool_t* pchild, server_rec* s) {
   apr_pool_cleanup_register(pchild, nullptr, StopRuntime, apr_pool_cleanup_null);
 }
 
-// Reads the request's body straight into body's own buffer: sized once by
-// its Content-Length, or grown as a chunked body comes.
-int ReadBody(request_rec* r, size_t maxBytes, std::string& body) {
+// Reads the request's body as its bytes come, within maxBytes.
+int ReadRequestBody(request_rec* r, size_t maxBytes, std::string& body) {
   if (int rc = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK); rc != OK) return rc;
   if (!ap_should_client_block(r)) return OK;
-  if (r->remaining > static_cast<apr_off_t>(maxBytes)) return HTTP_REQUEST_ENTITY_TOO_LARGE;
-  constexpr size_t kChunk = 16 * 1024;
-  const bool chunked = r->read_chunked;
-  size_t used = 0;
-  body.resize(chunked ? std::min(kChunk, maxBytes) : static_cast<size_t>(r->remaining));
-  for (;;) {
-    if (used == body.size()) {
-      if (!chunked) break;
-      // A chunked body may be exactly maxBytes long: one byte more tells.
-      if (used == maxBytes) {
-        char extra;
-        long n = ap_get_client_block(r, &extra, 1);
-        if (n < 0) return HTTP_BAD_REQUEST;
-        if (n > 0) return HTTP_REQUEST_ENTITY_TOO_LARGE;
-        break;
-      }
-      body.resize(std::min(maxBytes, 2 * used));
-    }
-    long n = ap_get_client_block(r, body.data() + used, body.size() - used);
-    if (n < 0) return HTTP_BAD_REQUEST;
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
+  std::optional<size_t> declared;
+  if (!r->read_chunked)
+    declared = r->remaining > static_cast<apr_off_t>(maxBytes) ? maxBytes + 1 : static_cast<size_t>(r->remaining);
+  const auto source = [r](char* buffer, size_t size) { return ap_get_client_block(r, buffer, size); };
+  switch (ReadBody(source, declared, maxBytes, body)) {
+    case BodyRead::Whole: return OK;
+    case BodyRead::TooLarge: return HTTP_REQUEST_ENTITY_TOO_LARGE;
+    case BodyRead::Broken: break;
   }
-  body.resize(used);
-  return OK;
+  return HTTP_BAD_REQUEST;
 }
 
 apr_status_t DeleteString(void* text) {
@@ -141,6 +129,18 @@ apr_bucket_brigade* AnswerBrigade(request_rec* r, std::string&& body) {
 const char* Header(const request_rec* r, const char* name) {
   const char* v = apr_table_get(r->headers_in, name);
   return v ? v : "";
+}
+
+// The values of every line of a header, in the order they came.
+std::vector<std::string_view> HeaderLines(const request_rec* r, const char* name) {
+  std::vector<std::string_view> lines;
+  apr_table_do(
+      [](void* rec, const char*, const char* value) {
+        static_cast<std::vector<std::string_view>*>(rec)->emplace_back(value);
+        return 1;
+      },
+      &lines, r->headers_in, name, nullptr);
+  return lines;
 }
 
 int Handler(request_rec* r) {
@@ -170,11 +170,12 @@ int Handler(request_rec* r) {
   req.cookieHeader = Header(r, "Cookie");
   req.clientAddress = r->useragent_ip ? r->useragent_ip : "";
   if (const TIWServerControllerBase& c = web.Controller(); !c.ClientAddressHeader.empty())
-    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), Header(r, c.ClientAddressHeader.c_str()), c.TrustedProxies);
+    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), HeaderLines(r, c.ClientAddressHeader.c_str()),
+                                       c.TrustedProxies);
   req.port = r->connection->local_addr ? r->connection->local_addr->port : 0;
   req.secure = std::strcmp(ap_http_scheme(r), "https") == 0;
 
-  if (int rc = ReadBody(r, web.MaxRequestBytes, req.body); rc != OK) return rc;
+  if (int rc = ReadRequestBody(r, web.MaxRequestBytes, req.body); rc != OK) return rc;
   try {
     ParseMultipartRequest(req, {web.MaxRequestBytes, 1000});
   } catch (const MultipartError& e) {

@@ -43,13 +43,15 @@ Connection& Of(ExtConnection c) { return *static_cast<Connection*>(c); }
 
 std::string Variable(const Connection& c, const std::string& name) {
   if (name.rfind("HTTP_", 0) == 0) {
-    // Every request header, named in capitals with "-" as "_".
+    // Every request header, named in capitals with "-" as "_"; the lines of
+    // a header that came more than once joined by commas, as servers do.
+    std::string joined = "\x01";
     for (const auto& [header, value] : c.req->headers) {
       std::string asVariable = "HTTP_";
       for (char ch : header) asVariable += ch == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      if (asVariable == name) return value;
+      if (asVariable == name) joined = joined == "\x01" ? value : joined + "," + value;
     }
-    return "\x01";
+    return joined;
   }
   if (name == "REMOTE_ADDR") return c.req->remote_addr;
   if (name == "SERVER_PORT") return std::to_string(c.req->local_port);

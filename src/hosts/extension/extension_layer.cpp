@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "web/body_reader.h"
 #include "web/client_address.h"
 #include "web/multipart.h"
 #include "web/server_controller_base.h"
@@ -122,21 +123,30 @@ extern "C" ExtWord HttpExtensionProc(ExtensionControlBlock* ecb) {
     // A request header reaches an extension as HTTP_ and its name in capitals, "-" as "_".
     std::string variable = "HTTP_";
     for (char ch : c.ClientAddressHeader) variable += ch == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), ServerVariable(ecb, variable.c_str()), c.TrustedProxies);
+    // A server hands every line of a header in one variable, joined by commas.
+    const std::string lines = ServerVariable(ecb, variable.c_str());
+    req.clientAddress = ClientAddressOf(std::move(req.clientAddress), {lines}, c.TrustedProxies);
   }
   req.port = std::atoi(ServerVariable(ecb, "SERVER_PORT").c_str());
   req.secure = ServerVariable(ecb, "HTTPS") == "on";
 
-  if (ecb->cbTotalBytes > web.MaxRequestBytes) {
-    WebResponse r = Plain(413, "The request is larger than this server accepts.");
-    return Send(ecb, r, headOnly);
-  }
-  req.body.assign(reinterpret_cast<const char*>(ecb->lpbData), std::min(ecb->cbAvailable, ecb->cbTotalBytes));
-  while (req.body.size() < ecb->cbTotalBytes) {
-    char buf[64 * 1024];
-    ExtWord n = static_cast<ExtWord>(std::min<size_t>(sizeof buf, ecb->cbTotalBytes - req.body.size()));
-    if (!ecb->ReadClient(ecb->ConnID, buf, &n) || n == 0) return Send(ecb, Plain(400, "Truncated request"), headOnly);
-    req.body.append(buf, n);
+  // What the server read ahead comes first, then the rest as the client sends it.
+  size_t preRead = 0;
+  const size_t available = ecb->lpbData ? std::min(ecb->cbAvailable, ecb->cbTotalBytes) : 0;
+  const auto source = [ecb, &preRead, available](char* buffer, size_t size) -> long {
+    if (preRead < available) {
+      const size_t n = std::min(size, available - preRead);
+      std::memcpy(buffer, ecb->lpbData + preRead, n);
+      preRead += n;
+      return static_cast<long>(n);
+    }
+    ExtWord n = static_cast<ExtWord>(std::min<size_t>(size, 1u << 20));
+    return ecb->ReadClient(ecb->ConnID, buffer, &n) ? static_cast<long>(n) : -1;
+  };
+  switch (ReadBody(source, ecb->cbTotalBytes, web.MaxRequestBytes, req.body)) {
+    case BodyRead::Whole: break;
+    case BodyRead::TooLarge: return Send(ecb, Plain(413, "The request is larger than this server accepts."), headOnly);
+    case BodyRead::Broken: return Send(ecb, Plain(400, "Truncated request"), headOnly);
   }
   try {
     ParseMultipartRequest(req, {web.MaxRequestBytes, 1000});

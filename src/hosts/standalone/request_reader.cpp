@@ -87,6 +87,13 @@ const std::string& HttpRequest::Header(std::string_view name) const {
   return kNone;
 }
 
+std::vector<std::string_view> HttpRequest::HeaderLines(std::string_view name) const {
+  std::vector<std::string_view> lines;
+  for (auto& [n, v] : headers)
+    if (SameNoCase(n, name)) lines.emplace_back(v);
+  return lines;
+}
+
 std::string HttpRequest::TakeHeader(std::string_view name) {
   for (auto& [n, v] : headers)
     if (SameNoCase(n, name)) return std::move(v);

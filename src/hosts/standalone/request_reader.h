@@ -30,6 +30,8 @@ struct HttpRequest {
 
   // The first value of a header (names without regard to letter case), or "".
   const std::string& Header(std::string_view name) const;
+  // The values of every line of a header, in the order they came.
+  std::vector<std::string_view> HeaderLines(std::string_view name) const;
   // The first value of a header moved out of the request, or "".
   std::string TakeHeader(std::string_view name);
 };

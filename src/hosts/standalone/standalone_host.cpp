@@ -36,7 +36,8 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   const TIWServerControllerBase& c = web.Controller();
   r.clientAddress = c.ClientAddressHeader.empty()
                         ? std::move(req.clientAddress)
-                        : ClientAddressOf(std::move(req.clientAddress), req.Header(c.ClientAddressHeader), c.TrustedProxies);
+                        : ClientAddressOf(std::move(req.clientAddress), req.HeaderLines(c.ClientAddressHeader),
+                                          c.TrustedProxies);
   r.port = req.localPort;
   r.secure = secure;
   try {
