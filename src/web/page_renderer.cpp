@@ -337,6 +337,15 @@ const std::string& ClientScript() {
   }
   function form() { return document.getElementById("MardForm"); }
   var timers = [];
+  // The address the answer's own form posts to: a sign-in gives the session
+  // a new id, so the address this post went to may already be ended.
+  function answerAddress(html, posted) {
+    try {
+      var g = new DOMParser().parseFromString(html, "text/html").getElementById("MardForm");
+      if (g && g.hasAttribute("data-inplace")) return new URL(g.getAttribute("action"), posted).href;
+    } catch (x) { /* not a page of this session */ }
+    return posted;
+  }
   // The answer to a post takes this document's place and the history entry
   // is moved to the session's address: no post is left in the history, so
   // Back and Reload never send one again, and Reload shows the session's
@@ -360,7 +369,7 @@ const std::string& ClientScript() {
           document.open();
           document.write(html);
           document.close();
-          window.history.replaceState(null, "", r.url || f.action);
+          window.history.replaceState(null, "", answerAddress(html, r.url || f.action));
         });
       }, function () { f.submit(); });
   }
