@@ -127,6 +127,38 @@ test('typed values are posted back and shown again', TIMEOUT, async (t) => {
   assert.deepEqual(dialogs, []);
 });
 
+test('a multi-select list box keeps every chosen item', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  const chosen = () => page.$eval('#ListBox', (s) => [...s.selectedOptions].map((o) => o.text));
+  for (const labels of [['North', 'South'], ['East', 'South', 'West'], ['East']]) {
+    await page.selectOption('#ListBox', labels.map((label) => ({ label })));
+    await post(page, '#Button');
+    assert.deepEqual(await chosen(), labels);
+    // Posted again as it stands, it stays so.
+    await post(page, '#Button');
+    assert.deepEqual(await chosen(), labels);
+  }
+  assert.deepEqual(dialogs, []);
+});
+
+// Four controls show the colour field: whichever the user changes, its
+// choice reaches the field; the others, posted as they were drawn, leave it.
+test('each of several controls on one field changes it', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  const boxes = ['#DBComboBox', '#DBListBox', '#DBLookupComboBox', '#DBLookupListBox'];
+  const shown = () => Promise.all(boxes.map((b) => page.inputValue(b)));
+  assert.deepEqual(await shown(), ['green', 'green', 'green', 'green']);
+  for (const [box, colour] of [['#DBComboBox', 'blue'], ['#DBListBox', 'red'], ['#DBLookupComboBox', 'blue'],
+    ['#DBLookupListBox', 'green'], ['#DBListBox', 'blue']]) {
+    await post(page, '#DBNavigator-Edit');
+    await page.selectOption(box, colour);
+    await post(page, '#DBNavigator-Post');
+    assert.deepEqual(await shown(), [colour, colour, colour, colour], `${box} ${colour}`);
+    assert.match(await page.locator('#DBGrid tbody tr').first().innerText(), new RegExp(`\\b${colour}\\b`));
+  }
+  assert.deepEqual(dialogs, []);
+});
+
 test('buttons, the navigator, grid paging and a link column move the data set', TIMEOUT, async (t) => {
   const { page, dialogs } = await open(t);
   // Each step: what to click, then the current item and the grid's rows,

@@ -417,14 +417,17 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (!isNew) session.Returned = true;
 
   std::string error;
+  // True when the step ran through; the first error is the one shown.
   auto guarded = [&error](auto&& step) {
     try {
       step();
+      return true;
     } catch (const std::exception& e) {
       if (error.empty()) error = e.what();
     } catch (...) {
       if (error.empty()) error = "Unknown error";
     }
+    return false;
   };
 
   if (isNew) {
@@ -464,22 +467,45 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
       session.ActiveControl = FirstValue(values, "__focus");
     } else if (form) {
       session.ActiveControl = FirstValue(values, "__focus");
-      guarded([&] {
-        for (size_t i = 0; i < rendered.inputs.size(); ++i) {
-          TIWControl* c = rendered.Input(*form, i);
-          if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
-            c->ApplyPostedValues(values);
-            // Every post replaces what a file control holds, so no file is saved twice.
-            c->ApplyUploadedFiles(request.files);
+      const std::string event(FirstValue(values, "__event"));
+      const std::string argument(FirstValue(values, "__eventarg"));
+      TIWControl* clicked = nullptr;
+      if (!event.empty() && rendered.HasEvent(event)) {
+        auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
+        if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent()) clicked = c;
+      }
+      // A click that throws the edits away is not stopped by a value it would throw away.
+      const bool discards = clicked && clicked->EventDiscardsInput(argument);
+      // In tab order: of two controls that changed one field, the later one's value stays.
+      thread_local std::vector<TIWControl*> inputs;
+      inputs.clear();
+      for (size_t i = 0; i < rendered.inputs.size(); ++i) {
+        TIWControl* c = rendered.Input(*form, i);
+        if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) inputs.push_back(c);
+      }
+      std::stable_sort(inputs.begin(), inputs.end(),
+                       [](const TIWControl* a, const TIWControl* b) { return a->TabOrder() < b->TabOrder(); });
+      // A refused value stops neither the other controls nor the message;
+      // it stops the click, and the refused control gets the focus.
+      bool refused = false;
+      for (TIWControl* c : inputs) {
+        const auto apply = [&] {
+          c->ApplyPostedValues(values);
+          // Every post replaces what a file control holds, so no file is saved twice.
+          c->ApplyUploadedFiles(request.files);
+        };
+        if (discards) {
+          try {
+            apply();
+          } catch (...) {
+            // Refused, and thrown away with the other edits: nothing to tell.
           }
+        } else if (!guarded(apply) && !refused) {
+          refused = true;
+          session.ActiveControl = c->Name();
         }
-        const std::string event(FirstValue(values, "__event"));
-        if (!event.empty() && rendered.HasEvent(event)) {
-          auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
-          if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
-            c->FireEvent(std::string(FirstValue(values, "__eventarg")));
-        }
-      });
+      }
+      if (clicked && !refused) guarded([&] { clicked->FireEvent(argument); });
       guarded([&] { session.RunDeferred(); });
     }
   }
