@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/component.h"
@@ -90,6 +93,28 @@ std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request,
 }
 
 namespace {
+
+// Puts controls of a form in the order of its tab list (any outside it last,
+// by name); each one's place is looked up once.
+void SortByTabOrder(const TIWAppForm& form, std::vector<TIWControl*>& controls) {
+  using Place = std::pair<const TIWControl*, size_t>;
+  thread_local std::vector<Place> places;
+  places.clear();
+  for (const TIWControl* c : controls) places.emplace_back(c, std::numeric_limits<size_t>::max());
+  const auto byControl = [](const Place& a, const Place& b) { return std::less<>()(a.first, b.first); };
+  std::sort(places.begin(), places.end(), byControl);
+  const auto find = [&byControl](const TIWControl* c) {
+    auto it = std::lower_bound(places.begin(), places.end(), Place(c, 0), byControl);
+    return it != places.end() && it->first == c ? it : places.end();
+  };
+  const std::vector<TIWControl*>& tabList = form.TabList();
+  for (size_t t = 0; t < tabList.size(); ++t)
+    if (auto it = find(tabList[t]); it != places.end()) it->second = t;
+  std::sort(controls.begin(), controls.end(), [&find](const TIWControl* a, const TIWControl* b) {
+    const size_t pa = find(a)->second, pb = find(b)->second;
+    return pa != pb ? pa < pb : a->Name() < b->Name();
+  });
+}
 
 bool SignedIn(const TIWApplication& s) { return s.Data() && s.Data()->SignedIn(); }
 
@@ -483,8 +508,7 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
         TIWControl* c = rendered.Input(*form, i);
         if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) inputs.push_back(c);
       }
-      std::stable_sort(inputs.begin(), inputs.end(),
-                       [](const TIWControl* a, const TIWControl* b) { return a->TabOrder() < b->TabOrder(); });
+      SortByTabOrder(*form, inputs);
       // A refused value stops neither the other controls nor the message;
       // it stops the click, and the refused control gets the focus.
       bool refused = false;
