@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { buildDir, launchBrowser, startServer, postAndWait } from '../lib/harness.js';
+import {
+  HOSTS, buildDir, launchBrowser, skipUnlessHost, startServer, postAndWait,
+} from '../lib/harness.js';
 
 const TIMEOUT = { timeout: 60000 };
 
@@ -41,10 +43,10 @@ function holdTimers() {
 }
 
 // Opens AllClasses in a fresh browser; dialogs are collected, not blocking.
-async function open(t, { timers = false } = {}) {
+async function open(t, { timers = false, host } = {}) {
   const browser = await launchBrowser();
   t.after(browser.close);
-  const server = await startServer({ site: 'test-pages' });
+  const server = await startServer({ site: 'test-pages', host });
   t.after(server.stop);
   const { page } = browser;
   const dialogs = [];
@@ -124,6 +126,50 @@ test('typed values are posted back and shown again', TIMEOUT, async (t) => {
     assert.equal(await page.isChecked('#CheckBox-box'), r.checked);
     assert.equal(await page.isChecked(`#RadioGroup-${r.radio}`), true);
   }
+  assert.deepEqual(dialogs, []);
+});
+
+// Each host hands every value of a name posted several times on (the
+// page has file inputs, so it posts its parts).
+for (const host of HOSTS) {
+  test(`${host}: a multi-select list box keeps every chosen item`, { ...TIMEOUT, skip: skipUnlessHost(host) },
+    async (t) => {
+      const { page, dialogs } = await open(t, { host });
+      const chosen = () => page.$eval('#ListBox', (s) => [...s.selectedOptions].map((o) => o.text));
+      for (const labels of [['North', 'South'], ['East', 'South', 'West'], ['East']]) {
+        await page.selectOption('#ListBox', labels.map((label) => ({ label })));
+        await post(page, '#Button');
+        assert.deepEqual(await chosen(), labels);
+        // Posted again as it stands, it stays so.
+        await post(page, '#Button');
+        assert.deepEqual(await chosen(), labels);
+      }
+      assert.deepEqual(dialogs, []);
+    });
+}
+
+// Four controls show the colour field: whichever the user changes, its
+// choice reaches the field; the others, posted as they were drawn, leave it.
+test('each of several controls on one field changes it', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  const boxes = ['#DBComboBox', '#DBListBox', '#DBLookupComboBox', '#DBLookupListBox'];
+  const shown = () => Promise.all(boxes.map((b) => page.inputValue(b)));
+  assert.deepEqual(await shown(), ['green', 'green', 'green', 'green']);
+  for (const [box, colour] of [['#DBComboBox', 'blue'], ['#DBListBox', 'red'], ['#DBLookupComboBox', 'blue'],
+    ['#DBLookupListBox', 'green'], ['#DBListBox', 'blue']]) {
+    await post(page, '#DBNavigator-Edit');
+    await page.selectOption(box, colour);
+    await post(page, '#DBNavigator-Post');
+    assert.deepEqual(await shown(), [colour, colour, colour, colour], `${box} ${colour}`);
+    assert.match(await page.locator('#DBGrid tbody tr').first().innerText(), new RegExp(`\\b${colour}\\b`));
+  }
+  // Two changed in one post: the one later in the tab order wins (here
+  // the lookup combo box, though its name comes first).
+  await post(page, '#DBNavigator-Edit');
+  await page.selectOption('#DBLookupListBox', 'red');
+  await page.selectOption('#DBLookupComboBox', 'green');
+  await post(page, '#DBNavigator-Post');
+  assert.deepEqual(await shown(), ['green', 'green', 'green', 'green']);
   assert.deepEqual(dialogs, []);
 });
 

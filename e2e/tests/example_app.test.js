@@ -149,3 +149,50 @@ for (const host of HOSTS) {
     assert.equal(await page.inputValue('#Etitle'), 'Book 2');
   });
 }
+
+// A value the field refuses leaves the page as the user typed it: every
+// control keeps its text, the refused one has the focus, nothing is saved,
+// and once it is put right the whole change is saved.
+for (const price of ['abc', '1,5']) {
+  test(`standalone: a refused price "${price}" keeps what was typed`, { timeout: 60000 }, async (t) => {
+    const { page, alerts } = await open(t, {});
+    await signIn(page, 'admin', 'admin');
+    await post(page, '#ToEdit');
+    await post(page, '#EditBook');
+    const typed = { '#Etitle': 'Typed title', '#Eauthor': 'Typed author', '#Eprice': price };
+    for (const [selector, text] of Object.entries(typed)) await page.fill(selector, text);
+    await post(page, '#SaveBook');
+    await settle(alerts, 1);
+    assert.equal(alerts.length, 1, alerts.join('\n'));
+    for (const [selector, text] of Object.entries(typed)) assert.equal(await page.inputValue(selector), text, selector);
+    assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'Eprice');
+    // Still being edited, and the refused value is tried again until it is put right.
+    assert.equal(await page.locator('#Etitle').getAttribute('readonly'), null);
+    await post(page, '#SaveBook');
+    await settle(alerts, 2);
+    assert.equal(alerts.length, 2, alerts.join('\n'));
+    assert.equal(await page.inputValue('#Eprice'), price);
+
+    await page.fill('#Eprice', '7.25');
+    await post(page, '#SaveBook');
+    assert.equal(alerts.length, 2, alerts.join('\n'));
+    assert.equal(await page.locator('#Etitle').getAttribute('readonly'), '');
+    assert.equal(await page.inputValue('#Etitle'), 'Typed title');
+    assert.equal(await page.inputValue('#Eauthor'), 'Typed author');
+    assert.equal(Number(await page.inputValue('#Eprice')), 7.25);
+  });
+}
+
+test('standalone: Cancel goes through a refused value and throws the edits away', { timeout: 60000 }, async (t) => {
+  const { page, alerts } = await open(t, {});
+  await signIn(page, 'admin', 'admin');
+  await post(page, '#ToEdit');
+  await post(page, '#EditBook');
+  await page.fill('#Etitle', 'Typed title');
+  await page.fill('#Eprice', 'abc');
+  await post(page, '#EditNav-Cancel');
+  // Only its own question: no word of the price it throws away.
+  assert.deepEqual(alerts, ['Throw away the changes to this book?']);
+  assert.equal(await page.inputValue('#Etitle'), 'Book 1');
+  assert.equal(await page.locator('#Etitle').getAttribute('readonly'), '');
+});

@@ -60,3 +60,38 @@ for (const host of HOSTS) {
       assert.equal(await page.locator('link[rel="icon"]').count(), 1);
     });
 }
+
+// Signing in gives the session a new id: the address bar must follow it, or
+// the very next Reload asks for the old one and finds the session ended.
+for (const host of HOSTS) {
+  for (const tracking of ['URL', 'Cookie']) {
+    test(`${host}: Reload straight after sign-in keeps the session (${tracking} tracking)`,
+      { timeout: 60000, skip: skipUnlessHost(host) }, async (t) => {
+        const browser = await launchBrowser();
+        t.after(browser.close);
+        const server = await startServer({ host, settings: { SessionTrackingMethod: tracking } });
+        t.after(server.stop);
+        const { page } = browser;
+        const post = (selector) => postAndWait(page, selector);
+
+        await page.goto(server.url, { timeout: 15000 });
+        await post('#ToLogin');
+        const before = page.url();
+        await page.fill('#User', 'reader');
+        await page.fill('#Pass', 'reader');
+        await post('#SignIn');
+        const signedIn = await page.title();
+        assert.notEqual(signedIn, 'Session ended');
+        // The address bar holds the address the answer's form posts to.
+        const action = await page.evaluate(() => document.getElementById('MardForm').action);
+        assert.equal(page.url(), action);
+        if (tracking === 'URL') assert.notEqual(page.url(), before);
+
+        await page.reload({ timeout: 15000 });
+        assert.equal(await page.title(), signedIn);
+        await page.reload({ timeout: 15000 });
+        assert.equal(await page.title(), signedIn);
+        assert.match(await page.locator('#BookGrid').innerText(), /Book 1\b/);
+      });
+  }
+}

@@ -89,6 +89,9 @@ class TIWControl : public Component {
   virtual void FireEvent(const std::string& argument) {}
   // Its event, when fired, changes nothing: neither a page nor the session.
   virtual bool EventChangesNothing() const { return false; }
+  // Its event with this argument throws away what the user typed into the
+  // data-aware controls (a Cancel), so a refused value need not stop it.
+  virtual bool EventDiscardsInput(const std::string& argument) const { return false; }
   // A control that serves a resource of its own (a picture) answers a GET of
   // <session url>/res/<name> with it; false: nothing to serve.
   virtual bool ServeResource(WebResponse& response) const { return false; }

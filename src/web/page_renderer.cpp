@@ -337,6 +337,13 @@ const std::string& ClientScript() {
   }
   function form() { return document.getElementById("MardForm"); }
   var timers = [];
+  // The address the answer's own form posts to: a sign-in gives the session
+  // a new id, so the address this post went to may already be ended. A form
+  // not parsed yet when the answer is written sets it itself (see below).
+  function answerAddress(posted) {
+    var g = form();
+    return g && g.hasAttribute("data-inplace") ? g.action : posted;
+  }
   // The answer to a post takes this document's place and the history entry
   // is moved to the session's address: no post is left in the history, so
   // Back and Reload never send one again, and Reload shows the session's
@@ -360,7 +367,7 @@ const std::string& ClientScript() {
           document.open();
           document.write(html);
           document.close();
-          window.history.replaceState(null, "", r.url || f.action);
+          window.history.replaceState(null, "", answerAddress(r.url || f.action));
         });
       }, function () { f.submit(); });
   }
@@ -419,7 +426,7 @@ const std::string& ClientScript() {
     });
   });
   // Reload asks for the session's address rather than the start page, which
-  // would start a new session.
+  // would start a new session, or an address a sign-in has ended.
   document.addEventListener("DOMContentLoaded", function () {
     var f = form();
     if (f && f.hasAttribute("data-inplace") && window.history.replaceState && f.action !== window.location.href)

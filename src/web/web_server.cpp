@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/component.h"
@@ -90,6 +93,28 @@ std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request,
 }
 
 namespace {
+
+// Puts controls of a form in the order of its tab list (any outside it last,
+// by name); each one's place is looked up once.
+void SortByTabOrder(const TIWAppForm& form, std::vector<TIWControl*>& controls) {
+  using Place = std::pair<const TIWControl*, size_t>;
+  thread_local std::vector<Place> places;
+  places.clear();
+  for (const TIWControl* c : controls) places.emplace_back(c, std::numeric_limits<size_t>::max());
+  const auto byControl = [](const Place& a, const Place& b) { return std::less<>()(a.first, b.first); };
+  std::sort(places.begin(), places.end(), byControl);
+  const auto find = [&byControl](const TIWControl* c) {
+    auto it = std::lower_bound(places.begin(), places.end(), Place(c, 0), byControl);
+    return it != places.end() && it->first == c ? it : places.end();
+  };
+  const std::vector<TIWControl*>& tabList = form.TabList();
+  for (size_t t = 0; t < tabList.size(); ++t)
+    if (auto it = find(tabList[t]); it != places.end()) it->second = t;
+  std::sort(controls.begin(), controls.end(), [&find](const TIWControl* a, const TIWControl* b) {
+    const size_t pa = find(a)->second, pb = find(b)->second;
+    return pa != pb ? pa < pb : a->Name() < b->Name();
+  });
+}
 
 bool SignedIn(const TIWApplication& s) { return s.Data() && s.Data()->SignedIn(); }
 
@@ -417,14 +442,17 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
   if (!isNew) session.Returned = true;
 
   std::string error;
+  // True when the step ran through; the first error is the one shown.
   auto guarded = [&error](auto&& step) {
     try {
       step();
+      return true;
     } catch (const std::exception& e) {
       if (error.empty()) error = e.what();
     } catch (...) {
       if (error.empty()) error = "Unknown error";
     }
+    return false;
   };
 
   if (isNew) {
@@ -464,22 +492,44 @@ WebResponse WebServer::Serve(TIWApplication& session, const WebRequest& request,
       session.ActiveControl = FirstValue(values, "__focus");
     } else if (form) {
       session.ActiveControl = FirstValue(values, "__focus");
-      guarded([&] {
-        for (size_t i = 0; i < rendered.inputs.size(); ++i) {
-          TIWControl* c = rendered.Input(*form, i);
-          if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) {
-            c->ApplyPostedValues(values);
-            // Every post replaces what a file control holds, so no file is saved twice.
-            c->ApplyUploadedFiles(request.files);
+      const std::string event(FirstValue(values, "__event"));
+      const std::string argument(FirstValue(values, "__eventarg"));
+      TIWControl* clicked = nullptr;
+      if (!event.empty() && rendered.HasEvent(event)) {
+        auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
+        if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent()) clicked = c;
+      }
+      // A click that throws the edits away is not stopped by a value it would throw away.
+      const bool discards = clicked && clicked->EventDiscardsInput(argument);
+      // In tab order: of two controls that changed one field, the later one's value stays.
+      thread_local std::vector<TIWControl*> inputs;
+      inputs.clear();
+      for (size_t i = 0; i < rendered.inputs.size(); ++i) {
+        TIWControl* c = rendered.Input(*form, i);
+        if (c && c->Parent() == form && c->Visible && c->Enabled && c->IsEditable()) inputs.push_back(c);
+      }
+      SortByTabOrder(*form, inputs);
+      // A refused value stops neither the other controls nor the message;
+      // it stops the click, and the refused control gets the focus.
+      bool refused = false;
+      for (TIWControl* c : inputs) {
+        const auto apply = [&] {
+          c->ApplyPostedValues(values);
+          // Every post replaces what a file control holds, so no file is saved twice.
+          c->ApplyUploadedFiles(request.files);
+        };
+        if (discards) {
+          try {
+            apply();
+          } catch (...) {
+            // Refused, and thrown away with the other edits: nothing to tell.
           }
+        } else if (!guarded(apply) && !refused) {
+          refused = true;
+          session.ActiveControl = c->Name();
         }
-        const std::string event(FirstValue(values, "__event"));
-        if (!event.empty() && rendered.HasEvent(event)) {
-          auto* c = dynamic_cast<TIWControl*>(form->FindComponentExact(event));
-          if (c && c->Parent() == form && c->Visible && c->Enabled && c->HasEvent())
-            c->FireEvent(std::string(FirstValue(values, "__eventarg")));
-        }
-      });
+      }
+      if (clicked && !refused) guarded([&] { clicked->FireEvent(argument); });
       guarded([&] { session.RunDeferred(); });
     }
   }

@@ -218,6 +218,65 @@ TEST_F(DbPage, ValuesTheControlDoesNotOfferOrCannotConvertAreRefused) {
   EXPECT_EQ(Stored("SELECT cat FROM items WHERE id=1"), "<null>");
 }
 
+// A control posts what it drew: one that the user left alone changes
+// nothing, whatever another control on the same field did first.
+TEST_F(DbPage, OnlyAControlTheUserChangedWritesItsField) {
+  auto* edit = Add<WebDBEdit>("Ed", "name");
+  auto* memo = Add<WebDBMemo>("Me", "name");
+  auto* combo = Add<WebDBComboBox>("Co", "name");
+  combo->Items = {"two", "three"};
+  items->Next();  // "two"
+  items->Edit();
+  for (TIWControl* changed : std::initializer_list<TIWControl*>{edit, memo, combo}) {
+    TIWApplication session("s", "");
+    RenderPage(page, session, {});
+    const std::string was = items->OwnDataSource()->FieldText("name");
+    const std::string now = was == "two" ? "three" : "two";
+    FormValues posted;
+    for (TIWControl* c : std::initializer_list<TIWControl*>{edit, memo, combo})
+      posted.emplace(c->Name(), c == changed ? now : was);
+    changed->ApplyPostedValues(posted);
+    for (TIWControl* c : std::initializer_list<TIWControl*>{edit, memo, combo}) c->ApplyPostedValues(posted);
+    EXPECT_EQ(items->OwnDataSource()->FieldText("name"), now) << changed->Name();
+  }
+}
+
+// A value the field refuses is drawn again as typed while the record is
+// edited, and tried again with the next post, until it is put right.
+TEST_F(DbPage, ARefusedValueIsShownAgainAndTriedAgain) {
+  Exec("CREATE TABLE dated(id INTEGER PRIMARY KEY, day DATE, price NUMERIC(10,2));"
+       "INSERT INTO dated VALUES(1, '2024-01-02', 3.5);");
+  WebTable* dated = Table("Dated", "dated");
+  auto* day = Add<WebDBEdit>("Day", "day", dated);
+  auto* price = Add<WebDBEdit>("Price", "price", dated);
+  auto* memo = Add<WebDBMemo>("Memo", "price", dated);
+  struct Case {
+    TIWControl* control;
+    const char* typed;
+    const char* right;
+    const char* column;
+    const char* stored;
+  } cases[] = {{price, "abc", "7.25", "price", "7.25"},
+               {price, "1,5", "1.5", "price", "1.5"},
+               {memo, "abc", "8", "price", "8"},
+               {day, "31.12.2024", "2024-12-31", "day", "2024-12-31"}};
+  for (const Case& c : cases) {
+    dated->Edit();
+    TIWApplication session("s", "");
+    RenderPage(page, session, {});
+    const FormValues typed{{c.control->Name(), c.typed}};
+    EXPECT_THROW(c.control->ApplyPostedValues(typed), DataError) << c.typed;
+    EXPECT_TRUE(Has(RenderPage(page, session, {}), c.typed)) << c.typed;
+    // Posted as it was drawn, it is still refused: it never quietly keeps the old value.
+    EXPECT_THROW(c.control->ApplyPostedValues(typed), DataError) << c.typed;
+    c.control->ApplyPostedValues(FormValues{{c.control->Name(), c.right}});
+    dated->Post();
+    EXPECT_EQ(Stored(std::string("SELECT ") + c.column + " FROM dated"), c.stored) << c.typed;
+    // Once it is no longer edited, the field's own value is shown.
+    EXPECT_FALSE(Has(RenderPage(page, session, {}), c.typed)) << c.typed;
+  }
+}
+
 TEST_F(DbPage, AnUploadedFileBecomesTheFieldsContent) {
   auto* file = Add<WebDBFile>("Fi", "pic");
   const std::vector<UploadedFile> upload{{"Other", "x.bin", "", "other"}, {"Fi", "p.png", "image/png", kPng}};

@@ -117,6 +117,12 @@ TEST_F(PageCommandsTest, ValueTextOfEachKindOfControl) {
   auto* plain = Add<WebListBox>("Plain");
   plain->SetItems({"Paris=75"});
   plain->SetItemIndex(0);
+  // A multi-select box gives every item posted to it, one a line.
+  auto* many = Add<WebListBox>("Many");
+  many->SetItems({"Lyon=69", "Paris=75", "Nice=06"});
+  many->ItemsHaveValues = true;
+  many->MultiSelect = true;
+  many->ApplyPostedValues(FormValues{{"Many", "2"}, {"Many", "0"}, {"Many", "9"}});
   auto* check = Add<WebCheckBox>("Check1");
   check->Checked = true;
   auto* label = Add<WebLabel>("Label1");
@@ -125,8 +131,9 @@ TEST_F(PageCommandsTest, ValueTextOfEachKindOfControl) {
     Component* control;
     bool ok;
     std::string text;
-  } cases[] = {{memo, true, "a\r\nb\r\n"}, {edit, true, "x y"},    {city, true, "75"},
-               {plain, true, "Paris=75"},  {check, true, "True"},  {label, false, ""}};
+  } cases[] = {{memo, true, "a\r\nb\r\n"}, {edit, true, "x y"},   {city, true, "75"},
+               {plain, true, "Paris=75"},  {many, true, "69\r\n06"}, {check, true, "True"},
+               {label, false, ""}};
   for (const auto& c : cases) {
     std::string text;
     EXPECT_EQ(GetControlValueText(*form, *c.control, text), c.ok) << c.control->Name();
@@ -135,6 +142,11 @@ TEST_F(PageCommandsTest, ValueTextOfEachKindOfControl) {
     }
   }
   EXPECT_EQ(Messages(), std::vector<std::string>{"Label1: Can not Get Data Value From \"Label\""});
+  // An item chosen by the page's own code is chosen alone.
+  many->SetItemIndex(1);
+  std::string one;
+  EXPECT_TRUE(GetControlValueText(*form, *many, one));
+  EXPECT_EQ(one, "75");
   city->SetItemIndex(-1);
   city->OwnFriendlyName = "Your city";
   std::string text;

@@ -77,6 +77,7 @@ class WebButton : public TIWButton {
   bool EventChangesNothing() const override {
     return Command == cmdNone && IsBoundPageHandler(OnClick, PageHandler::ButtonClick);
   }
+  bool EventDiscardsInput(const std::string&) const override { return Command == cmdDataSetCancel; }
 };
 
 class WebCheckBox : public TIWCheckBox {

@@ -8,16 +8,32 @@ namespace mardelle {
 
 namespace {
 
-// The selected item of a combo or list box, its value part when the items
-// carry values; false with no item selected.
-template <class C>
+// An item's value text: its part after "=" when the items carry values.
+std::string ItemValue(const std::string& item, bool haveValues) {
+  size_t eq = item.find('=');
+  return haveValues && eq != std::string::npos ? item.substr(eq + 1) : item;
+}
+
+// The selected item of a combo box; false with no item selected.
 bool SelectedItemText(const Component& c, std::string& text) {
-  const auto& box = static_cast<const C&>(c);
+  const auto& box = static_cast<const WebComboBox&>(c);
   int32_t index = box.ItemIndex();
   if (index < 0 || index >= static_cast<int32_t>(box.Items().size())) return false;
-  const std::string& item = box.Items()[static_cast<size_t>(index)];
-  size_t eq = item.find('=');
-  text = box.ItemsHaveValues && eq != std::string::npos ? item.substr(eq + 1) : item;
+  text = ItemValue(box.Items()[static_cast<size_t>(index)], box.ItemsHaveValues);
+  return true;
+}
+
+// Every chosen item of a list box, one a line (CR LF between them): one
+// chosen item gives the same text as a combo box.
+bool ChosenItemsText(const Component& c, std::string& text) {
+  const auto& box = static_cast<const WebListBox&>(c);
+  const std::vector<int32_t> chosen = box.Selection();
+  if (chosen.empty()) return false;
+  text.clear();
+  for (int32_t index : chosen) {
+    if (!text.empty()) text += "\r\n";
+    text += ItemValue(box.Items()[static_cast<size_t>(index)], box.ItemsHaveValues);
+  }
   return true;
 }
 
@@ -67,14 +83,14 @@ void AddRuntimeFacts<WebEdit>(PageRecordClass& cls) {
 
 template <>
 void AddRuntimeFacts<WebComboBox>(PageRecordClass& cls) {
-  cls.valueText = SelectedItemText<WebComboBox>;
+  cls.valueText = SelectedItemText;
   cls.friendlyName = OwnFriendlyName<WebComboBox>;
   cls.convertErrorMsg = ConvertErrorMsg<WebComboBox>;
 }
 
 template <>
 void AddRuntimeFacts<WebListBox>(PageRecordClass& cls) {
-  cls.valueText = SelectedItemText<WebListBox>;
+  cls.valueText = ChosenItemsText;
   cls.friendlyName = OwnFriendlyName<WebListBox>;
   cls.convertErrorMsg = ConvertErrorMsg<WebListBox>;
 }

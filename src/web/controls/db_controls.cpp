@@ -91,9 +91,35 @@ void TIWDBEntryControl::EntryAttributes(RenderContext& ctx, bool readonlyAttr) c
   WriteExtraTagParams(ctx, ExtraTagParams);
 }
 
-void TIWDBEntryControl::WriteBack(const std::string& text) const {
+std::string TIWDBEntryControl::TextToShow() const {
+  std::optional<std::string> refused = std::move(refused_);
+  refused_.reset();
+  if (refused && LinkEditing()) {
+    drawn_ = Drawn::kRefused;
+    return *std::move(refused);
+  }
+  drawn_ = Drawn::kText;
+  shown_ = LinkedText();
+  return shown_;
+}
+
+std::optional<std::string> TIWDBEntryControl::DrawnText() const {
+  switch (drawn_) {
+    case Drawn::kRefused: return std::nullopt;
+    case Drawn::kText: return shown_;
+    case Drawn::kNot: break;
+  }
+  return LinkedText();
+}
+
+void TIWDBEntryControl::WriteBack(const std::string& text) {
   if (!LinkEditing() || text == LinkedText()) return;
-  DataSource->SetFieldText(DataField, text);
+  try {
+    DataSource->SetFieldText(DataField, text);
+  } catch (...) {
+    refused_ = text;
+    throw;
+  }
 }
 
 void TIWDBMemo::Render(RenderContext& ctx) const {
@@ -101,14 +127,16 @@ void TIWDBMemo::Render(RenderContext& ctx) const {
   EntryAttributes(ctx);
   if (!WantReturns) ctx.out.Raw(" data-nowrap=\"1\"");
   ctx.out.Raw(">");
-  ctx.out.Text(LinkedText());
+  ctx.out.Text(TextToShow());
   ctx.out.Raw("</textarea>");
 }
 
 void TIWDBMemo::ApplyPostedValues(const FormValues& values) {
   const std::string_view* v = Posted(values, Name());
+  if (!v) return;
   // A browser posts its own line ends: a text that differs only in them is unchanged.
-  if (v && UnifyLineEnds(*v) != UnifyLineEnds(LinkedText())) WriteBack(std::string(*v));
+  const std::optional<std::string> drawn = DrawnText();
+  if (!drawn || UnifyLineEnds(*v) != UnifyLineEnds(*drawn)) WriteBack(std::string(*v));
 }
 
 bool TIWDBCheckBox::Checked() const { return SameTextNoCase(LinkedText(), ValueChecked); }
@@ -117,7 +145,7 @@ void TIWDBCheckBox::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "span", "white-space:nowrap;");
   ctx.out.Raw("><input type=\"checkbox\" value=\"on\"");
   ctx.out.Attr("id", Name() + "-box");
-  if (Checked()) ctx.out.Raw(" checked");
+  if (SameTextNoCase(TextToShow(), ValueChecked)) ctx.out.Raw(" checked");
   EntryAttributes(ctx, false);
   ctx.out.Raw("><label");
   ctx.out.Attr("for", Name() + "-box");
@@ -128,14 +156,16 @@ void TIWDBCheckBox::Render(RenderContext& ctx) const {
 
 void TIWDBCheckBox::ApplyPostedValues(const FormValues& values) {
   bool checked = values.count(Name()) > 0;
-  if (checked != Checked()) WriteBack(checked ? ValueChecked : ValueUnchecked);
+  const std::optional<std::string> drawn = DrawnText();
+  if (!drawn || checked != SameTextNoCase(*drawn, ValueChecked)) WriteBack(checked ? ValueChecked : ValueUnchecked);
 }
 
 void TIWDBEdit::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "input", BackgroundStyle(BGColor));
   ctx.out.Attr("type", PasswordPrompt ? "password" : "text");
   // A password is never sent back to the browser.
-  ctx.out.Attr("value", PasswordPrompt ? std::string() : LinkedText());
+  const std::string text = TextToShow();
+  ctx.out.Attr("value", PasswordPrompt ? std::string() : text);
   if (MaxLength > 0) ctx.out.Attr("maxlength", std::to_string(MaxLength));
   EntryAttributes(ctx);
   ctx.out.Raw(">");
@@ -148,7 +178,8 @@ void TIWDBEdit::ApplyPostedValues(const FormValues& values) {
   if (PasswordPrompt && posted->empty()) return;
   std::string v(*posted);
   if (MaxLength > 0 && static_cast<int32_t>(v.size()) > MaxLength) v.resize(static_cast<size_t>(MaxLength));
-  WriteBack(v);
+  const std::optional<std::string> drawn = DrawnText();
+  if (!drawn || v != *drawn) WriteBack(v);
 }
 
 void TIWDBFile::Render(RenderContext& ctx) const {
@@ -222,7 +253,7 @@ void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const 
   const auto choices = Choices();
   int selected = -1;
   if (DataSource && DataSource->IsOpen())
-    selected = SelectedChoice(choices, LinkedText());
+    selected = SelectedChoice(choices, TextToShow());
   else if (auto* items = dynamic_cast<const TIWDBListComboItems*>(this))
     selected = items->ChoiceOfItemIndex();
   int rows = listBox ? std::max(2, static_cast<int>(choices.size())) : 1;
@@ -252,9 +283,11 @@ void TIWDBCustomListCombo::ApplyPostedValues(const FormValues& values) {
   const std::string_view* posted = Posted(values, Name());
   if (!posted || !LinkEditing()) return;
   const auto choices = Choices();
-  const int current = SelectedChoice(choices, LinkedText());
-  const std::string shown = current < 0 ? std::string() : choices[static_cast<size_t>(current)].first;
-  if (*posted == shown) return;  // unchanged, also for a value the list does not offer
+  if (const std::optional<std::string> drawn = DrawnText()) {
+    const int current = SelectedChoice(choices, *drawn);
+    const std::string shown = current < 0 ? std::string() : choices[static_cast<size_t>(current)].first;
+    if (*posted == shown) return;  // unchanged, also for a value the list does not offer
+  }
   if (posted->empty()) {
     if (!RequireSelection) WriteBack(std::string());
     return;

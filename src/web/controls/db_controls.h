@@ -3,6 +3,7 @@
 // value for it from a list. They show the current record; what the browser
 // posts reaches the field only while the data set edits or inserts a record.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,8 +64,23 @@ class TIWDBEntryControl : public TIWControl, public TIWInputProps, public TIWDat
   bool ShownReadOnly() const { return ReadOnly || !Editable || (AutoEditable && !LinkEditing()); }
   // name, disabled, readonly, required and the author's attributes.
   void EntryAttributes(RenderContext& ctx, bool readonlyAttr = true) const;
-  // Writes a posted text to the field when it differs from what it holds.
-  void WriteBack(const std::string& text) const;
+  // The field's text for drawing, noted as drawn: a text the field refused
+  // in the post just handled takes its place while the record is edited.
+  std::string TextToShow() const;
+  // What the control last drew, weighed against its post: another control
+  // on the same field may have changed the field in this post already.
+  // The field's text when not drawn yet; none after a refused text, which
+  // counts as changed so that it is tried again.
+  std::optional<std::string> DrawnText() const;
+  // Writes a posted text to the field when it differs from what it holds;
+  // a text the field refuses is kept to be shown again, and the error goes on.
+  void WriteBack(const std::string& text);
+
+ private:
+  enum class Drawn : uint8_t { kNot, kText, kRefused };
+  mutable Drawn drawn_ = Drawn::kNot;
+  mutable std::string shown_;
+  mutable std::optional<std::string> refused_;
 };
 
 class TIWDBMemo : public TIWDBEntryControl {

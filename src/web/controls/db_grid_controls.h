@@ -190,6 +190,7 @@ class TIWDBNavigator : public TIWControl {
   // that is hidden or cannot act now does nothing.
   bool HasEvent() const override { return DataSource && (VisibleButtons & kAllNavButtons); }
   void FireEvent(const std::string& argument) override;
+  bool EventDiscardsInput(const std::string& argument) const override { return argument == "Cancel"; }
 };
 
 }  // namespace mardelle

@@ -108,7 +108,8 @@ bool TIWItemsControl::WritePosted(RenderContext& ctx, std::string_view text) con
   return true;
 }
 
-void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const {
+void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected,
+                                      const std::vector<int32_t>& alsoSelected) const {
   OpenElement(ctx, *this, "select", {}, UseSize || rows > 1);
   ctx.out.Attr("name", Name());
   if (rows > 1) ctx.out.Attr("size", std::to_string(rows));
@@ -126,7 +127,9 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
   for (size_t i = 0; i < Items().size(); ++i) {
     ctx.out.Raw("<option");
     ctx.out.Attr("value", std::to_string(i));
-    if (static_cast<int32_t>(i) == selected) ctx.out.Raw(" selected");
+    const auto at = static_cast<int32_t>(i);
+    if (at == selected || std::find(alsoSelected.begin(), alsoSelected.end(), at) != alsoSelected.end())
+      ctx.out.Raw(" selected");
     ctx.out.Raw(">");
     ctx.out.Text(ItemText(Items()[i], ItemsHaveValues));
     ctx.out.Raw("</option>");
@@ -140,12 +143,44 @@ int32_t TIWCustomListCombo::PostedItemIndex(const std::string_view* posted) cons
 
 TIWControl::Likeness TIWListbox::RendersLike(const TIWControl& other) const {
   const Likeness like = TIWCustomListCombo::RendersLike(other);
-  return like != kUnlike && MultiSelect == static_cast<const TIWListbox&>(other).MultiSelect ? like : kUnlike;
+  const auto& o = static_cast<const TIWListbox&>(other);
+  return like != kUnlike && MultiSelect == o.MultiSelect && Selection() == o.Selection() ? like : kUnlike;
 }
 
 void TIWListbox::RenderSelected(RenderContext& ctx, int32_t selected) const {
   int32_t rows = std::max<int32_t>(2, static_cast<int32_t>(Items().size()));
-  RenderSelect(ctx, rows, MultiSelect, selected);
+  // A posted choice held for a shared page is one item: only the box's own selection has more.
+  RenderSelect(ctx, rows, MultiSelect, selected,
+               selected == ItemIndex() && selected >= 0 ? Selection() : std::vector<int32_t>());
+}
+
+std::vector<int32_t> TIWListbox::Selection() const {
+  const int32_t first = ItemIndex();
+  if (first < 0 || first >= static_cast<int32_t>(Items().size())) return {};
+  if (!MultiSelect || selection_.empty() || selection_.front() != first) return {first};
+  std::vector<int32_t> all;
+  for (int32_t i : selection_)
+    if (i < static_cast<int32_t>(Items().size())) all.push_back(i);
+  return all;
+}
+
+void TIWListbox::ApplyPostedValues(const FormValues& values) {
+  if (!MultiSelect) return ApplyPostedChange(values);
+  // A browser posts a multi-select box's name once for every chosen item.
+  std::vector<int32_t> chosen;
+  for (auto it = values.find(Name()); it != values.end() && it->first == Name(); ++it) {
+    const int32_t index = PostedIndex(it->second, Items().size());
+    if (index >= 0) chosen.push_back(index);
+  }
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  SetItemIndex(chosen.empty() ? -1 : chosen.front());
+  selection_ = std::move(chosen);
+}
+
+TIWControl::PostChange TIWListbox::PostedChange(const std::string_view* posted, std::string& text) const {
+  // One posted value cannot tell a multi-select box's choice.
+  return MultiSelect ? PostChange::kOther : TIWCustomListCombo::PostedChange(posted, text);
 }
 
 void TIWList::Render(RenderContext& ctx) const {

@@ -64,7 +64,9 @@ class TIWCustomListCombo : public TIWItemsControl, public TIWInputProps {
   Likeness RendersLike(const TIWControl& other) const override;
 
  protected:
-  void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected) const;
+  // alsoSelected: more chosen items of a multi-select box.
+  void RenderSelect(RenderContext& ctx, int32_t rows, bool multiple, int32_t selected,
+                    const std::vector<int32_t>& alsoSelected = {}) const;
 
  private:
   int32_t PostedItemIndex(const std::string_view* posted) const;
@@ -85,9 +87,20 @@ class TIWListbox : public TIWCustomListCombo {
   std::string ClassName() const override { return "TIWListbox"; }
   bool MultiSelect = false;
   Likeness RendersLike(const TIWControl& other) const override;
+  // Every chosen item in the order of the items; ItemIndex is the first.
+  // Without MultiSelect, only ItemIndex.
+  std::vector<int32_t> Selection() const;
+  // A multi-select box takes every index posted under its name.
+  void ApplyPostedValues(const FormValues& values) override;
+  PostChange PostedChange(const std::string_view* posted, std::string& text) const override;
 
  protected:
   void RenderSelected(RenderContext& ctx, int32_t selected) const override;
+
+ private:
+  // The items chosen with the first one, ItemIndex; they count only while
+  // it stays the box's ItemIndex, so setting ItemIndex chooses it alone.
+  std::vector<int32_t> selection_;
 };
 
 class TIWList : public TIWControl {
