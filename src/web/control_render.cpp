@@ -123,7 +123,7 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
   // The page fills the tab positions once; a control drawn on its own looks its own up.
-  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(c) : c.TabOrder();
+  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(c) : c.EntryTabOrder();
   if (tab >= 0) out.EscapedAttr("tabindex", std::to_string(tab + 1));
 }
 

@@ -216,6 +216,39 @@ TEST(ContainerRendering, TreeViewShowsItsItemsOrNothing) {
       << html;
 }
 
+// The tab index of the element with this id in a page; "" for none.
+std::string TabIndexOf(const std::string& page, const std::string& id) {
+  size_t at = page.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "?";
+  size_t end = page.find('>', at), tab = page.find("tabindex=\"", at);
+  if (tab == std::string::npos || tab > end) return "";
+  tab += 10;
+  return page.substr(tab, page.find('"', tab) - tab);
+}
+
+TEST(ContainerRendering, RegionsKeepOutOfTheControlsTabOrder) {
+  TIWAppForm form;
+  auto* a = Add<TIWEdit>(form, "A");
+  auto* r1 = Add<TIWRegion>(form, "R1");
+  auto* b = Add<TIWEdit>(form, "B");
+  auto* r2 = Add<TIWRegion>(form, "R2");
+  EXPECT_EQ(form.TabList(), (std::vector<TIWControl*>{a, b}));
+  // The regions keep an order of their own.
+  EXPECT_EQ(r1->TabOrder(), 0);
+  EXPECT_EQ(r2->TabOrder(), 1);
+  r2->SetTabOrder(0);
+  EXPECT_EQ(r1->TabOrder(), 1);
+  EXPECT_EQ(r2->TabOrder(), 0);
+  EXPECT_EQ(b->TabOrder(), 1);
+  TIWApplication session("s", "");
+  const std::string page = RenderPage(form, session, {});
+  EXPECT_EQ(TabIndexOf(page, "A"), "1");
+  EXPECT_EQ(TabIndexOf(page, "B"), "2");
+  EXPECT_EQ(TabIndexOf(page, "R1"), "");
+  EXPECT_EQ(TabIndexOf(page, "R2"), "");
+  EXPECT_EQ(Html(*r1).find("tabindex"), std::string::npos);
+}
+
 TEST(ContainerRendering, APageOfTheseControlsRendersWholeAndFiresNothing) {
   TIWAppForm form;
   auto* menu = Add<TIWMenu>(form, "M");
