@@ -185,4 +185,11 @@ std::string BackgroundStyle(int32_t color) {
   return css.empty() ? std::string() : "background-color:" + css + ";";
 }
 
+std::string OneLineCellsCss(std::string_view selector, int32_t gridWidth) {
+  std::string css(selector);
+  css += '{';
+  if (gridWidth > 0) css += "max-width:" + std::to_string(gridWidth) + "px;";
+  return css + "overflow:hidden;text-overflow:ellipsis;white-space:nowrap}";
+}
+
 }  // namespace mardelle
