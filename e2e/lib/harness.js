@@ -91,12 +91,14 @@ function waitForExit(child, ms) {
 
 /**
  * The programs that write a site, each called with the folder and a port:
- * the example application, or the test pages (every web class on
- * AllClasses.pag, hostile text in every string on Payloads.pag).
+ * the example application, the test pages (every web class on
+ * AllClasses.pag, hostile text in every string on Payloads.pag), or a page
+ * the data wizard made over a lending table.
  */
 const SITES = {
   example: 'examples/mardelle-make-example',
   'test-pages': 'tests/mardelle-make-test-pages',
+  wizard: 'tests/mardelle-make-wizard-site',
 };
 
 /** The hosts the page runtime is served by in these tests. */

@@ -103,6 +103,25 @@ test('every web class is on the page and shows its data', TIMEOUT, async (t) => 
   assert.deepEqual(dialogs, []);
 });
 
+test('a menu bar\'s items stand apart and a grid keeps its designed size', TIMEOUT, async (t) => {
+  const { page, dialogs } = await open(t);
+  // The text of the top-level items File and Help: apart, on one line.
+  const [file, help] = await page.$$eval('#Menu > ul > li > span', (spans) => spans.map((s) => {
+    const r = s.getBoundingClientRect();
+    return { text: s.textContent, left: r.left, right: r.right, top: r.top };
+  }));
+  assert.deepEqual([file.text, help.text], ['File', 'Help']);
+  assert.equal(help.top, file.top);
+  assert.ok(help.left - file.right >= 8, `File ends at ${file.right}, Help starts at ${help.left}`);
+  // The plain grid is as large as designed (200 x 60), whatever its rows need.
+  const box = await page.$eval('#Grid', (g) => {
+    const r = g.getBoundingClientRect();
+    return [Math.round(r.width), Math.round(r.height)];
+  });
+  assert.deepEqual(box, [200, 60]);
+  assert.deepEqual(dialogs, []);
+});
+
 test('typed values are posted back and shown again', TIMEOUT, async (t) => {
   const { page, dialogs } = await open(t);
   const rounds = [

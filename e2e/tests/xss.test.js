@@ -33,7 +33,7 @@ const PROBES = [
   ['List', ' li', 'text', (p) => p],
   ['RadioGroup', ' label', 'text', (p) => p],
   ['Grid', ' caption', 'text', (p) => p],
-  ['Grid', '', 'attr:summary', (p) => p],
+  ['Grid', ' table', 'attr:summary', (p) => p],
   ['DBEdit', '', 'value', (p) => p],
   ['DBLabel', '', 'text', (p) => p],
   ['DBText', '', 'text', twice],

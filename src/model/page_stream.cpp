@@ -99,7 +99,8 @@ uint8_t PageReader::ReadOrdinal(uint8_t last, std::string_view what) {
 int32_t PageReader::ReadCount(size_t minBytes, std::string_view what) {
   size_t at = pos_;
   int32_t n = ReadInt32();
-  if (n < 0 || (minBytes > 0 && static_cast<size_t>(n) > Left() / minBytes))
+  if (n <= 0) return 0;  // no entries, as a loop up to the count reads none
+  if (minBytes > 0 && static_cast<size_t>(n) > Left() / minBytes)
     throw PageStreamError("The " + std::string(what) + " count " + std::to_string(n) + " at byte " +
                           std::to_string(at) + " does not fit the stream.");
   return n;

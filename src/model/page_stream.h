@@ -73,8 +73,8 @@ class PageReader {
   E ReadEnum(E last, std::string_view what) {
     return static_cast<E>(ReadOrdinal(static_cast<uint8_t>(last), what));
   }
-  // A count of entries of at least minBytes each: never negative, and never
-  // more than the bytes left can hold.
+  // A count of entries of at least minBytes each, never more than the bytes
+  // left can hold; 0 for a count of 0 or less.
   int32_t ReadCount(size_t minBytes, std::string_view what);
   std::string ReadString();
   std::vector<std::string> ReadText();

@@ -68,6 +68,7 @@ class TIWAppForm : public Component {
   friend class TIWControl;
   TIWApplication* session_;
   std::vector<TIWControl*> tabList_;
+  std::vector<TIWControl*> areaTabList_;
   // Every control whose parent is this form, in the order they joined it.
   std::vector<TIWControl*> controls_;
 };

@@ -56,7 +56,7 @@ bool TIWControl::WriteKeptMarkup(RenderContext& ctx, std::string_view valueText)
 
 int TIWControl::DrawnTab(const RenderContext& ctx) const {
   if (ctx.drawnTab != RenderContext::kTabUnknown) return ctx.drawnTab;
-  return ctx.tabOrder ? ctx.tabOrder->Of(*this) : TabOrder();
+  return ctx.tabOrder ? ctx.tabOrder->Of(*this) : EntryTabOrder();
 }
 
 bool TIWControl::WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText) {
@@ -97,6 +97,7 @@ void TIWControl::SetParent(TIWAppForm* form) {
   if (parent_ == form) return;
   if (parent_) {
     std::erase(parent_->tabList_, this);
+    std::erase(parent_->areaTabList_, this);
     // Controls mostly leave as their page is freed, from the last.
     auto& controls = parent_->controls_;
     if (auto it = std::find(controls.rbegin(), controls.rend(), this); it != controls.rend())
@@ -105,19 +106,25 @@ void TIWControl::SetParent(TIWAppForm* form) {
   parent_ = form;
   if (!parent_) return;
   parent_->controls_.push_back(this);
-  if (InTabList()) parent_->tabList_.push_back(this);
+  if (std::vector<TIWControl*>* list = OwnTabList()) list->push_back(this);
+}
+
+std::vector<TIWControl*>* TIWControl::OwnTabList() const {
+  if (!parent_) return nullptr;
+  if (InTabList()) return &parent_->tabList_;
+  return InAreaTabList() ? &parent_->areaTabList_ : nullptr;
 }
 
 int16_t TIWControl::TabOrder() const {
-  if (!parent_) return -1;
-  auto& list = parent_->tabList_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int16_t>(it - list.begin());
+  const std::vector<TIWControl*>* list = OwnTabList();
+  if (!list) return -1;
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? -1 : static_cast<int16_t>(it - list->begin());
 }
 
 void TIWControl::SetTabOrder(int16_t order) {
-  if (!parent_ || TabOrder() < 0) return;
-  auto& list = parent_->tabList_;
+  if (TabOrder() < 0) return;
+  auto& list = *OwnTabList();
   int last = static_cast<int>(list.size()) - 1;
   int target = std::clamp<int>(order, 0, last);
   // A negative order goes to the end, as the platform's tab lists do.

@@ -44,16 +44,23 @@ class TIWControl : public Component {
   const std::string& FriendlyName() const { return friendlyName_; }
   void SetFriendlyName(const std::string& n) { friendlyName_ = n; }
 
-  // Index in the parent form's tab list (-1 without a parent). Setting it
-  // clamps the value to the list and moves the control there.
+  // Index in the parent form's tab list, or its list of areas (-1 without a
+  // parent or a place in either). Setting it clamps the value to the list and
+  // moves the control there.
   int16_t TabOrder() const;
   void SetTabOrder(int16_t order);
+  // The place in the browser's tab order: TabOrder of an entry control, -1
+  // for the others.
+  int16_t EntryTabOrder() const { return InTabList() ? TabOrder() : -1; }
 
   // Writes the control's element at its position. The base draws an empty box.
   virtual void Render(RenderContext& ctx) const;
   // Entry controls join their form's tab list (and get a tab index in the
   // browser); the others have no tab order.
   virtual bool InTabList() const { return false; }
+  // Areas that hold controls keep a tab order among themselves, apart from
+  // the entry controls', and get no tab index.
+  virtual bool InAreaTabList() const { return false; }
 
   // A control the browser edits takes its posted values; called only when it
   // was rendered visible and enabled.
@@ -137,6 +144,8 @@ class TIWControl : public Component {
   std::unique_ptr<const Kept> kept_;
   static bool WriteWithValue(RenderContext& ctx, const Kept& kept, std::string_view valueText);
   int DrawnTab(const RenderContext& ctx) const;
+  // The parent's list this control keeps its tab order in; none without one.
+  std::vector<TIWControl*>* OwnTabList() const;
   const TIWControl* origin_ = nullptr;
 
  protected:

@@ -123,7 +123,7 @@ void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, 
   if (byClass) out.Attr("class", c.Font.CSSStyle);
   if (c.ShowHint && !c.Hint.empty()) out.Attr("title", c.Hint);
   // The page fills the tab positions once; a control drawn on its own looks its own up.
-  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(c) : c.TabOrder();
+  const int tab = ctx.tabOrder ? ctx.tabOrder->Of(c) : c.EntryTabOrder();
   if (tab >= 0) out.EscapedAttr("tabindex", std::to_string(tab + 1));
 }
 
@@ -183,6 +183,13 @@ std::string SafeUrl(std::string_view url) {
 std::string BackgroundStyle(int32_t color) {
   std::string css = ColorToCss(color);
   return css.empty() ? std::string() : "background-color:" + css + ";";
+}
+
+std::string OneLineCellsCss(std::string_view selector, int32_t gridWidth) {
+  std::string css(selector);
+  css += '{';
+  if (gridWidth > 0) css += "max-width:" + std::to_string(gridWidth) + "px;";
+  return css + "overflow:hidden;text-overflow:ellipsis;white-space:nowrap}";
 }
 
 }  // namespace mardelle

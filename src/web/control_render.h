@@ -29,5 +29,9 @@ void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool
 std::string SafeUrl(std::string_view url);
 // "background-color:..;" for a colour, "" for none.
 std::string BackgroundStyle(int32_t color);
+// The style rule that keeps a grid's rows one line high: each selected cell
+// shows one line, cut where it would be wider than the grid (the page's
+// script shows a cut cell's whole text as its title).
+std::string OneLineCellsCss(std::string_view selector, int32_t gridWidth);
 
 }  // namespace mardelle

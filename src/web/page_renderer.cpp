@@ -402,6 +402,11 @@ const std::string& ClientScript() {
     var f = form();
     if (f && e.target && e.target.id && f.elements["__focus"]) f.elements["__focus"].value = e.target.id;
   });
+  // A grid's cell shows one line: one that is cut shows its whole text as its title.
+  document.addEventListener("mouseover", function (e) {
+    var c = e.target && e.target.closest ? e.target.closest("td,th") : null;
+    if (c && !c.title && c.scrollWidth > c.clientWidth) c.title = c.textContent;
+  });
   window.addEventListener("load", function () {
     var d = pageData();
     (d.alerts || []).forEach(function (m) { window.alert(m); });

@@ -103,6 +103,25 @@ TEST(VariantConversion, TextToFieldTypes) {
   EXPECT_DOUBLE_EQ(EncodeDate(2000, 1, 1), 36526);
 }
 
+TEST(VariantConversion, DoublesReadAsWrittenAndBackTheSame) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {-0.0001, "-0.0001"}, {0.00001, "0.00001"}, {-0.000015, "-0.000015"}, {0.000001, "1E-6"},
+      {1.5e-7, "1.5E-7"}, {0.1, "0.1"}, {0.1 + 0.2, "0.30000000000000004"}, {2.5, "2.5"}, {100, "100"},
+      {-6.25, "-6.25"}, {123456789012345, "123456789012345"}, {1e14, "100000000000000"}, {1e15, "1E15"},
+      {-1.25e20, "-1.25E20"}, {1e300, "1E300"}, {5e-324, "5E-324"}, {0.0, "0"}, {-0.0, "0"},
+      {1.0 / 3, "0.3333333333333333"}, {12345.678, "12345.678"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Variant(c.value).ToText(), c.text) << c.value;
+    auto back = Variant::TryFromText(c.text, 6);  // a float field
+    ASSERT_TRUE(back.has_value()) << c.text;
+    EXPECT_EQ(back->AsDouble(), c.value) << c.text;
+  }
+}
+
 TEST(VariantConversion, EqualityAcrossKinds) {
   EXPECT_TRUE(Variant(int64_t{2}).Equals(Variant(2.0)));
   EXPECT_TRUE(Variant::FromDecimal("1.50").Equals(Variant(1.5)));

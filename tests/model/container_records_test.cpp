@@ -131,6 +131,16 @@ class ContainerRecordsTest : public RecordTest {
         });
     return PageWithRecords({{19, record}});
   }
+  // A tree view's record with this item count.
+  static std::string TreeRecord(int32_t count) {
+    return DistinctRecord(*FindRecordLayout("WebTreeView"), "Tree1", 1, {},
+                          [&](PageWriter& w, const std::string& item, int n) {
+                            if (item == "item count")
+                              w.WriteInt32(count);
+                            else
+                              Groups(1)(w, item, n);
+                          });
+  }
 };
 
 TEST_F(ContainerRecordsTest, LayoutsFollowTheRecordTables) {
@@ -270,7 +280,6 @@ TEST_F(ContainerRecordsTest, BadMenuItemTreesAreOneReport) {
   } cases[] = {
       {"64 levels", chain(64), true},
       {"65 levels", chain(65), false},
-      {"negative count", [](PageWriter& w) { w.WriteInt32(-1); }, false},
       {"count past the stream", [](PageWriter& w) {
          w.WriteInt32(2);
          MenuItemBytes(w, "A", 1, 0);
@@ -380,17 +389,31 @@ TEST_F(ContainerRecordsTest, TreeViewReadsOnlyAnEmptyItemList) {
   EXPECT_EQ(read->ItemCount(), 0);
   EXPECT_EQ(read->TreeViewImages.PlusImage.Filename, "plus.gif");
 
-  for (int32_t count : {1, -1}) {
-    std::string record = DistinctRecord(*FindRecordLayout("WebTreeView"), "Tree1", 1, {},
-                                        [&](PageWriter& w, const std::string& item, int n) {
-                                          if (item == "item count")
-                                            w.WriteInt32(count);
-                                          else
-                                            Groups(1)(w, item, n);
-                                        });
-    TMainWebForm one(&session);
-    EXPECT_FALSE(one.LoadPageBytes(PageWithRecords({{24, record}}))) << count;
-    EXPECT_EQ(Reports(), 1u) << count;
+  TMainWebForm one(&session);
+  EXPECT_FALSE(one.LoadPageBytes(PageWithRecords({{24, TreeRecord(1)}})));
+  EXPECT_EQ(Reports(), 1u);
+}
+
+TEST_F(ContainerRecordsTest, CountsOfZeroOrLessReadNoRecords) {
+  for (int32_t count : {0, -1, INT32_MIN}) {
+    SCOPED_TRACE(count);
+    TMainWebForm menuPage(&session);
+    ASSERT_TRUE(menuPage.LoadPageBytes(MenuPage([count](PageWriter& w) { w.WriteInt32(count); })));
+    EXPECT_EQ(static_cast<WebMenu*>(menuPage.Components(0))->MainMenu()->Count(), 0);
+
+    TMainWebForm childPage(&session);
+    ASSERT_TRUE(childPage.LoadPageBytes(MenuPage([count](PageWriter& w) {
+      w.WriteInt32(1);
+      MenuItemBytes(w, "A", 1, count);
+    })));
+    TMainMenu* tree = static_cast<WebMenu*>(childPage.Components(0))->MainMenu();
+    ASSERT_EQ(tree->Count(), 1);
+    EXPECT_EQ(tree->Items(0)->Count(), 0);
+
+    TMainWebForm treePage(&session);
+    ASSERT_TRUE(treePage.LoadPageBytes(PageWithRecords({{24, TreeRecord(count)}})));
+    EXPECT_EQ(static_cast<WebTreeView*>(treePage.Components(0))->ItemCount(), 0);
+    EXPECT_EQ(Reports(), 0u);
   }
 }
 

@@ -225,6 +225,15 @@ TEST_F(DbGridRecordsTest, ReadColumnsReplaceTheGridsAndLinkFieldsGetTheClickHand
   EXPECT_EQ(grid->Columns.Count(), 0);
 }
 
+TEST_F(DbGridRecordsTest, ColumnCountsOfZeroOrLessReadNoColumns) {
+  for (int32_t count : {0, -1, INT32_MIN}) {
+    TMainWebForm page(&session);
+    ASSERT_TRUE(page.LoadPageBytes(PageWithRecords({{28, GridWithColumns(count, "")}}))) << count;
+    EXPECT_EQ(static_cast<WebDBGrid*>(page.Components(0))->Columns.Count(), 0) << count;
+    EXPECT_EQ(Reports(), 0u) << count;
+  }
+}
+
 TEST_F(DbGridRecordsTest, BadColumnCountsAndValuesAreOneReport) {
   std::string column = ColumnRecord(1, "");
   std::string badAlign = column;
@@ -233,7 +242,6 @@ TEST_F(DbGridRecordsTest, BadColumnCountsAndValuesAreOneReport) {
     const char* what;
     std::string record;
   } cases[] = {
-      {"negative count", GridWithColumns(-1, column)},
       {"count past the bytes left", GridWithColumns(2, column)},
       {"huge count", GridWithColumns(0x7FFFFFFF, column)},
       {"alignment past taCenter", GridWithColumns(1, badAlign)},

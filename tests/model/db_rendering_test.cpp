@@ -336,6 +336,19 @@ TEST_F(DbPage, GridShowsItsWindowOfRowsAndKeepsTheCursor) {
   }
   EXPECT_TRUE(Has(Html(*grid), "<th style=\"") && Has(Html(*grid), "&lt;Name&gt;</th>"));
   EXPECT_FALSE(Has(Html(*grid), "<script>"));
+
+  // Rows of one line: every cell is cut at its column's width, or else at the grid's.
+  grid->Width = 241;
+  grid->Height = 252;
+  col.Width = "60";
+  grid->RollOver = true;
+  grid->RollOverColor = 0x00FF00;
+  const std::string html = Html(*grid);
+  EXPECT_TRUE(Has(html, "width:241px;height:252px;z-index:0;overflow:auto;\"><style>#Grid td,#Grid th{max-width:241px;"
+                        "overflow:hidden;text-overflow:ellipsis;white-space:nowrap}"
+                        "#Grid tbody tr:hover td{background-color:#00ff00}</style>"))
+      << html.substr(0, 600);
+  EXPECT_TRUE(Has(html, "width:60px;max-width:60px;")) << html.substr(0, 1200);
 }
 
 TEST_F(DbPage, AGridReadingItsRowsLeavesTheDetailsOfItsDataSetAlone) {

@@ -161,7 +161,8 @@ class PageAssembler {
         case Wire::I32: {
           int32_t v = NumberOf(n);
           if (n == "ZIndex") v = componentIndex_;
-          else if (n == "TabOrder") v = tabOrder_++;           // restored in this order
+          // Restored in this order; regions keep an order of their own.
+          else if (n == "TabOrder") v = owner == "WebRegion" ? regionTabOrder_++ : tabOrder_++;
           else if (n == "Permission") v = -1;
           else if (n == "ItemIndex") v = 1;                    // of the two items written before it
           else if (n == "ColumnCount") v = 3;
@@ -246,6 +247,7 @@ class PageAssembler {
   std::optional<std::pair<size_t, uint8_t>> override_;
   int32_t componentIndex_ = 0;
   int32_t tabOrder_ = 0;
+  int32_t regionTabOrder_ = 0;
 };
 
 std::string Save(const TMainWebForm& page) {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "model/objects/container_objects.h"
 #include "model/page_model_context.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_handlers.h"
@@ -185,11 +186,17 @@ TEST(ApplyTabOrderTest, SavedValuesTakeTheFrontInAscendingOrder) {
   auto* k = add(new WebCheckBox(&page), "K", -1);
   auto* d = add(new WebButton(&page), "D", 5);
   auto* e = add(new WebMemo(&page), "E", 5);
+  // Regions are ordered among themselves, outside the controls' tab order.
+  auto* r1 = add(new WebRegion(&page), "R1", 1);
+  auto* r2 = add(new WebRegion(&page), "R2", 0);
   page.ApplyTabOrder();
   // Equal values: the later one in component order comes first.
   std::vector<TIWControl*> expected{b, c, a, e, d, k};
   EXPECT_EQ(label->TabOrder(), -1);  // a label has no place in the tab order
   EXPECT_EQ(page.TabList(), expected);
+  EXPECT_EQ(r2->TabOrder(), 0);
+  EXPECT_EQ(r1->TabOrder(), 1);
+  EXPECT_EQ(r1->SavedTabOrder, -1);
   EXPECT_EQ(a->SavedTabOrder, -1);
   EXPECT_EQ(d->SavedTabOrder, -1);
 }

@@ -105,6 +105,9 @@ TEST(ContainerRendering, MenuStylesScopeToTheirMenu) {
   EXPECT_NE(html.find("width:300px;"), std::string::npos) << html;
   menu->AutoSize = TIWMenuAutoSize::mnaFullWidth;
   EXPECT_NE(Html(*menu).find("width:100%;"), std::string::npos);
+  // A menu bar's items stand apart.
+  menu->Orientation = TIWMenuOrientation::iwOHorizontal;
+  EXPECT_NE(Html(*menu).find("#Bar>ul>li{display:inline-block;padding:0 8px;"), std::string::npos) << Html(*menu);
 }
 
 TEST(ContainerRendering, RegionDrawsBehindTheControlsInItsArea) {
@@ -149,6 +152,7 @@ TEST(ContainerRendering, GridShowsItsCellsInRowsAndColumns) {
   grid->Left = 7;
   grid->Top = 8;
   grid->Width = 120;
+  grid->Height = 50;
   grid->BGColor = 0x00FFFF;
   grid->Caption = "Totals";
   grid->SetColumnCount(3);
@@ -156,11 +160,15 @@ TEST(ContainerRendering, GridShowsItsCellsInRowsAndColumns) {
   grid->Cell(0, 0).Text = "a";
   grid->Cell(1, 2).Text = "z";
   std::string html = Html(*grid);
-  EXPECT_NE(html.find("position:absolute;left:7px;top:8px;z-index:0;background-color:#ffff00;width:120px;"),
+  // The grid keeps its size, its table scrolling within it, and a cell shows
+  // one line cut at the grid's width.
+  EXPECT_NE(html.find("<div id=\"G\" style=\"position:absolute;left:7px;top:8px;width:120px;height:50px;z-index:0;"
+                      "overflow:auto;\"><style>#G td{max-width:120px;overflow:hidden;text-overflow:ellipsis;"
+                      "white-space:nowrap}</style><table style=\"background-color:#ffff00;width:100%;\""),
             std::string::npos)
       << html;
   EXPECT_NE(html.find("<caption>Totals</caption><tr><td>a</td><td></td><td></td></tr>"
-                      "<tr><td></td><td></td><td>z</td></tr></table>"),
+                      "<tr><td></td><td></td><td>z</td></tr></table></div>"),
             std::string::npos)
       << html;
   EXPECT_FALSE(grid->HasCell(0, 1));  // rendering makes no cells
@@ -214,6 +222,39 @@ TEST(ContainerRendering, TreeViewShowsItsItemsOrNothing) {
   EXPECT_NE(html.find("<li><img alt=\"\" src=\"/files/doc.gif\"> One</li><li><img alt=\"\" src=\"/files/doc.gif\"> Two</li>"),
             std::string::npos)
       << html;
+}
+
+// The tab index of the element with this id in a page; "" for none.
+std::string TabIndexOf(const std::string& page, const std::string& id) {
+  size_t at = page.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "?";
+  size_t end = page.find('>', at), tab = page.find("tabindex=\"", at);
+  if (tab == std::string::npos || tab > end) return "";
+  tab += 10;
+  return page.substr(tab, page.find('"', tab) - tab);
+}
+
+TEST(ContainerRendering, RegionsKeepOutOfTheControlsTabOrder) {
+  TIWAppForm form;
+  auto* a = Add<TIWEdit>(form, "A");
+  auto* r1 = Add<TIWRegion>(form, "R1");
+  auto* b = Add<TIWEdit>(form, "B");
+  auto* r2 = Add<TIWRegion>(form, "R2");
+  EXPECT_EQ(form.TabList(), (std::vector<TIWControl*>{a, b}));
+  // The regions keep an order of their own.
+  EXPECT_EQ(r1->TabOrder(), 0);
+  EXPECT_EQ(r2->TabOrder(), 1);
+  r2->SetTabOrder(0);
+  EXPECT_EQ(r1->TabOrder(), 1);
+  EXPECT_EQ(r2->TabOrder(), 0);
+  EXPECT_EQ(b->TabOrder(), 1);
+  TIWApplication session("s", "");
+  const std::string page = RenderPage(form, session, {});
+  EXPECT_EQ(TabIndexOf(page, "A"), "1");
+  EXPECT_EQ(TabIndexOf(page, "B"), "2");
+  EXPECT_EQ(TabIndexOf(page, "R1"), "");
+  EXPECT_EQ(TabIndexOf(page, "R2"), "");
+  EXPECT_EQ(Html(*r1).find("tabindex"), std::string::npos);
 }
 
 TEST(ContainerRendering, APageOfTheseControlsRendersWholeAndFiresNothing) {

@@ -128,7 +128,10 @@ void CreateEditors(TMainWebForm& page, const NewDataSet& d, const std::vector<st
     if (!f) continue;
     switch (WizardEditorFor(f->DataType())) {
       case WizardEditor::CheckBox:
-        CreateEditor<WebDBCheckBox>(page, "WebDBCheckBox", d, *f, top)->Caption = f->FieldName();
+        // Labelled like the others: a page file keeps no caption for the
+        // check box, so it shows none on the surface either.
+        CreateLabel(page, f->FieldName(), top);
+        CreateEditor<WebDBCheckBox>(page, "WebDBCheckBox", d, *f, top)->Caption.clear();
         break;
       case WizardEditor::Edit:
         CreateLabel(page, f->FieldName(), top);

@@ -108,7 +108,7 @@ void TIWMenu::Render(RenderContext& ctx) const {
   const std::string sel = "#" + Name();
   const bool vertical = Orientation == TIWMenuOrientation::iwOVertical;
   std::string css = sel + " ul{list-style:none;margin:0;padding:0}" + sel + " li{position:relative;cursor:default}" +
-                    sel + ">ul>li{" + (vertical ? "display:block;" : "display:inline-block;") + MenuStyleCss(MenuStyle);
+                    sel + ">ul>li{" + (vertical ? "display:block;" : "display:inline-block;padding:0 8px;") + MenuStyleCss(MenuStyle);
   if (vertical && MenuStyle.Width > 0) css += "width:" + std::to_string(MenuStyle.Width) + "px;";
   css += "}" + sel + " li ul{display:none;position:absolute;z-index:1;" + (vertical ? "left:100%;top:0;" : "left:0;top:100%;") +
          "}" + sel + " li li ul{left:100%;top:0}" + sel + " li:hover>ul{display:block}" + sel + " li li{display:block;" +
@@ -196,8 +196,13 @@ void TIWGrid::Render(RenderContext& ctx) const {
   std::string style = BackgroundStyle(BGColor);
   std::string border = ColorToCss(BorderColors.Color);
   if (!border.empty()) style += "border-color:" + border + ";";
-  if (UseWidth) style += "width:" + std::to_string(Width) + "px;";
-  OpenElement(ctx, *this, "table", style, false);
+  if (UseWidth) style += "width:100%;";
+  // The grid keeps its size: its table scrolls within the box.
+  OpenElement(ctx, *this, "div", "overflow:auto;");
+  ctx.out.Raw("><style>");
+  ctx.out.Raw(OneLineCellsCss("#" + CssIdent(Name()) + " td", Width));
+  ctx.out.Raw("</style><table");
+  if (!style.empty()) ctx.out.Attr("style", style);
   ctx.out.Attr("border", std::to_string(UseFrame ? BorderSize : 0));
   if (*NameOf(kFrame, BorderStyle)) ctx.out.Attr("frame", NameOf(kFrame, BorderStyle));
   ctx.out.Attr("rules", NameOf(kRules, Lines));
@@ -222,7 +227,7 @@ void TIWGrid::Render(RenderContext& ctx) const {
     }
     ctx.out.Raw("</tr>");
   }
-  ctx.out.Raw("</table>");
+  ctx.out.Raw("</table></div>");
 }
 
 void TIWTreeView::Render(RenderContext& ctx) const {

@@ -133,7 +133,7 @@ class TIWRegion : public TIWControl {
   std::string ClassName() const override { return "TIWRegion"; }
   // Drawn behind the controls that lie in its area.
   void Render(RenderContext& ctx) const override;
-  bool InTabList() const override { return true; }
+  bool InAreaTabList() const override { return true; }
 
   int32_t Color = clNone;
   TControlScrollBar HorzScrollBar;

@@ -59,7 +59,8 @@ std::string Length(const std::string& stored) {
   return v.find_first_not_of("0123456789") == std::string::npos ? v + "px" : v;
 }
 
-// The style of a cell: alignment, colour, font and measures, added to s.
+// The style of a cell: alignment, colour, font and measures, added to s. A
+// cell is cut at its width.
 void AppendCellStyle(std::string& s, const TIWDBGridCell& cell) {
   static const char* const kAlign[] = {"left", "right", "center"};
   static const char* const kVAlign[] = {"middle", "top", "bottom", "baseline"};
@@ -70,7 +71,7 @@ void AppendCellStyle(std::string& s, const TIWDBGridCell& cell) {
   s += ';';
   s += Css("background-color", cell.BGColor);
   AppendFontStyle(s, cell.Font);
-  if (std::string w = Length(cell.Width); !w.empty()) s += "width:" + w + ";";
+  if (std::string w = Length(cell.Width); !w.empty()) s += "width:" + w + ";max-width:" + w + ";";
   if (std::string h = Length(cell.Height); !h.empty()) s += "height:" + h + ";";
   if (!cell.Wrap) s += "white-space:nowrap;";
 }
@@ -196,9 +197,12 @@ void TIWDBGrid::Render(RenderContext& ctx) const {
 
   OpenElement(ctx, *this, "div", "overflow:auto;");
   out.Raw(">");
+  const std::string id = "#" + CssIdent(Name());
+  out.Raw("<style>");
+  out.Raw(OneLineCellsCss(id + " td," + id + " th", Width));
   if (RollOver && !ColorToCss(RollOverColor).empty())
-    out.Raw("<style>#" + CssIdent(Name()) + " tbody tr:hover td{background-color:" + ColorToCss(RollOverColor) +
-            "}</style>");
+    out.Raw(id + " tbody tr:hover td{background-color:" + ColorToCss(RollOverColor) + "}");
+  out.Raw("</style>");
   std::string tableCss = CellSpacing > 0 ? "border-spacing:" + std::to_string(CellSpacing) + "px;"
                                          : std::string("border-collapse:collapse;");
   tableCss += Css("background-color", BGColor);

@@ -66,8 +66,8 @@ TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
   EXPECT_EQ(e.inspectorObject, nullptr);  // many selected: the page's own properties
   EXPECT_TRUE(page_.Modified);
 
-  std::vector<std::string> expected = {"Table1", "Label1", "DBEdit1", "Label2", "DBEdit2",
-                                       "DBCheckBox1", "Label3", "DBMemo1", "DBGrid1"};
+  std::vector<std::string> expected = {"Table1", "Label1", "DBEdit1", "Label2", "DBEdit2", "Label3",
+                                       "DBCheckBox1", "Label4", "DBMemo1", "DBGrid1"};
   std::vector<std::string> created = Created();
   ASSERT_EQ(created.size(), expected.size() + 12);
   EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + expected.size()), expected);
@@ -92,7 +92,8 @@ TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
     int32_t top;
   };
   for (const EditorRow& r : {EditorRow{"Label1", "DBEdit1", "ID", 100}, EditorRow{"Label2", "DBEdit2", "Name", 125},
-                             EditorRow{"Label3", "DBMemo1", "Notes", 175}}) {
+                             EditorRow{"Label3", "DBCheckBox1", "Active", 150},
+                             EditorRow{"Label4", "DBMemo1", "Notes", 175}}) {
     SCOPED_TRACE(r.field);
     auto* label = Object<WebLabel>(r.label);
     auto* editor = dynamic_cast<TIWDBEntryControl*>(page_.FindComponentExact(r.editor));
@@ -104,11 +105,10 @@ TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
     EXPECT_EQ(editor->DataField, r.field);
     EXPECT_EQ(editor->DataSource.Get(), table->OwnDataSource());
   }
+  // The label names the field: the check box shows no caption that a saved page would lose.
   auto* box = Object<WebDBCheckBox>("DBCheckBox1");
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->Caption, "Active");
-  EXPECT_EQ(box->DataField, "Active");
-  EXPECT_EQ(std::vector<int32_t>({box->Left, box->Top, box->Width}), std::vector<int32_t>({130, 150, 150}));
+  EXPECT_EQ(box->Caption, "");
 
   auto* grid = Object<WebDBGrid>("DBGrid1");
   ASSERT_TRUE(grid);
