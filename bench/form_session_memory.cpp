@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   setenv("MARDELLE_SYSTEM_DIR", argv[1], 1);
   const size_t sessions = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100000;
   const size_t posted = std::min(sessions, argc > 3 ? std::strtoul(argv[3], nullptr, 10) : size_t{10000});
-  RuntimeContext context(kStandaloneHost);
+  RuntimeContext context(HostMode::Standalone);
   TIWServerController controller(&context);
   controller.OnCreate();
   WebServer server(controller, SessionPageForms(context));

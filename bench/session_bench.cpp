@@ -21,7 +21,7 @@ namespace {
 // A system folder with a settings file and a default page, removed at exit.
 struct Fixture {
   fs::path dir = fs::temp_directory_path() / ("mard-bench-" + std::to_string(getpid()));
-  RuntimeContext context{kStandaloneHost};
+  RuntimeContext context{HostMode::Standalone};
   TIWServerController controller{&context};
   std::unique_ptr<WebServer> server;
 

@@ -106,7 +106,7 @@ void Edit(TMainWebForm& page, const std::string& name, int32_t left, int32_t top
 }
 
 WebButton* StyledButton(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
-                        const std::string& caption, uint8_t command, const std::string& link, int32_t width = 90) {
+                        const std::string& caption, ButtonCommand command, const std::string& link, int32_t width = 90) {
   return Styled(Button(page, name, left, top, caption, command, link, width));
 }
 
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
   auto* check = Query(login, conn, "LoginQ", "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
   check->Parameters().ParamByName("user")->SetDataType(1);
   check->Parameters().ParamByName("pass")->SetDataType(1);
-  auto* signIn = StyledButton(login, "SignIn", 120, 128, "Sign in", cmdLogin, "");
+  auto* signIn = StyledButton(login, "SignIn", 120, 128, "Sign in", ButtonCommand::cmdLogin, "");
   signIn->LoginQuery = "LoginQ";
   signIn->LoginIdField = "id";
   signIn->LoginPermissionField = "level";
@@ -264,8 +264,8 @@ int main(int argc, char** argv) {
   grid->RowCurrentColor = kCurrentRowColor;
   grid->RowHeaderColor = kTitleRowColor;
   Navigator(list, "BookNav", 20, 246, books->OwnDataSource(), {nbFirst, nbPrior, nbNext, nbLast});
-  StyledButton(list, "PriorPage", 280, 247, "Prior page", cmdDBGridPriorPage, "BookGrid");
-  StyledButton(list, "NextPage", 380, 247, "Next page", cmdDBGridNextPage, "BookGrid");
+  StyledButton(list, "PriorPage", 280, 247, "Prior page", ButtonCommand::cmdDBGridPriorPage, "BookGrid");
+  StyledButton(list, "NextPage", 380, 247, "Next page", ButtonCommand::cmdDBGridNextPage, "BookGrid");
   Label(list, "RowHint", 20, 286, "The marked row is the one the arrows move.");
   Link(list, "ToEdit", 20, 320, "Edit books", "Edit");
   Link(list, "ToAdmin", 190, 320, "Administration", "Admin");
@@ -294,14 +294,14 @@ int main(int argc, char** argv) {
   }
   // One Edit and one Save, as buttons of their own; the navigator moves,
   // adds, deletes (after asking) and cancels.
-  StyledButton(edit, "EditBook", 380, 84, "Edit", cmdDataSetEdit, "BookTable");
-  StyledButton(edit, "SaveBook", 380, 116, "Save", cmdDataSetPost, "BookTable");
+  StyledButton(edit, "EditBook", 380, 84, "Edit", ButtonCommand::cmdDataSetEdit, "BookTable");
+  StyledButton(edit, "SaveBook", 380, 116, "Save", ButtonCommand::cmdDataSetPost, "BookTable");
   auto* editNav = Navigator(edit, "EditNav", 20, 188, table->OwnDataSource(), {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbCancel});
   editNav->Confirmations.Delete = "Delete this book for good?";
   editNav->Confirmations.Cancel = "Throw away the changes to this book?";
   Label(edit, "CoverLabel", 20, 244, "Cover");
   Styled(Add<WebFile>(edit, "Cover", 120, 240, 240, 24))->FilePath = (out / "uploads").string();
-  StyledButton(edit, "UploadCover", 380, 240, "Upload", cmdUploadFile, "Cover");
+  StyledButton(edit, "UploadCover", 380, 240, "Upload", ButtonCommand::cmdUploadFile, "Cover");
   // What the last Save or Upload did, told on the page itself.
   TextLabel(edit, "Status", 20, 282, "Nothing to save: press Edit first.", kFontSize, fsBold);
   Link(edit, "Back", 20, 316, "Back to the books", "List");

@@ -32,7 +32,7 @@ C* Add(TMainWebForm& page, const std::string& name, int32_t left, int32_t top, i
 }
 
 inline WebButton* Button(TMainWebForm& page, const std::string& name, int32_t left, int32_t top,
-                         const std::string& caption, uint8_t command, const std::string& link, int32_t width = 90) {
+                         const std::string& caption, ButtonCommand command, const std::string& link, int32_t width = 90) {
   auto* b = Add<WebButton>(page, name, left, top, width, 25);
   b->Caption = caption;
   b->Command = command;

@@ -58,7 +58,7 @@ C* Add(TMainWebForm& page, const std::string& name, int32_t top) {
   return c;
 }
 
-WebButton* Button(TMainWebForm& page, const std::string& name, int32_t top, uint8_t command,
+WebButton* Button(TMainWebForm& page, const std::string& name, int32_t top, ButtonCommand command,
                   const std::string& link, const std::string& linkPage = "") {
   auto* b = Add<WebButton>(page, name, top);
   b->Caption = name;
@@ -101,9 +101,9 @@ void MakeSite(const fs::path& dir) {
   auto* grid = Add<WebGrid>(form, "Cells", next());
   grid->SetColumnCount(2);
   grid->SetRowCount(2);
-  Button(form, "Apply", next(), cmdNone, "");
-  Button(form, "Away", next(), cmdLinkPage, "", "Other");
-  Button(form, "Nowhere", next(), cmdLinkPage, "", "../Form");
+  Button(form, "Apply", next(), ButtonCommand::cmdNone, "");
+  Button(form, "Away", next(), ButtonCommand::cmdLinkPage, "", "Other");
+  Button(form, "Nowhere", next(), ButtonCommand::cmdLinkPage, "", "../Form");
   auto* link = Add<WebLink>(form, "ToOther", next());
   link->Caption = "Other";
   link->LinkPage = "Other";
@@ -121,16 +121,16 @@ void MakeSite(const fs::path& dir) {
   auto* label = Add<WebDBLabel>(form, "Current", next());
   label->DataSource.Set(items->OwnDataSource());
   label->DataField = "name";
-  Button(form, "NextRow", next(), cmdDataSetNext, "Items");
-  Button(form, "PriorRow", next(), cmdDataSetPrior, "Items");
-  Button(form, "NextPage", next(), cmdDBGridNextPage, "Rows");
-  Button(form, "PriorPage", next(), cmdDBGridPriorPage, "Rows");
+  Button(form, "NextRow", next(), ButtonCommand::cmdDataSetNext, "Items");
+  Button(form, "PriorRow", next(), ButtonCommand::cmdDataSetPrior, "Items");
+  Button(form, "NextPage", next(), ButtonCommand::cmdDBGridNextPage, "Rows");
+  Button(form, "PriorPage", next(), ButtonCommand::cmdDBGridPriorPage, "Rows");
   if (!form.SavePageFile((pages / "Form.pag").string())) Fail("cannot save Form.pag");
 
   TMainWebForm other;
   other.Title = "Other";
   Add<WebEdit>(other, "Name", 10);
-  Button(other, "Back", 40, cmdLinkPage, "", "Form");
+  Button(other, "Back", 40, ButtonCommand::cmdLinkPage, "", "Form");
   if (!other.SavePageFile((pages / "Other.pag").string())) Fail("cannot save Other.pag");
 
   WriteFileAtomic((pages / "DefaultPage.ini").string(), "Form.pag\r\n");
@@ -139,7 +139,7 @@ void MakeSite(const fs::path& dir) {
 
 struct Site {
   fs::path dir;
-  RuntimeContext context{kStandaloneHost};
+  RuntimeContext context{HostMode::Standalone};
   TIWServerController byUrl{&context}, byCookie{&context};
   std::unique_ptr<WebServer> urlServer, cookieServer;
 

@@ -7,7 +7,7 @@
 namespace mardelle::test {
 
 inline RuntimeContext& ServerContext() {
-  static RuntimeContext context(kStandaloneHost);
+  static RuntimeContext context(HostMode::Standalone);
   return context;
 }
 

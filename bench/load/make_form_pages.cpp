@@ -47,7 +47,7 @@ void BuildForm(TMainWebForm& page, int edits) {
   country->SetItems({"Austria", "Belgium", "Denmark", "France", "Norway", "Portugal"});
   country->SetItemIndex(2);
   Styled(Add<WebCheckBox>(page, "Agree", 260, bottom, 200, 22))->Caption = "Terms agreed";
-  Styled(Button(page, "Save", 500, bottom, "Save", cmdNone, ""));
+  Styled(Button(page, "Save", 500, bottom, "Save", ButtonCommand::cmdNone, ""));
 }
 
 }  // namespace

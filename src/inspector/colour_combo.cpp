@@ -6,6 +6,7 @@
 
 #include "inspector/colour_entries.h"
 #include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_strings.h"
 #include "web/color.h"
 
 namespace mardelle {
@@ -35,7 +36,7 @@ std::optional<int32_t> PickColourWithDialog(int32_t start) {
 WebColorCombo::WebColorCombo(bool withExtended, QWidget* parent) : QComboBox(parent) {
   addItem(Swatch(0), QStringLiteral("Custom..."), 0);
   for (const ColorName& entry : ColourListEntries(withExtended))
-    addItem(Swatch(entry.color), QString::fromUtf8(entry.name), entry.color);
+    addItem(Swatch(entry.color), qt::ToQString(entry.name), entry.color);
   setMaxVisibleItems(16);
   connect(this, &QComboBox::activated, this, &WebColorCombo::Activated);
 }

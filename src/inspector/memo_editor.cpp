@@ -53,9 +53,8 @@ void TMemoForm::Load(const std::string& text) {
 
 bool TMemoForm::Answer(std::string& text) const {
   if (!FResult) return false;
-  const QByteArray plain = Memo1->toPlainText().toUtf8();
-  std::optional<std::string> result =
-      MemoResult(text, SplitLines(std::string_view(plain.constData(), static_cast<size_t>(plain.size()))));
+  const std::string plain = qt::ToStdString(Memo1->toPlainText());
+  std::optional<std::string> result = MemoResult(text, SplitLines(plain));
   if (!result) return false;
   text = std::move(*result);
   return true;

@@ -64,8 +64,7 @@ std::optional<std::string> QtPropertyEditors::OpenFile(const std::string& fileNa
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (!fileName.empty()) dialog.selectFile(qt::ToQString(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QByteArray path = dialog.selectedFiles().first().toUtf8();
-  return std::string(path.constData(), static_cast<size_t>(path.size()));
+  return qt::ToStdString(dialog.selectedFiles().first());
 }
 
 }  // namespace mardelle

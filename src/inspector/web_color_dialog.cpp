@@ -10,6 +10,7 @@
 
 #include "inspector/colour_entries.h"
 #include "qt_shared/qt_colors.h"
+#include "qt_shared/qt_strings.h"
 #include "web/color.h"
 
 namespace mardelle {
@@ -28,7 +29,7 @@ TWebColorBoxForm::TWebColorBoxForm(QWidget* parent) : QDialog(parent) {
     auto* cell = new QToolButton(group);
     cell->setFixedSize(22, 22);
     cell->setFocusPolicy(Qt::NoFocus);
-    cell->setToolTip(QString::fromUtf8(standard[i].name));
+    cell->setToolTip(qt::ToQString(standard[i].name));
     const QColor c = SurfaceColor(standard[i].color, Qt::white);
     cell->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid gray; }").arg(c.name()));
     const int32_t value = standard[i].color;

@@ -16,7 +16,7 @@ void ReportDataIOError(const TIWAppForm* form, const std::string& detail) {
     // The browser is told no more than before; the file and offset are the server's to know.
     ServerLog(detail.empty() ? std::string("Data IO Error") : "Data IO Error: " + detail);
     if (form) form->ShowMessage("Data IO Error");
-  } else if (context.HostApplication) {
+  } else if (context.DesignerForm) {
     // The box keeps its one line; the designer's log says which file and why.
     if (!detail.empty()) ServerLog("Data IO Error: " + detail);
     context.ShowDesignerMessageBox("Data IO Error", "Error");

@@ -17,8 +17,9 @@ using MessageBoxFunction = std::function<void(const std::string& text, const std
 struct PageModelContext {
   // True in the servers, false in the designer.
   bool RunningInServer = false;
-  // The designer's application object; none in the servers.
-  void* HostApplication = nullptr;
+  // True for the designer's own page form, whose errors the designer shows
+  // in message boxes; false in the servers, its preview server included.
+  bool DesignerForm = false;
   // The designer's message box; none in the servers.
   MessageBoxFunction DesignerMessageBox;
   // What the page objects' bound handlers do; the runtime fills them in.

@@ -53,10 +53,10 @@ bool SqlFromControl(TMainWebForm& form, WebQuery& query, bool& fromControl) {
 }  // namespace
 
 void ButtonClick(TMainWebForm& form, WebButton& button) {
-  uint8_t code = button.Command;
-  if (code == cmdNone) return;
-  if (code == cmdLinkPage) return GotoLinkPage(form, button);
-  if (code == cmdLogin) return LoginAction(form, button);
+  const ButtonCommand code = button.Command;
+  if (code == ButtonCommand::cmdNone) return;
+  if (code == ButtonCommand::cmdLinkPage) return GotoLinkPage(form, button);
+  if (code == ButtonCommand::cmdLogin) return LoginAction(form, button);
   std::string name(Trim(button.LinkComponent));
   if (name.empty()) return;
   Component* object = FindComponentByName(&form, name);
@@ -64,39 +64,39 @@ void ButtonClick(TMainWebForm& form, WebButton& button) {
     form.ShowMessage("Component " + kDq + name + kDq + " not Found");
     return;
   }
-  if (code >= cmdExecSQL && code <= cmdDataSetRefresh)
+  if (code >= ButtonCommand::cmdExecSQL && code <= ButtonCommand::cmdDataSetRefresh)
     DataSetCommand(form, *object, code);
-  else if (code == cmdDBGridNextPage || code == cmdDBGridPriorPage)
+  else if (code == ButtonCommand::cmdDBGridNextPage || code == ButtonCommand::cmdDBGridPriorPage)
     GridPageAction(form, *object, code);
-  else if (code == cmdUploadFile)
+  else if (code == ButtonCommand::cmdUploadFile)
     UploadFileAction(form, *object);
 }
 
-void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code) {
-  if (code == cmdExecSQL) return ExecQueryAction(form, object);
-  if (code == cmdOpenDataSet) return OpenDataSetAction(form, object);
+void DataSetCommand(TMainWebForm& form, Component& object, ButtonCommand code) {
+  if (code == ButtonCommand::cmdExecSQL) return ExecQueryAction(form, object);
+  if (code == ButtonCommand::cmdOpenDataSet) return OpenDataSetAction(form, object);
   DataSet* ds = AsDataSet(object);
   if (!ds) {
     form.ShowMessage(kDq + object.Name() + kDq + " is not a DataSet");
     return;
   }
   if (!ds->Active()) {
-    if (code != cmdCloseDataSet) form.ShowMessage(kDq + object.Name() + kDq + " is not Active");
+    if (code != ButtonCommand::cmdCloseDataSet) form.ShowMessage(kDq + object.Name() + kDq + " is not Active");
     return;
   }
   // A failed operation raises; the framework shows it as its display mode says.
   switch (code) {
-    case cmdCloseDataSet: ds->Close(); break;
-    case cmdDataSetFirst: ds->First(); break;
-    case cmdDataSetPrior: ds->Prior(); break;
-    case cmdDataSetNext: ds->Next(); break;
-    case cmdDataSetLast: ds->Last(); break;
-    case cmdDataSetInsert: ds->Insert(); break;
-    case cmdDataSetDelete: ds->Delete(); break;
-    case cmdDataSetEdit: ds->Edit(); break;
-    case cmdDataSetPost: ds->Post(); break;
-    case cmdDataSetCancel: ds->Cancel(); break;
-    case cmdDataSetRefresh: ds->Refresh(); break;
+    case ButtonCommand::cmdCloseDataSet: ds->Close(); break;
+    case ButtonCommand::cmdDataSetFirst: ds->First(); break;
+    case ButtonCommand::cmdDataSetPrior: ds->Prior(); break;
+    case ButtonCommand::cmdDataSetNext: ds->Next(); break;
+    case ButtonCommand::cmdDataSetLast: ds->Last(); break;
+    case ButtonCommand::cmdDataSetInsert: ds->Insert(); break;
+    case ButtonCommand::cmdDataSetDelete: ds->Delete(); break;
+    case ButtonCommand::cmdDataSetEdit: ds->Edit(); break;
+    case ButtonCommand::cmdDataSetPost: ds->Post(); break;
+    case ButtonCommand::cmdDataSetCancel: ds->Cancel(); break;
+    case ButtonCommand::cmdDataSetRefresh: ds->Refresh(); break;
     default: break;
   }
 }
@@ -152,7 +152,7 @@ void OpenDataSetAction(TMainWebForm& form, Component& object) {
   query->Open();
 }
 
-void GridPageAction(TMainWebForm& form, Component& object, uint8_t code) {
+void GridPageAction(TMainWebForm& form, Component& object, ButtonCommand code) {
   auto* grid = AsPageObject<WebDBGrid>(&object);
   if (!grid) {
     form.ShowMessage(kDq + object.Name() + kDq + " is not a DBGrid");
@@ -176,7 +176,7 @@ void GridPageAction(TMainWebForm& form, Component& object, uint8_t code) {
                      " Should be more then 0");
     return;
   }
-  ds->MoveBy(code == cmdDBGridNextPage ? grid->RowLimit : -grid->RowLimit);
+  ds->MoveBy(code == ButtonCommand::cmdDBGridNextPage ? grid->RowLimit : -grid->RowLimit);
 }
 
 void UploadFileAction(TMainWebForm& form, Component& object) {

@@ -12,15 +12,16 @@ class Component;
 class TIWControl;
 class TMainWebForm;
 class WebButton;
+enum class ButtonCommand : uint8_t;
 
 // The handlers below as page objects call them.
 PageHandlerTable RuntimePageHandlers();
 
 void ButtonClick(TMainWebForm& form, WebButton& button);
-void DataSetCommand(TMainWebForm& form, Component& object, uint8_t code);
+void DataSetCommand(TMainWebForm& form, Component& object, ButtonCommand code);
 void ExecQueryAction(TMainWebForm& form, Component& object);
 void OpenDataSetAction(TMainWebForm& form, Component& object);
-void GridPageAction(TMainWebForm& form, Component& object, uint8_t code);
+void GridPageAction(TMainWebForm& form, Component& object, ButtonCommand code);
 void UploadFileAction(TMainWebForm& form, Component& object);
 void LoginAction(TMainWebForm& form, WebButton& button);
 // Loads the control's LinkPage into the form once the current event is over.

@@ -4,7 +4,7 @@
 
 namespace mardelle {
 
-RuntimeContext::RuntimeContext(uint8_t hostMode, DesignerServerEvents* events)
+RuntimeContext::RuntimeContext(HostMode hostMode, DesignerServerEvents* events)
     : ServerHostMode(hostMode), DesignerEvents(events) {
   Pages.RunningInServer = true;
   Pages.PageHandlers = RuntimePageHandlers();

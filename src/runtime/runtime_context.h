@@ -11,10 +11,7 @@
 namespace mardelle {
 
 // Which program runs the page runtime.
-constexpr uint8_t kDesignerHost = 0;
-constexpr uint8_t kExtensionHost = 1;
-constexpr uint8_t kApacheHost = 2;
-constexpr uint8_t kStandaloneHost = 3;
+enum class HostMode : uint8_t { Designer, Extension, Apache, Standalone };
 
 // What the designer's main window learns from its preview server. The calls
 // come from request and timeout threads.
@@ -28,14 +25,14 @@ class DesignerServerEvents {
 
 struct RuntimeContext {
   // Pages report to their sessions and page objects call the runtime's handlers.
-  explicit RuntimeContext(uint8_t hostMode, DesignerServerEvents* events = nullptr);
+  explicit RuntimeContext(HostMode hostMode, DesignerServerEvents* events = nullptr);
   RuntimeContext(const RuntimeContext&) = delete;
   RuntimeContext& operator=(const RuntimeContext&) = delete;
 
   // The program's own connections, shared by its sessions.
   ConnectionPool Pool;
-  uint8_t ServerHostMode;
-  // Told of the port and the sessions when ServerHostMode is kDesignerHost; must outlive the server.
+  HostMode ServerHostMode;
+  // Told of the port and the sessions when ServerHostMode is Designer; must outlive the server.
   DesignerServerEvents* DesignerEvents;
   // Handed to every page form of the program.
   PageModelContext Pages;

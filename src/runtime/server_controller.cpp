@@ -74,7 +74,7 @@ void TIWServerController::IWServerControllerBaseCloseSession(TIWApplication& ses
 }
 
 DesignerServerEvents* TIWServerController::Designer() const {
-  return context_ && context_->ServerHostMode == kDesignerHost ? context_->DesignerEvents : nullptr;
+  return context_ && context_->ServerHostMode == HostMode::Designer ? context_->DesignerEvents : nullptr;
 }
 
 namespace {

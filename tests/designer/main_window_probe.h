@@ -55,7 +55,7 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
   QApplication::setApplicationName("Mardelle");
   SilentPrompts prompts(program);
   RefusingUrls urls;
-  DesignerContext context(&app, ErrorBoxes(prompts));
+  DesignerContext context(ErrorBoxes(prompts));
   MainWindow window(context, prompts, urls, QCoreApplication::applicationDirPath().toStdString());
   window.show();
   window.resize(std::atoi(argv[1]), std::atoi(argv[2]));

@@ -46,7 +46,7 @@ void MakePage(TMainWebForm& page, const std::string& connectionString) {
   load->SetName("Load");
   load->SetParent(&page);
   load->Caption = "Load";
-  load->Command = cmdOpenDataSet;
+  load->Command = ButtonCommand::cmdOpenDataSet;
   load->LinkComponent = "Books";
 }
 

@@ -97,7 +97,7 @@ TEST_F(FullDiskUploadTest, TheOldFileStaysAndTheNextUploadWorks) {
   auto* button = new WebButton(&page);
   button->SetName("Send");
   button->SetParent(&page);
-  button->Command = cmdUploadFile;
+  button->Command = ButtonCommand::cmdUploadFile;
   button->LinkComponent = "Cover";
   ServedSite site(dir.path, page);
   ASSERT_TRUE(site.PageSaved());

@@ -126,7 +126,7 @@ TEST(PageClass, CreationDefaultsByTypeCode) {
       {4, Is<WebEdit>([](auto& o) { return o.Text == "Obj1"; })},
       {5, Is<WebComboBox>([](auto& o) { return o.OwnFriendlyName == "Obj1" && o.UseSize && o.Items().empty(); })},
       {6, Is<WebButton>([](auto& o) {
-         return o.Caption == "Obj1" && o.Command == cmdNone && o.LinkComponent.empty() && o.ReservedString.empty();
+         return o.Caption == "Obj1" && o.Command == ButtonCommand::cmdNone && o.LinkComponent.empty() && o.ReservedString.empty();
        })},
       {8, Is<WebImageFile>([](auto& o) { return o.UseSize; })},
       {11, Is<WebLink>([](auto& o) { return o.Caption == "Obj1"; })},

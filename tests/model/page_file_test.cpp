@@ -277,10 +277,9 @@ TEST_F(PageFileTest, BadMagicIsOneReportAndLeavesThePage) {
 }
 
 TEST_F(PageFileTest, DesignerHearsOfAFailureInAMessageBox) {
-  int host = 0;
   int boxes = 0;
   PageModelContext designer;
-  designer.HostApplication = &host;
+  designer.DesignerForm = true;
   designer.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
     ++boxes;
     EXPECT_EQ(text, "Data IO Error");

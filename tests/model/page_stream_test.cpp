@@ -169,10 +169,9 @@ TEST_F(DataIOReport, GoesToTheSessionInAServer) {
 }
 
 TEST_F(DataIOReport, GoesToTheDesignerMessageBoxWithAHost) {
-  int host = 0;
   std::vector<std::pair<std::string, std::string>> boxes;
   PageModelContext designer;
-  designer.HostApplication = &host;
+  designer.DesignerForm = true;
   designer.DesignerMessageBox = [&](const std::string& t, const std::string& c) { boxes.emplace_back(t, c); };
   TMainWebForm page(nullptr, &designer);
   ReportDataIOError(&page);

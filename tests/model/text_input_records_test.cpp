@@ -113,7 +113,7 @@ TEST_F(TextInputRecordsTest, SelectionTabOrderAndClickFollowTheRecord) {
   combo->SetItemIndex(2);
   auto* button = new WebButton(&source);
   button->SetParent(&source);
-  button->Command = 200;  // kept as read, whatever its value
+  button->Command = static_cast<ButtonCommand>(200);  // kept as read, whatever its value
   first->SetTabOrder(2);  // the edit moves behind the others
   PageWriter w;
   w.WriteInt32(0x0131A35F);
@@ -130,7 +130,7 @@ TEST_F(TextInputRecordsTest, SelectionTabOrderAndClickFollowTheRecord) {
   auto* readEdit = static_cast<WebEdit*>(page.Components(0));
   EXPECT_EQ(page.TabList(), (std::vector<TIWControl*>{readCombo, readButton, readEdit}));
   EXPECT_EQ(readEdit->SavedTabOrder, -1);
-  EXPECT_EQ(readButton->Command, 200);
+  EXPECT_EQ(static_cast<uint8_t>(readButton->Command), 200);
   EXPECT_EQ(readButton->ZIndex, 2);
   ASSERT_TRUE(readButton->HasEvent());  // clicks reach the runtime's handler
 

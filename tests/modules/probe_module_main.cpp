@@ -51,9 +51,9 @@ class ProbeControl : public TIWControl {
 // globals are set up.
 RuntimeContext& ProbeContext() {
 #ifdef PROBE_APACHE
-  static RuntimeContext& context = *new RuntimeContext(kApacheHost);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Apache);
 #else
-  static RuntimeContext& context = *new RuntimeContext(kExtensionHost);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Extension);
 #endif
   return context;
 }

@@ -179,15 +179,15 @@ TEST_F(CommitRules, CommandByName) {
   EXPECT_EQ(w.Properties()[RowIndex(w, "Command")].Value, "None");
   EXPECT_EQ(w.Properties()[RowIndex(w, "Command")].List, CommandList());
   EXPECT_EQ(ApplyText(w, "Command", "Login"), "Login");
-  EXPECT_EQ(button->Command, 18);
+  EXPECT_EQ(static_cast<uint8_t>(button->Command), 18);
   EXPECT_EQ(ApplyText(w, "Command", "Upload File"), "Upload File");
-  EXPECT_EQ(button->Command, 16);
+  EXPECT_EQ(static_cast<uint8_t>(button->Command), 16);
   EXPECT_EQ(ApplyText(w, "Command", "login"), "ExecSQL");  // a name no command has gives 1
-  EXPECT_EQ(button->Command, 1);
+  EXPECT_EQ(static_cast<uint8_t>(button->Command), 1);
 
   EXPECT_EQ(CommandTable().size(), 19u);
-  EXPECT_EQ(CommandByName("Nothing"), 1);
-  EXPECT_EQ(CommandByName("DBGridPriorPage"), 15);
+  EXPECT_EQ(static_cast<uint8_t>(CommandByName("Nothing")), 1);
+  EXPECT_EQ(static_cast<uint8_t>(CommandByName("DBGridPriorPage")), 15);
   EXPECT_EQ(CommandName(19), "");
   EXPECT_EQ(CommandName(-1), "");
   EXPECT_EQ(CommandName(17), "LinkPage");

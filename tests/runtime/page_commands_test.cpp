@@ -86,7 +86,7 @@ class PageCommandsTest : public ::testing::Test {
     q->LoadedSQL = sql;
     return q;
   }
-  WebButton* Button(uint8_t command, const std::string& link) {
+  WebButton* Button(ButtonCommand command, const std::string& link) {
     auto* b = Add<WebButton>("Btn" + std::to_string(form->ComponentCount()));
     b->Command = command;
     b->LinkComponent = link;
@@ -262,30 +262,30 @@ TEST_F(PageCommandsTest, DataSetCommandsAndTheirMessages) {
   auto* label = Add<WebLabel>("Label1");
   (void)label;
   struct Case {
-    uint8_t code;
+    ButtonCommand code;
     std::string link;
     std::vector<std::string> messages;
   } closed[] = {
-      {cmdDataSetNext, "items", {"\"Items\" is not Active"}},
-      {cmdCloseDataSet, "Items", {}},
-      {cmdDataSetFirst, "Nothing", {"Component \"Nothing\" not Found"}},
-      {cmdDataSetFirst, "Label1", {"\"Label1\" is not a DataSet"}},
-      {cmdExecSQL, "Label1", {"Label1 is not a Query"}},
-      {cmdDBGridNextPage, "Items", {"\"Items\" is not a DBGrid"}},
-      {cmdUploadFile, "Items", {"\"Items\" is not a File Component"}},
-      {cmdDataSetFirst, "   ", {}},
+      {ButtonCommand::cmdDataSetNext, "items", {"\"Items\" is not Active"}},
+      {ButtonCommand::cmdCloseDataSet, "Items", {}},
+      {ButtonCommand::cmdDataSetFirst, "Nothing", {"Component \"Nothing\" not Found"}},
+      {ButtonCommand::cmdDataSetFirst, "Label1", {"\"Label1\" is not a DataSet"}},
+      {ButtonCommand::cmdExecSQL, "Label1", {"Label1 is not a Query"}},
+      {ButtonCommand::cmdDBGridNextPage, "Items", {"\"Items\" is not a DBGrid"}},
+      {ButtonCommand::cmdUploadFile, "Items", {"\"Items\" is not a File Component"}},
+      {ButtonCommand::cmdDataSetFirst, "   ", {}},
   };
   for (const auto& c : closed) {
     ButtonClick(*form, *Button(c.code, c.link));
     EXPECT_EQ(Messages(), c.messages) << int(c.code) << " " << c.link;
   }
-  ButtonClick(*form, *Button(cmdOpenDataSet, "Items"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdOpenDataSet, "Items"));
   ASSERT_TRUE(items->Active());
-  ButtonClick(*form, *Button(cmdDataSetLast, "Items"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDataSetLast, "Items"));
   EXPECT_EQ(items->FieldByName("id")->AsString(), "25");
-  ButtonClick(*form, *Button(cmdDataSetPrior, "Items"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDataSetPrior, "Items"));
   EXPECT_EQ(items->FieldByName("id")->AsString(), "24");
-  ButtonClick(*form, *Button(cmdCloseDataSet, "Items"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdCloseDataSet, "Items"));
   EXPECT_FALSE(items->Active());
   EXPECT_TRUE(Messages().empty());
 }
@@ -296,20 +296,20 @@ TEST_F(PageCommandsTest, ExecSqlFromParametersOrFromAControl) {
   insert->Parameters().ParamByName("title")->SetDataType(1);
   Add<WebEdit>("Id")->Text = "100";
   Add<WebEdit>("Title")->Text = "it's <new>";
-  ButtonClick(*form, *Button(cmdExecSQL, "Ins"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdExecSQL, "Ins"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Execute SQL Ok"});
-  ButtonClick(*form, *Button(cmdExecSQL, "Ins"));  // the same key again
+  ButtonClick(*form, *Button(ButtonCommand::cmdExecSQL, "Ins"));  // the same key again
   EXPECT_EQ(Messages(), std::vector<std::string>{"Ins: Execute SQL Error"});
 
   auto* memo = Add<WebMemo>("Statement");
   memo->Lines = {"DELETE FROM items WHERE id = 100"};
   auto* byMemo = Query("ByMemo", "");
   byMemo->LoadedSQL = "statement";
-  ButtonClick(*form, *Button(cmdExecSQL, "ByMemo"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdExecSQL, "ByMemo"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Execute SQL Ok"});
   EXPECT_EQ(byMemo->SQLText(), "DELETE FROM items WHERE id = 100\r\n");
   Query("Empty", "  ");
-  ButtonClick(*form, *Button(cmdExecSQL, "Empty"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdExecSQL, "Empty"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Empty: Missing SQL"});
 }
 
@@ -320,25 +320,25 @@ TEST_F(PageCommandsTest, GridPaging) {
   grid->DataSource.Set(items->OwnDataSource());
   grid->RowLimit = 10;
   grid->FromStart = true;
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"Property \"FromStart\" of \"Grid\" Should be False"});
   grid->FromStart = false;
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(items->FieldByName("id")->AsString(), "11");
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(items->FieldByName("id")->AsString(), "25");  // stops at the last
-  ButtonClick(*form, *Button(cmdDBGridPriorPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridPriorPage, "Grid"));
   EXPECT_EQ(items->FieldByName("id")->AsString(), "15");
   grid->RowLimit = 0;
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(Messages(),
             std::vector<std::string>{"Property \"RowLimit(PageSize)\" of \"Grid\" Should be more then 0"});
   items->Close();
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"\"Items\" is not Active"});
   grid->DataSource.Set(nullptr);
-  ButtonClick(*form, *Button(cmdDBGridNextPage, "Grid"));
+  ButtonClick(*form, *Button(ButtonCommand::cmdDBGridNextPage, "Grid"));
   EXPECT_EQ(Messages(), std::vector<std::string>{"\"Grid\": Missing DataSet"});
 }
 
@@ -351,7 +351,7 @@ TEST_F(PageCommandsTest, LoginSetsTheUserAndGoesToItsPage) {
   auto* user = Add<WebEdit>("User");
   auto* pass = Add<WebEdit>("Pass");
   auto* button = Add<WebButton>("Go");
-  button->Command = cmdLogin;
+  button->Command = ButtonCommand::cmdLogin;
   button->LoginQuery = "loginq";
   button->LoginIdField = "id";
   button->LoginPermissionField = "level";

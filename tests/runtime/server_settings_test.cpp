@@ -182,7 +182,7 @@ TEST(UserSessionData, DesignerIsToldOfSessionsOnlyInDesignerMode) {
     void SessionStarted() override { ++started; }
     void SessionClosed() override { ++closed; }
   } events;
-  for (uint8_t mode : {kDesignerHost, kApacheHost, kStandaloneHost}) {
+  for (HostMode mode : {HostMode::Designer, HostMode::Apache, HostMode::Standalone}) {
     RuntimeContext context(mode, &events);
     TIWServerController c(&context);
     TIWApplication app("id", "");

@@ -198,7 +198,7 @@ TEST_F(SharedStartPageTest, APostThatChangesMoreThanPostedValuesGivesTheSessionI
     FindPageRecordClass("WebButton")->create(p)->SetName("Save");
     auto* run = static_cast<WebButton*>(FindPageRecordClass("WebButton")->create(p));
     run->SetName("Run");
-    run->Command = cmdExecSQL;
+    run->Command = ButtonCommand::cmdExecSQL;
   });
   const UploadedFile none{"Upload", "", "application/octet-stream", ""};
   const UploadedFile chosen{"Upload", "a.txt", "text/plain", "hello"};

@@ -58,7 +58,7 @@ void MakeLoginPage(TMainWebForm& page, const std::string& connectionString) {
                       "SELECT id, level FROM users WHERE name = :user AND pass = :pass");
   check->Parameters().ParamByName("user")->SetDataType(1);
   check->Parameters().ParamByName("pass")->SetDataType(1);
-  auto* signIn = Button(page, "SignIn", 0, 60, "Sign in", cmdLogin, "");
+  auto* signIn = Button(page, "SignIn", 0, 60, "Sign in", ButtonCommand::cmdLogin, "");
   signIn->LoginQuery = "LoginQ";
   signIn->LoginIdField = "id";
   signIn->LoginPermissionField = "level";
@@ -80,9 +80,9 @@ void MakeNotePage(TMainWebForm& page, const std::string& connectionString) {
   auto* e = Add<WebDBEdit>(page, "Text", 0, 0, 300, 22);
   e->DataSource.Set(t->OwnDataSource());
   e->DataField = "txt";
-  Button(page, "EditNote", 0, 40, "EditNote", cmdDataSetEdit, "Notes");
-  Button(page, "SaveNote", 100, 40, "SaveNote", cmdDataSetPost, "Notes");
-  Button(page, "Refresh", 200, 40, "Refresh", cmdDataSetRefresh, "Notes");
+  Button(page, "EditNote", 0, 40, "EditNote", ButtonCommand::cmdDataSetEdit, "Notes");
+  Button(page, "SaveNote", 100, 40, "SaveNote", ButtonCommand::cmdDataSetPost, "Notes");
+  Button(page, "Refresh", 200, 40, "Refresh", ButtonCommand::cmdDataSetRefresh, "Notes");
 }
 
 // Sessions in the address: HAProxy learns each new session's id from the

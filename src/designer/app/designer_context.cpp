@@ -4,9 +4,9 @@
 
 namespace mardelle {
 
-DesignerContext::DesignerContext(void* application, MessageBoxFunction messageBox) {
+DesignerContext::DesignerContext(MessageBoxFunction messageBox) {
   Pages.RunningInServer = false;
-  Pages.HostApplication = application;
+  Pages.DesignerForm = true;
   Pages.DesignerMessageBox = std::move(messageBox);
   Pages.Pool = &Pool;
 }

@@ -9,9 +9,8 @@
 namespace mardelle {
 
 struct DesignerContext {
-  // application: the designer's application object; messageBox shows the
-  // page form's errors.
-  DesignerContext(void* application, MessageBoxFunction messageBox);
+  // messageBox shows the page form's errors.
+  explicit DesignerContext(MessageBoxFunction messageBox);
   DesignerContext(const DesignerContext&) = delete;
   DesignerContext& operator=(const DesignerContext&) = delete;
 

@@ -11,6 +11,7 @@
 #include "designer/app/preview_wiring.h"
 #include "designer/app/qt_user_prompts.h"
 #include "designer/app/desktop_url_opener.h"
+#include "qt_shared/qt_strings.h"
 
 namespace {
 const mardelle::ProgramDescription kProgram{
@@ -70,9 +71,8 @@ int main(int argc, char** argv) {
   // The program's context, for its own page form: its page errors as message
   // boxes. Made before the window and freed after it. The preview server
   // makes its own whenever it starts.
-  DesignerContext context(&app, ErrorBoxes(prompts));
-  const QByteArray appDir = QCoreApplication::applicationDirPath().toUtf8();
-  MainWindow window(context, prompts, urls, std::string(appDir.constData(), static_cast<size_t>(appDir.size())));
+  DesignerContext context(ErrorBoxes(prompts));
+  MainWindow window(context, prompts, urls, qt::ToStdString(QCoreApplication::applicationDirPath()));
   prompts.SetParent(&window);
   // The object inspector beside the window, freed with it.
   new InspectorLink(window, prompts);

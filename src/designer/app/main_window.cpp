@@ -277,7 +277,7 @@ QWidget* MainWindow::BuildListPanel() {
   hide->setObjectName("SpeedButton2");
   hide->setAutoRaise(true);
   hide->setFixedSize(16, 16);
-  hide->setText(QString::fromUtf8("\u00D7"));
+  hide->setText(qt::ToQString("\u00D7"));
   hide->setToolTip("Page List");
   connect(hide, &QToolButton::clicked, this, [this] { actions_.at(Command::PageList)->trigger(); });
   headerLayout->addWidget(hide);

@@ -17,7 +17,7 @@ constexpr size_t kKeptBytes = size_t{64} << 20;
 constexpr size_t kKeptWidths = 1 << 16;
 
 std::string Key(const QString& fontKey, QRgb color, const std::string& text) {
-  std::string key = fontKey.toStdString();
+  std::string key = qt::ToStdString(fontKey);
   key.push_back('\0');
   key.append(reinterpret_cast<const char*>(&color), sizeof color);
   key.append(text);

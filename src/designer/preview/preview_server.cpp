@@ -38,7 +38,7 @@ std::string LocalServerUrl(const std::string& boundAddress, int32_t port) {
 }
 
 struct PreviewServer::Running {
-  explicit Running(ServerStatus& status) : events(status), context(kDesignerHost, &events) {}
+  explicit Running(ServerStatus& status) : events(status), context(HostMode::Designer, &events) {}
   StatusEvents events;
   // The preview server's own context, apart from the designer's page form.
   RuntimeContext context;

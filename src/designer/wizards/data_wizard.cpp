@@ -29,7 +29,7 @@ using B = WizardButton;
 struct ButtonSpec {
   WizardButton box;
   const char* caption;
-  uint8_t command;
+  ButtonCommand command;
   bool pagesGrid;  // made only with the grid, and linked to it
 };
 
@@ -41,19 +41,19 @@ struct ButtonRow {
 const std::vector<ButtonRow>& ButtonRows() {
   static const std::vector<ButtonRow> rows = {
       {20,
-       {{B::First, "|<First", cmdDataSetFirst, false},
-        {B::PriorPage, "<<Prior Page", cmdDBGridPriorPage, true},
-        {B::Prior, "<Prior", cmdDataSetPrior, false},
-        {B::Next, "Next>", cmdDataSetNext, false},
-        {B::NextPage, "Next Page>>", cmdDBGridNextPage, true},
-        {B::Last, "Last>|", cmdDataSetLast, false}}},
+       {{B::First, "|<First", ButtonCommand::cmdDataSetFirst, false},
+        {B::PriorPage, "<<Prior Page", ButtonCommand::cmdDBGridPriorPage, true},
+        {B::Prior, "<Prior", ButtonCommand::cmdDataSetPrior, false},
+        {B::Next, "Next>", ButtonCommand::cmdDataSetNext, false},
+        {B::NextPage, "Next Page>>", ButtonCommand::cmdDBGridNextPage, true},
+        {B::Last, "Last>|", ButtonCommand::cmdDataSetLast, false}}},
       {50,
-       {{B::Edit, "Edit", cmdDataSetEdit, false},
-        {B::Insert, "Insert", cmdDataSetInsert, false},
-        {B::Delete, "Delete", cmdDataSetDelete, false},
-        {B::Post, "Post", cmdDataSetPost, false},
-        {B::Cancel, "Cancel", cmdDataSetCancel, false},
-        {B::Refresh, "Refresh", cmdDataSetRefresh, false}}}};
+       {{B::Edit, "Edit", ButtonCommand::cmdDataSetEdit, false},
+        {B::Insert, "Insert", ButtonCommand::cmdDataSetInsert, false},
+        {B::Delete, "Delete", ButtonCommand::cmdDataSetDelete, false},
+        {B::Post, "Post", ButtonCommand::cmdDataSetPost, false},
+        {B::Cancel, "Cancel", ButtonCommand::cmdDataSetCancel, false},
+        {B::Refresh, "Refresh", ButtonCommand::cmdDataSetRefresh, false}}}};
   return rows;
 }
 

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "qt_shared/qt_strings.h"
+
 namespace mardelle {
 
 namespace {
@@ -28,11 +30,6 @@ constexpr PageHeading kHeadings[] = {
     {"Select a Table", "Choose the table the page shows, and whether a table or a query reads it."},
     {"Select Fields", "Choose the fields to keep, the fields to edit and the grid's columns."},
     {"Select Buttons", "Choose the command buttons the page gets."}};
-
-std::string Utf8(const QString& s) {
-  QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 QListWidget* MultiList(const char* name) {
   auto* list = new QListWidget;
@@ -50,7 +47,7 @@ QStringList Selected(const QListWidget* list) {
 
 std::vector<std::string> SelectedNames(const QListWidget* list) {
   std::vector<std::string> out;
-  for (const QString& s : Selected(list)) out.push_back(Utf8(s));
+  for (const QString& s : Selected(list)) out.push_back(qt::ToStdString(s));
   return out;
 }
 
@@ -107,7 +104,7 @@ DataWizardDialog::DataWizardDialog(const std::vector<std::string>& tableNames, E
   layout->addWidget(pages_, 1);
   layout->addLayout(buttonRow);
 
-  for (const std::string& name : tableNames) table_->addItem(QString::fromStdString(name));
+  for (const std::string& name : tableNames) table_->addItem(qt::ToQString(name));
   table_->setCurrentIndex(-1);
   table_->setEditText(QString());
   ShowPage(kSelectTable);
@@ -209,7 +206,7 @@ void DataWizardDialog::Next() {
       if (!listed_ || name != listedTable_) {
         std::vector<WizardField> listed;
         try {
-          listed = fieldsOf_(Utf8(name));
+          listed = fieldsOf_(qt::ToStdString(name));
         } catch (const std::exception& e) {
           message_(e.what(), "Error");
           return;
@@ -217,7 +214,7 @@ void DataWizardDialog::Next() {
         QStringList list;
         editableNames_.clear();
         for (const WizardField& f : listed) {
-          list << QString::fromStdString(f.name);
+          list << qt::ToQString(f.name);
           if (f.editable) editableNames_ << list.back();
         }
         FillAllSelected(fields_, list);
@@ -269,7 +266,7 @@ void DataWizardDialog::UpdateEnabled() {
 
 DataWizardChoices DataWizardDialog::Choices() const {
   DataWizardChoices c;
-  c.tableName = Utf8(table_->currentText());
+  c.tableName = qt::ToStdString(table_->currentText());
   c.query = asQuery_->isChecked();
   c.fields = SelectedNames(fields_);
   c.editable = editable_->isChecked();
@@ -277,8 +274,8 @@ DataWizardChoices DataWizardDialog::Choices() const {
   c.showGrid = showGrid_->isChecked();
   c.gridFields = SelectedNames(gridFields_);
   c.hotTrack = hotTrack_->isChecked();
-  c.hotTrackColumn = Utf8(hotTrackColumn_->currentText());
-  c.linkField = Utf8(linkField_->currentText());
+  c.hotTrackColumn = qt::ToStdString(hotTrackColumn_->currentText());
+  c.linkField = qt::ToStdString(linkField_->currentText());
   for (int i = 0; i < kWizardButtonCount; ++i) c.buttons[i] = buttons_[i]->isChecked();
   return c;
 }

@@ -70,7 +70,7 @@ SurfaceEffects GenerateLoginPage(TMainWebForm& page, WebDBConnection& connection
 
     auto* button = CreateWizardObject<WebButton>(page, "WebButton", 200, 110);
     button->Caption = "Login";
-    button->Command = cmdLogin;
+    button->Command = ButtonCommand::cmdLogin;
     button->LoginQuery = query->Name();
     button->LoginIdField = c.loginIdField;
     button->LoginPermissionField = c.permissionField;

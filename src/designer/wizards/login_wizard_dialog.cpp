@@ -8,15 +8,11 @@
 #include <exception>
 
 #include "core/text_lines.h"
+#include "qt_shared/qt_strings.h"
 
 namespace mardelle {
 
 namespace {
-
-std::string Utf8(const QString& s) {
-  QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 // A combo box that asks for its items each time it drops down.
 class RefillingComboBox : public QComboBox {
@@ -37,7 +33,7 @@ LoginWizardDialog::LoginWizardDialog(const std::vector<std::string>& tableNames,
   table_ = new QComboBox;
   table_->setObjectName("tableName");
   table_->setEditable(true);
-  for (const std::string& name : tableNames) table_->addItem(QString::fromStdString(name));
+  for (const std::string& name : tableNames) table_->addItem(qt::ToQString(name));
   table_->setCurrentIndex(-1);
   table_->setEditText(QString());
   loginName_ = FieldBox("loginNameField");
@@ -47,7 +43,7 @@ LoginWizardDialog::LoginWizardDialog(const std::vector<std::string>& tableNames,
   loginPage_ = new QComboBox;
   loginPage_->setObjectName("loginPage");
   loginPage_->setEditable(true);
-  for (const std::string& name : SplitLines(pageNames)) loginPage_->addItem(QString::fromStdString(name));
+  for (const std::string& name : SplitLines(pageNames)) loginPage_->addItem(qt::ToQString(name));
   loginPage_->setCurrentIndex(-1);
   loginPage_->setEditText(QString());
 
@@ -93,7 +89,7 @@ QComboBox* LoginWizardDialog::FieldBox(const char* name) {
 }
 
 void LoginWizardDialog::ListFields(QComboBox* box) {
-  std::string table = Utf8(table_->currentText());
+  std::string table = qt::ToStdString(table_->currentText());
   if (Trim(table).empty()) return;
   std::vector<std::string> names;
   try {
@@ -105,15 +101,15 @@ void LoginWizardDialog::ListFields(QComboBox* box) {
   QString typed = box->currentText();
   QSignalBlocker block(box);
   box->clear();
-  for (const std::string& n : names) box->addItem(QString::fromStdString(n));
+  for (const std::string& n : names) box->addItem(qt::ToQString(n));
   int at = box->findText(typed);
   box->setCurrentIndex(at);
   if (at < 0) box->setEditText(typed);
 }
 
 LoginWizardChoices LoginWizardDialog::Choices() const {
-  return {Utf8(table_->currentText()),  Utf8(loginName_->currentText()),  Utf8(password_->currentText()),
-          Utf8(loginId_->currentText()), Utf8(permission_->currentText()), Utf8(loginPage_->currentText())};
+  return {qt::ToStdString(table_->currentText()),  qt::ToStdString(loginName_->currentText()),  qt::ToStdString(password_->currentText()),
+          qt::ToStdString(loginId_->currentText()), qt::ToStdString(permission_->currentText()), qt::ToStdString(loginPage_->currentText())};
 }
 
 void LoginWizardDialog::Finish() {

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return *exit;
 
   // The program's one context: served pages report to their sessions, never to a window.
-  RuntimeContext context(kStandaloneHost);
+  RuntimeContext context(HostMode::Standalone);
 
   StopSignals stop;
   stop.Block();

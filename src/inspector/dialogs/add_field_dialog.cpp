@@ -22,7 +22,7 @@ AddFieldDialog::AddFieldDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void AddFieldDialog::Load(const std::string& list, const std::string& caption) {
-  setWindowTitle(QString::fromStdString(caption));
+  setWindowTitle(qt::ToQString(caption));
   selected_.clear();
   list_->clear();
   for (const std::string& line : SplitLines(list)) list_->addItem(qt::ToQString(line));

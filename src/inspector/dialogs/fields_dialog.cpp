@@ -62,12 +62,12 @@ void FieldsDialog::Fill() {
   const QIcon dataIcon = style()->standardIcon(QStyle::SP_FileIcon);
   const QIcon otherIcon = style()->standardIcon(QStyle::SP_FileLinkIcon);
   for (const FieldItem& f : items) {
-    auto* item = new QTreeWidgetItem(list_, {qt::ToQString(f.name), QString::fromStdString(f.dataType),
-                                             QString::fromStdString(f.kind)});
+    auto* item = new QTreeWidgetItem(list_, {qt::ToQString(f.name), qt::ToQString(f.dataType),
+                                             qt::ToQString(f.kind)});
     item->setIcon(0, f.isData ? dataIcon : otherIcon);
   }
   std::string status = editor_.StatusText();
-  if (!status.empty()) status_->setText(QString::fromStdString(status));
+  if (!status.empty()) status_->setText(qt::ToQString(status));
 }
 
 void FieldsDialog::ShowMoved(int row) {

@@ -53,8 +53,9 @@ class WebComboBox : public TIWComboBox {
   std::string ReservedString1, ReservedString2;
 };
 
-// Commands a button runs (stored as read; the runtime gives them meaning).
-enum : uint8_t {
+// Commands a button runs, stored as one byte. A byte no command has is kept
+// as read; the runtime gives the commands their meaning.
+enum class ButtonCommand : uint8_t {
   cmdNone, cmdExecSQL, cmdOpenDataSet, cmdCloseDataSet, cmdDataSetFirst, cmdDataSetPrior, cmdDataSetNext,
   cmdDataSetLast, cmdDataSetInsert, cmdDataSetDelete, cmdDataSetEdit, cmdDataSetPost, cmdDataSetCancel,
   cmdDataSetRefresh, cmdDBGridNextPage, cmdDBGridPriorPage, cmdUploadFile, cmdLinkPage, cmdLogin
@@ -65,7 +66,7 @@ class WebButton : public TIWButton {
   using TIWButton::TIWButton;
   std::string ClassName() const override { return "WebButton"; }
   int32_t SavedTabOrder = 0;
-  uint8_t Command = cmdNone;
+  ButtonCommand Command = ButtonCommand::cmdNone;
   std::string LinkComponent;
   std::string LoginQuery;
   std::string LoginIdField;
@@ -75,7 +76,7 @@ class WebButton : public TIWButton {
   std::string ReservedString;
   // A click of a button without a command only posts the page.
   bool EventChangesNothing() const override {
-    return Command == cmdNone && IsBoundPageHandler(OnClick, PageHandler::ButtonClick);
+    return Command == ButtonCommand::cmdNone && IsBoundPageHandler(OnClick, PageHandler::ButtonClick);
   }
   bool EventDiscardsInput(const std::string&) const override { return Command == cmdDataSetCancel; }
 };

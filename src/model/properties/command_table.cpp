@@ -6,38 +6,38 @@ namespace mardelle {
 
 const std::vector<CommandRecord>& CommandTable() {
   static const std::vector<CommandRecord> table = {
-      {cmdNone, "None"},
-      {cmdExecSQL, "ExecSQL"},
-      {cmdOpenDataSet, "OpenDataSet"},
-      {cmdCloseDataSet, "CloseDataSet"},
-      {cmdDataSetFirst, "DataSetFirst"},
-      {cmdDataSetPrior, "DataSetPrior"},
-      {cmdDataSetNext, "DataSetNext"},
-      {cmdDataSetLast, "DataSetLast"},
-      {cmdDataSetInsert, "DataSetInsert"},
-      {cmdDataSetDelete, "DataSetDelete"},
-      {cmdDataSetEdit, "DataSetEdit"},
-      {cmdDataSetPost, "DataSetPost"},
-      {cmdDataSetCancel, "DataSetCancel"},
-      {cmdDataSetRefresh, "DataSetRefresh"},
-      {cmdDBGridNextPage, "DBGridNextPage"},
-      {cmdDBGridPriorPage, "DBGridPriorPage"},
-      {cmdUploadFile, "Upload File"},
-      {cmdLinkPage, "LinkPage"},
-      {cmdLogin, "Login"},
+      {ButtonCommand::cmdNone, "None"},
+      {ButtonCommand::cmdExecSQL, "ExecSQL"},
+      {ButtonCommand::cmdOpenDataSet, "OpenDataSet"},
+      {ButtonCommand::cmdCloseDataSet, "CloseDataSet"},
+      {ButtonCommand::cmdDataSetFirst, "DataSetFirst"},
+      {ButtonCommand::cmdDataSetPrior, "DataSetPrior"},
+      {ButtonCommand::cmdDataSetNext, "DataSetNext"},
+      {ButtonCommand::cmdDataSetLast, "DataSetLast"},
+      {ButtonCommand::cmdDataSetInsert, "DataSetInsert"},
+      {ButtonCommand::cmdDataSetDelete, "DataSetDelete"},
+      {ButtonCommand::cmdDataSetEdit, "DataSetEdit"},
+      {ButtonCommand::cmdDataSetPost, "DataSetPost"},
+      {ButtonCommand::cmdDataSetCancel, "DataSetCancel"},
+      {ButtonCommand::cmdDataSetRefresh, "DataSetRefresh"},
+      {ButtonCommand::cmdDBGridNextPage, "DBGridNextPage"},
+      {ButtonCommand::cmdDBGridPriorPage, "DBGridPriorPage"},
+      {ButtonCommand::cmdUploadFile, "Upload File"},
+      {ButtonCommand::cmdLinkPage, "LinkPage"},
+      {ButtonCommand::cmdLogin, "Login"},
   };
   return table;
 }
 
-uint8_t CommandByName(const std::string& name) {
+ButtonCommand CommandByName(const std::string& name) {
   for (const CommandRecord& c : CommandTable())
     if (c.Name == name) return c.Code;
-  return cmdExecSQL;
+  return ButtonCommand::cmdExecSQL;
 }
 
 std::string CommandName(int32_t code) {
   for (const CommandRecord& c : CommandTable())
-    if (c.Code == code) return c.Name;
+    if (static_cast<int32_t>(c.Code) == code) return c.Name;
   return {};
 }
 

@@ -69,7 +69,7 @@ RowDef<WebListBox> MultiSelectRow() {
 RowDef<WebButton> CommandRow() {
   RowDef<WebButton> r = ChoiceTextRow<WebButton>(
       "Command", [](const PropertyContext&, WebButton&) { return CommandList(); },
-      Via<WebButton, std::string>([](const WebButton& o) { return CommandName(o.Command); },
+      Via<WebButton, std::string>([](const WebButton& o) { return CommandName(static_cast<uint8_t>(o.Command)); },
                                   [](WebButton& o, const std::string& v) { o.Command = CommandByName(v); }));
   return r;
 }

@@ -176,8 +176,8 @@ void RegisterButton() {
       .String("LoginPermissionField", &WebButton::LoginPermissionField)
       .String("LoginQuery", &WebButton::LoginQuery)
       .String("LinkComponent", &WebButton::LinkComponent)
-      .Group("Command", [](PageWriter& w, const WebButton& o) { w.WriteByte(o.Command); },
-             [](PageReader& r, WebButton& o) { o.Command = r.ReadByte(); })  // stored as read
+      .Group("Command", [](PageWriter& w, const WebButton& o) { w.WriteByte(static_cast<uint8_t>(o.Command)); },
+             [](PageReader& r, WebButton& o) { o.Command = static_cast<ButtonCommand>(r.ReadByte()); })  // stored as read
       .String("reserved string", &WebButton::ReservedString)
       .Enum("Align", &WebButton::Align, kLastAlign)
       .Enum("ButtonType", &WebButton::ButtonType, static_cast<uint8_t>(TButtonType::btReset))

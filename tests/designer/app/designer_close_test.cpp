@@ -93,7 +93,7 @@ class CloseTest : public QObject {
     context.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
       prompts.Tell(text, caption, PromptIcon::Error);
     };
-    context.HostApplication = &pages;
+    context.DesignerForm = true;
 
     FakeServer server;
     server.running = running;
@@ -114,7 +114,7 @@ class CloseTest : public QObject {
     qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
     ScriptedPrompts prompts;
     NoUrls urls;
-    DesignerContext context(QCoreApplication::instance(), ErrorBoxes(prompts));
+    DesignerContext context(ErrorBoxes(prompts));
     MainWindow w(context, prompts, urls, app.Path());
     FakeServer server;
     server.running = true;

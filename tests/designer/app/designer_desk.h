@@ -35,7 +35,7 @@ struct DesignerDesk {
   PageFolder system;
   ScriptedPrompts prompts;
   Urls urls;
-  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
+  DesignerContext context{ErrorBoxes(prompts)};
 
   explicit DesignerDesk(std::initializer_list<DeskPage> pages = {{"Home", "Home"}, {"Orders", "Orders"}}) {
     qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));

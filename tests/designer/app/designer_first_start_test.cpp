@@ -34,7 +34,7 @@ struct NewMachine {
   PageFolder app;
   ScriptedPrompts prompts;
   NoUrls urls;
-  DesignerContext context{QCoreApplication::instance(), ErrorBoxes(prompts)};
+  DesignerContext context{ErrorBoxes(prompts)};
   std::string system;
 
   explicit NewMachine(const std::string& systemName = "home/mysite/system") : system(app.File(systemName)) {

@@ -391,7 +391,7 @@ class PageCommandsTest : public QObject {
     f.context.DesignerMessageBox = [&](const std::string& text, const std::string& caption) {
       f.prompts.Tell(text, caption, PromptIcon::Error);
     };
-    f.context.HostApplication = &pages;
+    f.context.DesignerForm = true;
     pages.LoadPageList();
     pages.FillPageLists();
     pages.OpenSelected();

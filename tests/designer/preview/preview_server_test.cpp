@@ -241,7 +241,7 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
     void SessionStarted() override { ++told; }
     void SessionClosed() override { ++told; }
   } plainEvents;
-  RuntimeContext plain(kStandaloneHost, &plainEvents);
+  RuntimeContext plain(HostMode::Standalone, &plainEvents);
   std::unique_ptr<HostedRuntime> runtime;
   std::unique_ptr<StandaloneHost> host;
   std::string plainFailure;

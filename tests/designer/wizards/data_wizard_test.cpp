@@ -135,9 +135,9 @@ TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
   auto* next = Object<WebButton>("Button4");
   auto* nextPage = Object<WebButton>("Button5");
   ASSERT_TRUE(next && nextPage);
-  EXPECT_EQ(next->Command, cmdDataSetNext);
+  EXPECT_EQ(next->Command, ButtonCommand::cmdDataSetNext);
   EXPECT_EQ(next->LinkComponent, "Table1");
-  EXPECT_EQ(nextPage->Command, cmdDBGridNextPage);
+  EXPECT_EQ(nextPage->Command, ButtonCommand::cmdDBGridNextPage);
   EXPECT_EQ(nextPage->LinkComponent, "DBGrid1");
 }
 

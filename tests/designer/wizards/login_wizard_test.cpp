@@ -83,7 +83,7 @@ TEST_F(LoginWizard, BuildsTheEditsTheBoundQueryAndTheButton) {
   ASSERT_TRUE(button);
   EXPECT_EQ(button->Caption, "Login");
   EXPECT_EQ(std::vector<int32_t>({button->Left, button->Top}), std::vector<int32_t>({200, 110}));
-  EXPECT_EQ(button->Command, cmdLogin);
+  EXPECT_EQ(button->Command, ButtonCommand::cmdLogin);
   EXPECT_EQ(button->LoginQuery, "Query1");
   EXPECT_EQ(button->LoginIdField, "Id");
   EXPECT_EQ(button->LoginPermissionField, "");
