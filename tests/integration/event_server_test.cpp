@@ -86,6 +86,22 @@ class Socket {
     return poll(&p, 1, timeoutMs) == 1 && recv(fd_, &c, 1, 0) <= 0;
   }
 
+  // Whether the server ends the connection within the time, and what it
+  // sent before.
+  bool EndsWithin(int timeoutMs, std::string& answer) {
+    answer.clear();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      pollfd p{fd_, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, left) <= 0) return false;
+      char buf[65536];
+      ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return true;
+      answer.append(buf, static_cast<size_t>(n));
+    }
+  }
+
  private:
   // Whole answers in `in`; an interim answer has no body and does not count.
   static int Answers(const std::string& in) {
@@ -533,7 +549,13 @@ TEST_F(EventServerTest, AtTheConnectionCeilingThoseThatSentTheLeastForTheLongest
   normal.Send(Get("/hello"));
   EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
   int closed = 0;
-  for (auto& s : slow) closed += s->ClosedWithin(100);
+  std::string answer;
+  for (auto& s : slow)
+    if (s->EndsWithin(100, answer)) {
+      ++closed;
+      // Its request was unfinished: it is told so.
+      EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+    }
   EXPECT_GE(closed, 1);
   EXPECT_LE(closed, 2);
 }
