@@ -126,19 +126,20 @@ void WebServer::FindLeastActive() {
   // Each one is taken from the group that holds the most sessions at that
   // point, so a flood gives back its own sessions before anyone else's; in a
   // group (and between groups that hold as many), the least active goes first.
+  // Each group's found sessions are a heap with its least active on top.
+  const auto moreActive = [&less](const Found& a, const Found& b) { return less(b, a); };
   struct Group {
     size_t held;
     std::vector<Found>* found;
-    size_t next;
   };
   const auto later = [&less](const Group& a, const Group& b) {
-    return a.held != b.held ? a.held < b.held : less((*b.found)[b.next], (*a.found)[a.next]);
+    return a.held != b.held ? a.held < b.held : less(b.found->front(), a.found->front());
   };
   std::vector<Group> groups;
   groups.reserve(byGroup.size());
   for (auto& [group, found] : byGroup) {
-    std::sort(found.begin(), found.end(), less);
-    groups.push_back({std::max(held[group], found.size()), &found, 0});
+    std::make_heap(found.begin(), found.end(), moreActive);
+    groups.push_back({std::max(held[group], found.size()), &found});
   }
   std::make_heap(groups.begin(), groups.end(), later);
   const size_t batch = std::min(count, std::clamp<size_t>(all.size() / 64, 1, 1024));
@@ -147,10 +148,11 @@ void WebServer::FindLeastActive() {
   while (chosen.size() < batch) {
     std::pop_heap(groups.begin(), groups.end(), later);
     Group& g = groups.back();
-    const Found& f = (*g.found)[g.next++];
-    chosen.push_back({f.session, f.requests});
+    std::pop_heap(g.found->begin(), g.found->end(), moreActive);
+    chosen.push_back({std::move(g.found->back().session), g.found->back().requests});
+    g.found->pop_back();
     --g.held;
-    if (g.next < g.found->size())
+    if (!g.found->empty())
       std::push_heap(groups.begin(), groups.end(), later);
     else
       groups.pop_back();
