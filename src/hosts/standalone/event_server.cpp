@@ -561,7 +561,6 @@ void EventServer::Serve(Connection& c) {
     c.requestStart = 0;
     c.lastActive = NowMs();
   }
-  // Output that had to wait goes first; nothing more is read until it has left.
   // A request cut while it waited (or while this worker had it) is answered
   // with its status, and the connection ends.
   const auto cutOff = [this, &c] {
@@ -577,6 +576,7 @@ void EventServer::Serve(Connection& c) {
     if (!Flush(c) || c.out.empty() || c.evicted) return Close(c);
     rest(EPOLLOUT);
   };
+  // Output that had to wait goes first; nothing more is read until it has left.
   if (!Flush(c)) return Close(c);
   if (!c.out.empty()) return rest(EPOLLOUT);
   if (c.closing) return Close(c);
