@@ -122,33 +122,69 @@ bool SignedIn(const TIWApplication& s) { return s.Data() && s.Data()->SignedIn()
 
 void WebServer::FindLeastActive() {
   std::vector<std::shared_ptr<TIWApplication>> all;
+  std::unordered_map<std::string, size_t> held;
   {
     std::lock_guard g(listLock_);
     all.reserve(sessions_.size());
     for (auto& [id, s] : sessions_) all.push_back(s);
+    held = perAddress_;
   }
   struct Found {
     std::shared_ptr<TIWApplication> session;
     uint64_t requests;
     std::chrono::steady_clock::time_point last;
   };
-  std::vector<Found> found;
-  for (auto& s : all) {
-    // A busy session is in use; one without requests is making its first page.
-    std::unique_lock lock(s->RequestLock(), std::try_to_lock);
-    if (lock.owns_lock() && !s->Terminated && s->Requests > 0 && !SignedIn(*s))
-      found.push_back({s, s->Requests, s->LastAccess});
-  }
   const auto less = [](const Found& a, const Found& b) {
     return a.requests != b.requests ? a.requests < b.requests : a.last < b.last;
   };
-  const size_t batch = std::min(found.size(), std::clamp<size_t>(all.size() / 64, 1, 1024));
-  std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(batch), found.end(), less);
-  found.resize(batch);
-  std::sort(found.begin(), found.end(), [&less](const Found& a, const Found& b) { return less(b, a); });
+  // The sessions that may end, by the address group that holds them.
+  std::unordered_map<std::string, std::vector<Found>> byGroup;
+  size_t count = 0;
+  for (auto& s : all) {
+    // A busy session is in use; one without requests is making its first page.
+    std::unique_lock lock(s->RequestLock(), std::try_to_lock);
+    if (lock.owns_lock() && !s->Terminated && s->Requests > 0 && !SignedIn(*s)) {
+      byGroup[s->addressGroup_].push_back({s, s->Requests, s->LastAccess});
+      ++count;
+    }
+  }
+  // Each one is taken from the group that holds the most sessions at that
+  // point, so a flood gives back its own sessions before anyone else's; in a
+  // group (and between groups that hold as many), the least active goes first.
+  // Each group's found sessions are a heap with its least active on top.
+  const auto moreActive = [&less](const Found& a, const Found& b) { return less(b, a); };
+  struct Group {
+    size_t held;
+    std::vector<Found>* found;
+  };
+  const auto later = [&less](const Group& a, const Group& b) {
+    return a.held != b.held ? a.held < b.held : less(b.found->front(), a.found->front());
+  };
+  std::vector<Group> groups;
+  groups.reserve(byGroup.size());
+  for (auto& [group, found] : byGroup) {
+    std::make_heap(found.begin(), found.end(), moreActive);
+    groups.push_back({std::max(held[group], found.size()), &found});
+  }
+  std::make_heap(groups.begin(), groups.end(), later);
+  const size_t batch = std::min(count, std::clamp<size_t>(all.size() / 64, 1, 1024));
+  std::vector<Evictable> chosen;
+  chosen.reserve(batch);
+  while (chosen.size() < batch) {
+    std::pop_heap(groups.begin(), groups.end(), later);
+    Group& g = groups.back();
+    std::pop_heap(g.found->begin(), g.found->end(), moreActive);
+    chosen.push_back({std::move(g.found->back().session), g.found->back().requests});
+    g.found->pop_back();
+    --g.held;
+    if (!g.found->empty())
+      std::push_heap(groups.begin(), groups.end(), later);
+    else
+      groups.pop_back();
+  }
+  std::reverse(chosen.begin(), chosen.end());
   std::lock_guard g(listLock_);
-  evictable_.clear();
-  for (Found& f : found) evictable_.push_back({f.session, f.requests});
+  evictable_ = std::move(chosen);
 }
 
 bool WebServer::EndLeastActive() {

@@ -54,9 +54,10 @@ class WebServer {
   // Largest request body accepted; hosts refuse bigger ones.
   size_t MaxRequestBytes = 16 * 1024 * 1024;
   // Both from the controller's settings. At this many sessions, a new one
-  // first ends the session without a login that made the fewest requests
-  // (of those, the one idle longest); only when every session has a login
-  // or is busy is it refused with 503.
+  // first ends a session of the client address (IPv6 /64) that holds the
+  // most: of its sessions without a login, the one that made the fewest
+  // requests (of those, the one idle longest); only when every session has
+  // a login or is busy is it refused with 503.
   size_t MaxSessions;
   // A client address (an IPv6 one by its /64) with this many live sessions
   // starts no more until one ends: one client cannot take them all.

@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 class Socket {
  public:
   // From a loopback address of its own when `from` is not 127.0.0.1.
-  explicit Socket(int port, uint32_t from = INADDR_LOOPBACK) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit Socket(int port, uint32_t from = INADDR_LOOPBACK) : fd_(socket(AF_INET, SOCK_STREAM, 0)), from_(from) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     if (from != INADDR_LOOPBACK) {
@@ -48,6 +48,7 @@ class Socket {
   }
   ~Socket() { close(fd_); }
   bool Connected() const { return connected_; }
+  uint32_t From() const { return from_; }
   int LocalPort() const {
     sockaddr_in a{};
     socklen_t len = sizeof a;
@@ -55,6 +56,12 @@ class Socket {
     return ntohs(a.sin_port);
   }
   void Send(const std::string& s) { ASSERT_EQ(send(fd_, s.data(), s.size(), MSG_NOSIGNAL), ssize_t(s.size())); }
+  // Sends unless the server has answered or ended the connection; false then.
+  bool SendUnlessAnswered(const std::string& s) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) != 0) return false;
+    return send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size());
+  }
 
   // Reads until `count` whole answers (by Content-Length) are here, the
   // connection ends or the time runs out.
@@ -86,6 +93,22 @@ class Socket {
     return poll(&p, 1, timeoutMs) == 1 && recv(fd_, &c, 1, 0) <= 0;
   }
 
+  // Whether the server ends the connection within the time, and what it
+  // sent before.
+  bool EndsWithin(int timeoutMs, std::string& answer) {
+    answer.clear();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      pollfd p{fd_, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, left) <= 0) return false;
+      char buf[65536];
+      ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return true;
+      answer.append(buf, static_cast<size_t>(n));
+    }
+  }
+
  private:
   // Whole answers in `in`; an interim answer has no body and does not count.
   static int Answers(const std::string& in) {
@@ -103,6 +126,7 @@ class Socket {
   }
 
   int fd_;
+  uint32_t from_;
   bool connected_ = false;
 };
 
@@ -115,10 +139,11 @@ std::string Get(const std::string& path) { return "GET " + path + " HTTP/1.1\r\n
 
 // Bytes that one end of a loopback connection holds unread, from the
 // kernel's table of TCP sockets; -1 when the connection is not listed.
-long UnreadAt(int localPort, int remotePort) {
+long UnreadAt(int localPort, int remotePort, uint32_t remoteAddress = INADDR_LOOPBACK) {
   char local[32], remote[32];
   std::snprintf(local, sizeof local, "0100007F:%04X", localPort);
-  std::snprintf(remote, sizeof remote, "0100007F:%04X", remotePort);
+  // The table writes an address as the number its bytes make in this machine's order.
+  std::snprintf(remote, sizeof remote, "%08X:%04X", htonl(remoteAddress), remotePort);
   std::ifstream table("/proc/net/tcp");
   std::string line;
   while (std::getline(table, line)) {
@@ -131,7 +156,7 @@ long UnreadAt(int localPort, int remotePort) {
 }
 
 // What the server's end of the client's connection holds unread.
-long UnreadAtServer(int serverPort, const Socket& client) { return UnreadAt(serverPort, client.LocalPort()); }
+long UnreadAtServer(int serverPort, const Socket& client) { return UnreadAt(serverPort, client.LocalPort(), client.From()); }
 
 // Waits (10 s at most) until the condition holds.
 template <class Condition>
@@ -543,9 +568,122 @@ TEST_F(EventServerTest, AtTheConnectionCeilingThoseThatSentTheLeastForTheLongest
   normal.Send(Get("/hello"));
   EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
   int closed = 0;
-  for (auto& s : slow) closed += s->ClosedWithin(100);
+  std::string answer;
+  for (auto& s : slow)
+    if (s->EndsWithin(100, answer)) {
+      ++closed;
+      // Its request was unfinished: it is told so.
+      EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+    }
   EXPECT_GE(closed, 1);
   EXPECT_LE(closed, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The memory for unfinished requests is shared: when it is full, the client
+// that holds the most gives back, not whoever sent the last bytes. Behind a
+// proxy, the client is the one the proxy names.
+TEST_F(EventServerTest, AtTheWaitingBudgetTheClientHoldingTheMostGivesBack) {
+  struct Case {
+    const char* name;
+    uint32_t flood, visitor;
+    std::string floodHeader, visitorHeader;
+  } cases[] = {
+      {"from its own address", kLoopback2, kLoopback3, "", ""},
+      {"behind a proxy", kLoopback4, kLoopback4, "X-Client: 192.0.2.1\r\n", "X-Client: 192.0.2.2\r\n"},
+  };
+  for (const Case& c : cases) {
+    Start(2, 5, [](EventServer::Options& o) {
+      o.waitingBudget = 1024 * 1024;
+      o.clientOf = [](const std::string& peer, const HttpRequest& head) {
+        return head.Header("X-Client").empty() ? peer : head.Header("X-Client");
+      };
+    });
+    // Three requests of 200 KB that stop short of their 400 KB.
+    std::vector<std::unique_ptr<Socket>> flood;
+    for (int i = 0; i < 3; ++i) {
+      flood.push_back(std::make_unique<Socket>(port, c.flood));
+      flood.back()->Send(Post("/echo", std::string(400000, 'f'), c.floodHeader).substr(0, 200000));
+    }
+    for (auto& f : flood) ASSERT_TRUE(Eventually([&] { return UnreadAtServer(port, *f) == 0; })) << c.name;
+    // A larger post of another client fills the budget as it comes.
+    Socket visitor(port, c.visitor);
+    visitor.Send(Post("/echo", std::string(600000, 'v'), c.visitorHeader));
+    EXPECT_NE(visitor.ReadAnswers(1).find("got 600000:vvvvvvvv"), std::string::npos) << c.name;
+    int cut = 0;
+    std::string answer;
+    for (auto& f : flood)
+      if (f->EndsWithin(200, answer)) {
+        ++cut;
+        EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << c.name << ": " << answer;
+      }
+    EXPECT_EQ(cut, 1) << c.name;
+    server.reset();
+  }
+}
+
+// A request is cut for a lack of progress, or for coming slower than the
+// floor, never for its length; a cut request is told so.
+TEST_F(EventServerTest, RequestsThatKeepComingAreNotCutAndThoseThatStallAreTold) {
+  struct Case {
+    const char* name;
+    size_t piece;   // bytes sent every 100 ms
+    int pieces;
+    const char* answer;
+  } cases[] = {
+      {"steady, longer than the timeout", 100, 30, "got 3000:"},
+      {"stalled", 0, 30, "HTTP/1.1 408 "},
+      {"slower than the floor", 20, 50, "HTTP/1.1 408 "},
+  };
+  Start(2, 5, [](EventServer::Options& o) {
+    o.requestSeconds = 1;
+    o.minRequestRate = 500;
+  });
+  std::vector<std::thread> clients;
+  std::vector<std::string> answers(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    clients.emplace_back([this, &c = cases[i], &answer = answers[i]] {
+      Socket s(port);
+      const size_t length = c.piece > 0 ? c.piece * static_cast<size_t>(c.pieces) : 3000;
+      const std::string request = Post("/echo", std::string(length, 'x'), "Connection: close\r\n");
+      size_t sent = request.size() - length;
+      if (!s.SendUnlessAnswered(request.substr(0, sent))) return;
+      for (int p = 0; p < c.pieces && s.SendUnlessAnswered(request.substr(sent, c.piece)); ++p) {
+        sent += c.piece;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      s.EndsWithin(5000, answer);
+    });
+  for (auto& t : clients) t.join();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NE(answers[i].find(cases[i].answer), std::string::npos) << cases[i].name << ": " << answers[i];
+}
+
+// At the connection ceiling, the client holding the most connections makes
+// room, even when another client's upload sends less for longer.
+TEST_F(EventServerTest, AtTheConnectionCeilingTheClientHoldingTheMostMakesRoom) {
+  Start(2, 5, [](EventServer::Options& o) { o.maxConnections = 40; });
+  Socket upload(port, kLoopback3);
+  const std::string request = Post("/echo", std::string(2000, 'u'));
+  upload.Send(request.substr(0, request.size() - 1990));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Faster senders from one address, more of them than there is room for.
+  std::vector<std::unique_ptr<Socket>> flood;
+  for (int i = 0; i < 50; ++i) {
+    flood.push_back(std::make_unique<Socket>(port, kLoopback2));
+    flood.back()->Send(Post("/echo", std::string(4000, 'f')).substr(0, 2000));
+    // Each in turn, so that every one has been taken before the next.
+    ASSERT_TRUE(Eventually([&] { return UnreadAtServer(port, *flood.back()) == 0; }));
+  }
+  upload.Send(request.substr(request.size() - 1990));
+  EXPECT_NE(upload.ReadAnswers(1).find("got 2000:uuuuuuuu"), std::string::npos);
+  int open = 0;
+  std::string answer;
+  for (auto& f : flood) open += !f->EndsWithin(20, answer);
+  EXPECT_LE(open, 39);
 }
 
 }  // namespace

@@ -805,6 +805,33 @@ TEST_F(StandaloneHostTest, AtTheCapTheLeastActiveSessionWithoutALoginMakesRoom) 
   EXPECT_TRUE(server->FindSession(visitor));
 }
 
+// The reported flood: many addresses, each starting many sessions of a few
+// requests, while a visitor who made fewer is part-way through a form. What
+// makes room comes from the addresses holding the most.
+TEST_F(StandaloneHostTest, AtTheCapTheAddressHoldingTheMostSessionsMakesRoom) {
+  struct Case {
+    const char* name;
+    std::string (*flooder)(int i);
+  } cases[] = {
+      {"IPv4 addresses", [](int i) { return "10.2.0." + std::to_string(i % 5 + 1); }},
+      {"IPv6 /64s", [](int i) { return "2001:db8:" + std::to_string(i % 5 + 1) + "::" + std::to_string(i + 1); }},
+  };
+  for (const Case& c : cases) {
+    Start("MaxSessions=60\r\n");
+    const std::string visitor = Visit("198.51.100.7", 3);
+    ASSERT_FALSE(visitor.empty());
+    for (int i = 0; i < 300; ++i) ASSERT_FALSE(Visit(c.flooder(i), 4).empty()) << c.name << ": flood session " << i;
+    EXPECT_LE(server->SessionCount(), 60u) << c.name;
+    ASSERT_TRUE(server->FindSession(visitor)) << c.name;
+    WebResponse next = From("198.51.100.7", "/EXEC/" + visitor);
+    EXPECT_EQ(next.status, 200) << c.name;
+    EXPECT_EQ(next.body.find("Session ended"), std::string::npos) << c.name;
+    host.reset();
+    server.reset();
+    controller.reset();
+  }
+}
+
 // Behind a proxy, the client is the address the proxy names, and only a
 // trusted proxy is believed.
 TEST_F(StandaloneHostTest, AProxysHeaderNamesTheClientOnlyWhenTheProxyIsTrusted) {

@@ -175,6 +175,30 @@ TEST_P(ModuleHostTest, OneClientAddressGetsNoMoreThanItsSessions) {
   EXPECT_EQ(from("203.0.113.6")->status, 200);
 }
 
+// The rule for the session cap is the web layer's, the same in every host.
+TEST_P(ModuleHostTest, AtTheSessionCapTheAddressHoldingTheMostMakesRoom) {
+  Settings("MaxSessions=6\r\nClientAddressHeader=X-Forwarded-For\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto get = [this](const std::string& path, const std::string& address) {
+    return client->Get(path.c_str(), {{"X-Forwarded-For", address}});
+  };
+  // Part-way through a form: three requests.
+  const std::string visitor = Rendered(get("/", "198.51.100.7")->body).action;
+  ASSERT_FALSE(visitor.empty());
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(get(visitor, "198.51.100.7")->status, 200);
+  // Two addresses start sessions of four requests each, more than the cap.
+  for (int i = 0; i < 16; ++i) {
+    const std::string address = i % 2 ? "203.0.113.8" : "203.0.113.9";
+    const std::string action = Rendered(get("/", address)->body).action;
+    ASSERT_FALSE(action.empty()) << "flood session " << i;
+    for (int r = 0; r < 3; ++r) get(action, address);
+  }
+  auto next = get(visitor, "198.51.100.7");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->status, 200);
+  EXPECT_EQ(next->body.find("Session ended"), std::string::npos);
+}
+
 TEST_P(ModuleHostTest, ADamagedDefaultPageIsAnAlertInItsSession) {
   UseDefaultPage("Damaged.pag");
   ASSERT_NO_FATAL_FAILURE(Start());

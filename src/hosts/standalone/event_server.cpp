@@ -95,8 +95,9 @@ struct EventServer::Connection {
   bool handshaken = true;
   std::string remoteIp;
   int remotePort = 0, localPort = 0;
-  std::string in;          // received, from the start of the request being read
-  size_t counted = 0;      // of it, in the waiting connections' budget
+  std::string in;  // received, from the start of the request being read
+  // Of it, in the waiting connections' budget; written under mutex_.
+  std::atomic<int64_t> counted{0};
   RequestReader reader;
   std::vector<std::string> out;  // answers not yet sent, in order
   size_t outAt = 0;              // sent bytes of out.front()
@@ -106,10 +107,18 @@ struct EventServer::Connection {
   int64_t requestStart = 0;  // when the unfinished request (or TLS handshake) began
   std::atomic<bool> busy{true};
   std::atomic<int64_t> deadline{0};  // while it waits: when the sweep closes it
+  std::atomic<int> lateStatus{0};    // what it is answered then: 408 for an unfinished request
+  // A status to answer and close with, set under mutex_ by whoever cut the
+  // request; its worker answers it when it next takes the connection.
+  std::atomic<int> cut{0};
   const int64_t accepted;
   std::atomic<int64_t> received{0};  // bytes, read by MakeRoom while it waits
   std::string group;                 // counted under it for the limit per address; "": not counted
-  bool evicted = false;              // under mutex_: shut down by MakeRoom
+  // Its client's address group, under which it counts for its shares of
+  // the descriptors and the waiting budget; written under mutex_.
+  std::string share;
+  bool attributed = false;            // the current request's client is known
+  std::atomic<bool> evicted{false};  // set under mutex_ by MakeRoom
 
   Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()), accepted(lastActive) {}
 };
@@ -497,6 +506,7 @@ void EventServer::Accept(Listener& l) {
                          (unlimited.empty() || std::find(unlimited.begin(), unlimited.end(),
                                                          CanonicalAddress(c->remoteIp)) == unlimited.end());
     if (counted) c->group = AddressGroup(c->remoteIp);
+    c->share = AddressGroup(c->remoteIp);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const bool full = counted && perAddress_[c->group] >= options_.maxConnectionsPerAddress;
@@ -530,6 +540,7 @@ void EventServer::Serve(Connection& c) {
   auto rest = [this, &c](uint32_t events) {
     const int fd = c.fd, set = c.set;
     c.deadline = Deadline(c);
+    c.lateStatus = c.handshaken && c.out.empty() && !c.in.empty() ? 408 : 0;
     c.busy.store(false, std::memory_order_release);
     if (!Rearm(set, fd, events, reinterpret_cast<uint64_t>(&c))) {
       c.busy = true;
@@ -550,11 +561,27 @@ void EventServer::Serve(Connection& c) {
     c.requestStart = 0;
     c.lastActive = NowMs();
   }
+  // A request cut while it waited (or while this worker had it) is answered
+  // with its status, and the connection ends.
+  const auto cutOff = [this, &c] {
+    const int status = c.cut.exchange(0);
+    if (status == 0) return false;
+    if (!c.closing && !c.in.empty()) Refuse(c, status);
+    c.closing = true;
+    Account(c);
+    return true;
+  };
+  const auto endCut = [&] {
+    // An evicted connection's descriptor is wanted now: what does not leave at once is dropped.
+    if (!Flush(c) || c.out.empty() || c.evicted) return Close(c);
+    rest(EPOLLOUT);
+  };
   // Output that had to wait goes first; nothing more is read until it has left.
   if (!Flush(c)) return Close(c);
   if (!c.out.empty()) return rest(EPOLLOUT);
   if (c.closing) return Close(c);
   for (;;) {
+    if (cutOff()) return endCut();
     ssize_t n = Receive(c);
     if (n == -2) return Close(c);
     if (n > 0) {
@@ -564,11 +591,7 @@ void EventServer::Serve(Connection& c) {
     }
     if (!Answer(c)) return Close(c);
     Account(c);
-    if (!c.closing && !c.in.empty() && waiting_ > options_.waitingBudget) {
-      // Unfinished requests hold as much memory as the server gives them all.
-      Refuse(c, 503);
-      Account(c);
-    }
+    if (cutOff()) return endCut();
     if (!Flush(c)) return Close(c);
     if (!c.out.empty()) return rest(EPOLLOUT);
     if (c.closing || n == 0) return Close(c);
@@ -588,8 +611,10 @@ bool EventServer::Answer(Connection& c) {
   while (!c.closing && queued() < kQueuedOutput) {
     std::string_view data = std::string_view(c.in).substr(at);
     RequestReader::State state = c.reader.Read(data);
-    if (state == RequestReader::State::Partial) break;
-    if (state == RequestReader::State::Continue) {
+    if (state == RequestReader::State::Partial || state == RequestReader::State::Continue) {
+      // A body is on its way: its bytes count for its client from here.
+      if (!c.attributed && c.reader.Head()) Attribute(c);
+      if (state == RequestReader::State::Partial) break;
       c.out.emplace_back(kContinue);
       continue;
     }
@@ -601,6 +626,7 @@ bool EventServer::Answer(Connection& c) {
     size_t consumed = 0;
     HttpRequest req = c.reader.Take(data, consumed);
     at += consumed;
+    c.attributed = false;
     req.clientAddress = c.remoteIp;
     req.clientPort = c.remotePort;
     req.localPort = c.localPort;
@@ -638,17 +664,71 @@ void EventServer::Refuse(Connection& c, int status) {
 }
 
 void EventServer::Account(Connection& c) {
-  // Every worker writes the one counter: a request read and answered whole
-  // leaves it alone.
-  if (c.in.size() == c.counted) return;
-  waiting_ += static_cast<int64_t>(c.in.size()) - static_cast<int64_t>(c.counted);
-  c.counted = c.in.size();
+  // A request read and answered whole takes no lock.
+  const auto size = static_cast<int64_t>(c.in.size());
+  if (size == c.counted.load(std::memory_order_relaxed)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  // A cut request's bytes were given back when it was cut.
+  const int64_t now = c.cut.load() ? 0 : size;
+  const int64_t more = now - c.counted.load(std::memory_order_relaxed);
+  c.counted.store(now, std::memory_order_relaxed);
+  waiting_ += more;
+  if (more > 0 && waiting_ > options_.waitingBudget) GiveBack();
+}
+
+void EventServer::GiveBack() {
+  // Unfinished requests by client, and what each holds.
+  struct Held {
+    int64_t bytes = 0;
+    std::vector<Connection*> requests;
+  };
+  std::unordered_map<std::string_view, Held> held;
+  for (auto& [p, c] : connections_) {
+    const int64_t bytes = c->counted.load(std::memory_order_relaxed);
+    if (bytes == 0) continue;
+    Held& h = held[c->share];
+    h.bytes += bytes;
+    h.requests.push_back(c.get());
+  }
+  const auto byBytes = [](const Connection* a, const Connection* b) {
+    return a->counted.load(std::memory_order_relaxed) < b->counted.load(std::memory_order_relaxed);
+  };
+  while (waiting_ > options_.waitingBudget && !held.empty()) {
+    auto most = std::max_element(held.begin(), held.end(),
+                                 [](const auto& a, const auto& b) { return a.second.bytes < b.second.bytes; });
+    std::vector<Connection*>& requests = most->second.requests;
+    auto largest = std::max_element(requests.begin(), requests.end(), byBytes);
+    Connection& c = **largest;
+    most->second.bytes -= c.counted.load(std::memory_order_relaxed);
+    requests.erase(largest);
+    if (requests.empty()) held.erase(most);
+    Cut(c, 503);
+  }
+}
+
+void EventServer::Cut(Connection& c, int status) {
+  waiting_ -= c.counted.load(std::memory_order_relaxed);
+  c.counted.store(0, std::memory_order_relaxed);
+  int none = 0;
+  c.cut.compare_exchange_strong(none, status);
+  // Wakes the connection wherever it waits (a read finds its end), while
+  // the answer can still be written.
+  ::shutdown(c.fd, SHUT_RD);
+}
+
+void EventServer::Attribute(Connection& c) {
+  c.attributed = true;
+  if (!options_.clientOf) return;
+  std::string share = AddressGroup(options_.clientOf(c.remoteIp, *c.reader.Head()));
+  if (share == c.share) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  c.share = std::move(share);
 }
 
 void EventServer::Close(Connection& c) {
-  waiting_ -= static_cast<int64_t>(c.counted);
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    waiting_ -= c.counted.load(std::memory_order_relaxed);
     if (c.ssl) SSL_free(c.ssl);
     ::shutdown(c.fd, SHUT_RDWR);
     ::close(c.fd);
@@ -666,34 +746,77 @@ void EventServer::Close(Connection& c) {
 }
 
 void EventServer::MakeRoom() {
-  // Sent the least for the longest: the most time per byte received, a
-  // connection that sends one byte now and then first, a new one last.
+  // Open connections by client, and of them those that may be shut down,
+  // the one that sent the least for the longest on top: the most time per
+  // byte received, a connection that sends one byte now and then first, a
+  // new one last.
   const int64_t now = NowMs();
-  std::vector<std::pair<double, Connection*>> slow;
-  slow.reserve(connections_.size());
-  for (auto& [p, c] : connections_)
-    if (!c->evicted && !c->busy.load(std::memory_order_acquire))
-      slow.emplace_back(static_cast<double>(now - c->accepted + 1) /
+  using Slow = std::pair<double, Connection*>;
+  struct Held {
+    size_t open = 0;
+    std::vector<Slow> slow;
+  };
+  std::unordered_map<std::string_view, Held> held;
+  size_t candidates = 0;
+  for (auto& [p, c] : connections_) {
+    if (c->evicted) continue;
+    Held& h = held[c->share];
+    ++h.open;
+    if (c->busy.load(std::memory_order_acquire)) continue;
+    h.slow.emplace_back(static_cast<double>(now - c->accepted + 1) /
                             static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
                         c.get());
+    ++candidates;
+  }
+  const auto slower = [](const Slow& a, const Slow& b) { return a.first < b.first; };
+  // Each is taken from the client that holds the most connections at that
+  // point, between clients that hold as many from the one whose is slowest.
+  const auto later = [](const Held* a, const Held* b) {
+    return a->open != b->open ? a->open < b->open : a->slow.front().first < b->slow.front().first;
+  };
+  std::vector<Held*> clients;
+  for (auto& [share, h] : held)
+    if (!h.slow.empty()) {
+      std::make_heap(h.slow.begin(), h.slow.end(), slower);
+      clients.push_back(&h);
+    }
+  std::make_heap(clients.begin(), clients.end(), later);
   // A batch at a time, so that a flood of new connections does not look
   // over all of them for each one.
-  const size_t batch = std::min(slow.size(), std::clamp<size_t>(connections_.size() / 64, 1, 256));
-  std::nth_element(slow.begin(), slow.begin() + static_cast<std::ptrdiff_t>(batch), slow.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const size_t batch = std::min(candidates, std::clamp<size_t>(connections_.size() / 64, 1, 256));
   for (size_t i = 0; i < batch; ++i) {
-    Connection& c = *slow[i].second;
+    std::pop_heap(clients.begin(), clients.end(), later);
+    Held& h = *clients.back();
+    std::pop_heap(h.slow.begin(), h.slow.end(), slower);
+    Connection& c = *h.slow.back().second;
+    h.slow.pop_back();
+    --h.open;
+    if (h.slow.empty())
+      clients.pop_back();
+    else
+      std::push_heap(clients.begin(), clients.end(), later);
     c.evicted = true;
     ++evicting_;
-    // The worker that next takes it finds it closed and frees it.
-    ::shutdown(c.fd, SHUT_RDWR);
+    // The worker that next takes it closes it and frees it, after a status
+    // for an unfinished request.
+    if (c.counted.load(std::memory_order_relaxed) > 0)
+      Cut(c, 503);
+    else
+      ::shutdown(c.fd, SHUT_RDWR);
   }
 }
 
 int64_t EventServer::Deadline(const Connection& c) const {
   const int64_t request = int64_t{options_.requestSeconds} * 1000;
   if (!c.out.empty()) return c.lastActive + request;  // the client takes no more of its answer
-  if (c.requestStart != 0) return c.requestStart + request;  // a request (or handshake) that never ends
+  if (c.requestStart != 0) {
+    // A request (or handshake) that stalls, or that after its first
+    // requestSeconds comes slower than the floor: a request that keeps
+    // coming at a fair rate is never cut for its length.
+    const int64_t rate = std::max<int64_t>(1, options_.minRequestRate);
+    const auto bytes = static_cast<int64_t>(std::min<size_t>(c.in.size(), INT64_MAX / 1000));
+    return std::min(c.lastActive, c.requestStart + bytes * 1000 / rate) + request;
+  }
   return c.lastActive + int64_t{options_.keepAliveSeconds} * 1000;
 }
 
@@ -703,9 +826,17 @@ void EventServer::Sweep() {
   for (auto& l : listeners_)
     if (l->paused.exchange(false)) Rearm(sets_[0], l->fd, EPOLLIN, ListenerTag(l.get()));
   std::lock_guard<std::mutex> lock(mutex_);
-  // The worker that next takes a connection finds it closed and frees it.
-  for (auto& [p, c] : connections_)
-    if (!c->busy && now > c->deadline) ::shutdown(c->fd, SHUT_RDWR);
+  // The worker that next takes a connection finds it closed and frees it,
+  // after a status for an unfinished request; one that was told so a sweep
+  // ago and still waits ends without it.
+  for (auto& [p, c] : connections_) {
+    if (c->busy || now <= c->deadline) continue;
+    const int late = c->lateStatus.load();
+    if (late != 0 && c->cut.load() == 0)
+      Cut(*c, late);
+    else
+      ::shutdown(c->fd, SHUT_RDWR);
+  }
 }
 
 }  // namespace mardelle

@@ -39,17 +39,30 @@ class EventServer {
     size_t workers = 8;                       // requests worked on at the same time
     size_t maxBody = 16 * 1024 * 1024;        // larger bodies are refused with 413
     int keepAliveSeconds = 5;                 // an idle connection is closed after this
-    int requestSeconds = 30;                  // to send a whole request, or to take an answer
+    // A request (or a TLS handshake, or an answer the client takes) that
+    // makes no progress for this long is cut; an unfinished request gets 408.
+    int requestSeconds = 30;
+    // After its first requestSeconds, a request must arrive at least this
+    // fast on average (bytes a second), or it is cut with 408.
+    int64_t minRequestRate = 1024;
     size_t keepAliveMax = 0;                  // answers on one connection; 0: no limit
-    int64_t waitingBudget = 256 * 1024 * 1024;  // bytes of unfinished requests of all connections
+    // Bytes of unfinished requests of all connections. Beyond it, the client
+    // address (IPv6 /64) that holds the most gives back its largest request
+    // (503), whoever sent the last bytes.
+    int64_t waitingBudget = 256 * 1024 * 1024;
+    // The client of a request whose headers are read (behind a trusted
+    // proxy, the one the proxy names): the address its shares of the limits
+    // count under. Unset: the connection's address.
+    std::function<std::string(const std::string& peer, const HttpRequest& head)> clientOf;
     // Open connections of one client address (an IPv6 one by its /64);
     // more are closed at once. 0: no limit.
     size_t maxConnectionsPerAddress = 0;
     // Addresses without that limit: proxies, which carry many clients.
     std::vector<std::string> unlimitedAddresses;
-    // Open connections beyond which a new one closes those that have sent
-    // the least for the longest; 0: the descriptor limit less a reserve for
-    // the rest of the process.
+    // Open connections beyond which a new one closes connections of the
+    // client addresses that hold the most, of each those that have sent the
+    // least for the longest; 0: the descriptor limit less a reserve for the
+    // rest of the process.
     size_t maxConnections = 0;
   };
 
@@ -87,11 +100,20 @@ class EventServer {
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
   void Refuse(Connection& c, int status);
   void Account(Connection& c);
+  // Under mutex_: cuts the largest unfinished requests of the clients that
+  // hold the most until the waiting bytes fit the budget.
+  void GiveBack();
+  // Under mutex_: has the connection answer status and close; its worker
+  // does that when it next takes it.
+  void Cut(Connection& c, int status);
+  // The client of a request whose headers are in: its shares count under it.
+  void Attribute(Connection& c);
   int64_t Deadline(const Connection& c) const;
   void Close(Connection& c);
   void Sweep();
-  // Under mutex_: shuts down a batch of the connections that have sent the
-  // least for the longest; their workers close them.
+  // Under mutex_: shuts down a batch of connections, each of the client
+  // address that holds the most at that point, of those the one that has
+  // sent the least for the longest; their workers close them.
   void MakeRoom();
 
   Options options_;
@@ -131,7 +153,7 @@ class EventServer {
   size_t ceiling_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int64_t> nextSweep_{0};
-  std::atomic<int64_t> waiting_{0};
+  int64_t waiting_ = 0;  // under mutex_: bytes of unfinished requests
 };
 
 }  // namespace mardelle

@@ -51,6 +51,8 @@ class RequestReader {
   // request; it only ever grows between calls until Take() or Reset().
   State Read(std::string_view data);
   int Status() const { return status_; }
+  // The request whose headers are read and whose body is still coming, or none.
+  const HttpRequest* Head() const { return headersRead_ && status_ == 0 ? &request_ : nullptr; }
   // The request that Read found Ready, and how many bytes of `data` it took.
   HttpRequest Take(std::string_view data, size_t& consumed);
   void Reset() { *this = RequestReader(maxBody_); }

@@ -23,6 +23,12 @@ namespace {
 // waits for its database waits for one of the 8 connections of its pool anyway.
 size_t WorkerThreads() { return std::max<size_t>(8, std::thread::hardware_concurrency()); }
 
+// The client as the web layer sees it: behind a trusted proxy, the one it names.
+std::string ClientOf(const TIWServerControllerBase& c, std::string peer, const HttpRequest& req) {
+  return c.ClientAddressHeader.empty() ? peer
+                                       : ClientAddressOf(std::move(peer), req.HeaderLines(c.ClientAddressHeader), c.TrustedProxies);
+}
+
 void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res) {
   // The request is the host's own from here on: its body and uploads are
   // moved over rather than copied (an upload may be 16 MB).
@@ -33,11 +39,7 @@ void Translate(WebServer& web, HttpRequest& req, bool secure, HttpResponse& res)
   r.contentType = req.TakeHeader("Content-Type");
   r.cookieHeader = req.TakeHeader("Cookie");
   r.body = std::move(req.body);
-  const TIWServerControllerBase& c = web.Controller();
-  r.clientAddress = c.ClientAddressHeader.empty()
-                        ? std::move(req.clientAddress)
-                        : ClientAddressOf(std::move(req.clientAddress), req.HeaderLines(c.ClientAddressHeader),
-                                          c.TrustedProxies);
+  r.clientAddress = ClientOf(web.Controller(), std::move(req.clientAddress), req);
   r.port = req.localPort;
   r.secure = secure;
   try {
@@ -108,6 +110,8 @@ void StandaloneHost::Start(const std::string& certificateFile, const std::string
   options.maxConnectionsPerAddress = static_cast<size_t>(std::max<int32_t>(1, c.MaxConnectionsPerAddress));
   // Behind a proxy, its connections carry every client's requests.
   if (!c.ClientAddressHeader.empty()) options.unlimitedAddresses = c.TrustedProxies;
+  // A body's share of the memory for unfinished requests is its client's.
+  options.clientOf = [&c](const std::string& peer, const HttpRequest& head) { return ClientOf(c, peer, head); };
   auto events = std::make_unique<EventServer>(
       options, [&web = server_](HttpRequest& req, bool secure, HttpResponse& res) { Translate(web, req, secure, res); });
   errno = 0;
