@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <regex>
 
 #include "host_process.h"
 #include "http_fixture.h"
