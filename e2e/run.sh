@@ -12,15 +12,24 @@ if [[ ! -d $build ]]; then
 fi
 build=$(cd "$build" && pwd)
 
-for bin in src/hosts/mardelle-server examples/mardelle-make-example; do
+# The programs the tests run, built here, so that any configured build folder
+# will do (the scripts build only what they run themselves).
+targets=(mardelle-server mardelle-make-example mardelle-make-test-pages mardelle-extension-host MardIIS)
+if [[ -f $build/CMakeCache.txt ]]; then
+  # MardDSO is there only where apache2-dev is installed.
+  if cmake --build "$build" --target help | grep -qw MardDSO; then targets+=(MardDSO); fi
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+fi
+for bin in src/hosts/mardelle-server examples/mardelle-make-example tests/mardelle-make-test-pages; do
   if [[ ! -x $build/$bin ]]; then
-    echo "e2e: $build/$bin is missing: build the project first" >&2
+    echo "e2e: $build/$bin is missing: build it first (cmake --build $build --target $(basename "$bin"))" >&2
     exit 1
   fi
 done
-# The module hosts' tests are skipped without their files, and fail with CI set.
+# The module hosts' tests are skipped without their files, and fail in a
+# strict run (CI set, and not to 0 or false).
 outcome=skipped
-if [[ -n ${CI:-} ]]; then outcome=failing; fi
+case ${CI:-} in "" | 0 | false) ;; *) outcome=failing ;; esac
 for file in "$build/src/hosts/MardDSO.so" /usr/sbin/apache2 \
     "$build/src/hosts/MardIIS.so" "$build/src/hosts/mardelle-extension-host"; do
   if [[ ! -e $file ]]; then

@@ -197,11 +197,17 @@ int main(int argc, char** argv) {
     out = fs::weakly_canonical(fs::absolute(outArg));
     if (!fresh && fs::exists(out / "system" / "MardServer.ini")) return KeepExample(out, portGiven, port);
     pages = out / "pages";
+    // Anew means without what the browser or the designer added: uploads,
+    // changed data, pages of its own.
+    if (fresh)
+      for (const char* owned : {"pages", "data", "uploads"}) fs::remove_all(out / owned);
     fs::create_directories(out / "system");
     fs::create_directories(pages);
+    // Its passwords are known to all (admin/admin): loopback only, unless
+    // the owner opens it to the network.
     WriteFileAtomic((out / "system" / "MardServer.ini").string(),
                     "PagesDir=" + pages.string() + "\nPort=" + std::to_string(port) +
-                        "\nSessionTimeout=10\n");
+                        "\nBoundIP=127.0.0.1\nSessionTimeout=10\n");
     WriteFileAtomic((pages / "DefaultPage.ini").string(), "Welcome.pag\r\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mardelle-make-example: %s\n", e.what());

@@ -17,7 +17,9 @@ cmake --preset release
 cmake --build build/release -j"$(nproc)" --target mardelle-designer mardelle-make-example
 
 example=$root/build/example
-build/release/examples/mardelle-make-example "$example"
+# The preview server takes a port of its own, so that scripts/serve-example.sh
+# (5555) serves the example beside it.
+build/release/examples/mardelle-make-example "$example" --port 5556
 
 echo "design-example: opening the designer on $example/pages"
 export MARDELLE_SYSTEM_DIR=$example/system

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the two programs it runs (release), writes the example application
 # into build/example when it is not there yet and serves it with
-# mardelle-server at http://127.0.0.1:$PORT/ (default 5555) until Ctrl+C.
+# mardelle-server at http://127.0.0.1:$PORT/ (default 5555, loopback only)
+# until Ctrl+C.
 # Usage: scripts/serve-example.sh [--fresh]
 #   --fresh  writes the example anew, its database and uploads included.
 set -euo pipefail
@@ -20,9 +21,17 @@ if [[ ! $port =~ ^[0-9]+$ ]] || ((port > 65535)); then
   echo "serve-example: PORT must be a number from 0 to 65535, not '$port'" >&2
   exit 2
 fi
+# The designer's preview of scripts/design-example.sh serves the same example.
+design_port=5556
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Said before a build that would only end in the same refusal.
+if ((port > 0)) && answers "$port"; then
+  echo "serve-example: port $port is in use already: stop what serves on it, or serve on another port (PORT=8080 scripts/serve-example.sh)" >&2
+  exit 1
+fi
 # A fresh example would replace the database under a server still using it.
-if ((${#fresh[@]})) && ((port > 0)) && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-  echo "serve-example: something is serving on port $port already; stop it before starting afresh" >&2
+if ((${#fresh[@]})) && answers "$design_port"; then
+  echo "serve-example: something is serving on port $design_port (the designer's preview?); close it before starting afresh" >&2
   exit 1
 fi
 

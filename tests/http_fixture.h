@@ -8,8 +8,9 @@
 
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <string>
+
+#include "text_between.h"
 
 namespace mardelle::test {
 
@@ -40,19 +41,14 @@ inline int FreeLoopbackPort() {
   return 0;
 }
 
-inline std::string Match(const std::string& body, const std::string& pattern) {
-  std::smatch m;
-  return std::regex_search(body, m, std::regex(pattern)) ? m[1].str() : std::string();
-}
-
 // The form's address, token and page number, and the page's data block.
 struct Rendered {
   std::string action, token, seq, data;
   explicit Rendered(const std::string& body)
-      : action(Match(body, "action=\"([^\"]*)\"")),
-        token(Match(body, "name=\"__token\" value=\"([0-9a-f]+)\"")),
-        seq(Match(body, "name=\"__seq\" value=\"([0-9]+)\"")),
-        data(Match(body, "id=\"MardData\">(.*)</script>")) {}
+      : action(Between(body, "action=\"", "\"")),
+        token(Between(body, "name=\"__token\" value=\"", "\"")),
+        seq(Between(body, "name=\"__seq\" value=\"", "\"")),
+        data(Between(body, "id=\"MardData\">", "</script>")) {}
 };
 
 }  // namespace mardelle::test

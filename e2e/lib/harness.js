@@ -66,7 +66,7 @@ export function buildDir() {
 function binary(relative) {
   const file = path.join(buildDir(), relative);
   if (!existsSync(file)) {
-    throw new Error(`${file} not found: build the project first (cmake --preset debug && cmake --build build/debug)`);
+    throw new Error(`${file} not found: build it first (cmake --build ${buildDir()} --target ${path.basename(file, '.so')})`);
   }
   return file;
 }
@@ -133,14 +133,20 @@ function hostMissing(host) {
   return missing.map(([file, fix]) => `${file} not found: ${fix}`).join('; ');
 }
 
+/** Whether the run must be whole: CI set, and not to "", "0" or "false" (as the shell tests read it). */
+export function strictRun() {
+  const ci = process.env.CI ?? '';
+  return !['', '0', 'false'].includes(ci);
+}
+
 /**
  * The skip option of a test on `host`: a message when the host is not
- * installed or built, false otherwise. With CI set nothing is skipped, so a
- * missing host fails its tests instead.
+ * installed or built, false otherwise. In a strict run nothing is skipped, so
+ * a missing host fails its tests instead.
  */
 export function skipUnlessHost(host) {
   const missing = hostMissing(host);
-  if (!missing || process.env.CI) return false;
+  if (!missing || strictRun()) return false;
   return `${host} host not available (${missing})`;
 }
 

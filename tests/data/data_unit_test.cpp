@@ -93,8 +93,8 @@ TEST(VariantConversion, TextToFieldTypes) {
       EXPECT_EQ(v->ToText(), c.result) << int(c.type) << " " << c.text;
     }
   }
-  // The largest finite decimals are kept, and so is one that is nearly zero.
-  for (const char* text : {"1.7e308", "-1.7e308", "1.5e-400"}) {
+  // The largest finite decimals are kept, and so are those nearly zero, of either sign.
+  for (const char* text : {"1.7e308", "-1.7e308", "1.5e-400", "-1.5e-400"}) {
     auto v = Variant::TryFromText(text, 8);
     ASSERT_TRUE(v.has_value()) << text;
     EXPECT_TRUE(std::isfinite(v->AsDouble())) << text;

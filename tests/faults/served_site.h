@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "model/main_web_form.h"
 #include "server_context.h"
+#include "text_between.h"
 #include "runtime/server_controller.h"
 #include "runtime/session_page_form.h"
 #include "hosts/standalone/standalone_host.h"
@@ -22,11 +22,6 @@
 namespace mardelle::test {
 
 namespace fs = std::filesystem;
-
-inline std::string FirstMatch(const std::string& text, const std::string& pattern) {
-  std::smatch m;
-  return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
-}
 
 // A folder under /tmp that goes away with the object.
 struct TempFolder {
@@ -109,10 +104,10 @@ class Browser {
       return false;
     }
     body_ = r->body;
-    action_ = FirstMatch(body_, "action=\"([^\"]*)\"");
-    token_ = FirstMatch(body_, "name=\"__token\" value=\"([0-9a-f]+)\"");
-    seq_ = FirstMatch(body_, "name=\"__seq\" value=\"([0-9]+)\"");
-    data_ = FirstMatch(body_, "id=\"MardData\">(.*)</script>");
+    action_ = Between(body_, "action=\"", "\"");
+    token_ = Between(body_, "name=\"__token\" value=\"", "\"");
+    seq_ = Between(body_, "name=\"__seq\" value=\"", "\"");
+    data_ = Between(body_, "id=\"MardData\">", "</script>");
     return !action_.empty() && !token_.empty() && !seq_.empty();
   }
   httplib::Client client_;

@@ -5,15 +5,15 @@
 # DeploymentPath points; the installed programs must run, and, where Debian's
 # apache2 is installed, the README's Apache files on a copy of its stock
 # configuration must serve the start page from the installed module
-# (tests/modules/debian_apache_test.sh, given the installed module).
+# (tests/modules/debian_apache_test.sh, given the installed module and example
+# writer).
 #
-# usage: install_tree_test.sh BUILD_DIR MAKE_EXAMPLE SOURCE_DIR serve|no-serve
+# usage: install_tree_test.sh BUILD_DIR SOURCE_DIR serve|no-serve
 set -euo pipefail
 
 build=$(realpath "$1")
-make_example=$(realpath "$2")
-source_dir=$(realpath "$3")
-serve=$4
+source_dir=$(realpath "$2")
+serve=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -39,6 +39,7 @@ deployment=$(grep -o '`DeploymentPath=[^`]*`' "$source_dir/README.md" | head -n 
 # --- The tree, all of it.
 expected=$(printf '%s\n' \
   "/usr/bin/mardelle-designer -> ../lib/mardelle/mardelle-designer" \
+  "/usr/bin/mardelle-make-example" \
   "/usr/bin/mardelle-server" \
   "$deployment/MardDSO.so" \
   "$deployment/MardIIS.so" \
@@ -50,7 +51,7 @@ actual=$(cd "$root" && find . -mindepth 1 \( -type f -o -type l -o -empty \) -pr
                 if (kind == "l") print path " -> " $2; else if (kind == "d") print path "/"; else print path }' | sort)
 diff -u <(echo "$expected") <(echo "$actual") >&2 || fail "the installed tree is not the expected one"
 [[ $module == "$deployment/MardDSO.so" ]] || fail "the Apache configuration loads $module, not MardDSO.so"
-for program in "$root/usr/bin/mardelle-server" "$root$deployment/mardelle-designer"; do
+for program in "$root/usr/bin/mardelle-server" "$root/usr/bin/mardelle-make-example" "$root$deployment/mardelle-designer"; do
   [[ -x $program ]] || fail "$program is not executable"
 done
 
@@ -60,15 +61,22 @@ for program in mardelle-server mardelle-designer; do
   [[ $version == *[0-9].[0-9]* ]] || fail "the installed $program printed no version: $version"
 done
 
+# --- The installed example writer writes a site (the README's /srv/shop).
+"$root/usr/bin/mardelle-make-example" "$work/shop" >/dev/null 2>&1 ||
+  fail "the installed mardelle-make-example does not write the example"
+[[ -f $work/shop/system/MardServer.ini && -f $work/shop/pages/DefaultPage.ini ]] ||
+  fail "the installed mardelle-make-example wrote no settings or default page"
+
 # --- The module in a real Apache.
 if [[ $serve != serve ]]; then
   echo "ok: the installed tree; Apache not run (a sanitizer build's module cannot be loaded)"
   exit 0
 fi
 if [[ ! -x /usr/sbin/apache2 ]]; then
-  echo "ok: the installed tree; Apache not run: apache2 is not installed (scripts/install-deps.sh)"
-  exit 0
+  echo "the installed tree is right, but Apache is not run: apache2 is not installed (scripts/install-deps.sh)"
+  # Skipped, or failed where the run must be whole (CI set), as the other fixtures do.
+  case ${CI:-} in "" | 0 | false) exit 77 ;; *) exit 1 ;; esac
 fi
-bash "$source_dir/tests/modules/debian_apache_test.sh" "$root$module" "$make_example" "$source_dir" ||
+bash "$source_dir/tests/modules/debian_apache_test.sh" "$root$module" "$root/usr/bin/mardelle-make-example" "$source_dir" ||
   fail "the README's Apache files do not serve the start page from the installed $module"
 echo "ok: the installed tree, and Apache serves the start page from the installed $module"

@@ -248,8 +248,19 @@ TEST_F(ServerProgramsTest, WritingTheExampleAgainKeepsItsDataUnlessAskedToStartA
   // Only the port follows the command line.
   EXPECT_NE(ReadText(example / "system" / "MardServer.ini").find("Port=6002\n"), std::string::npos);
 
+  std::ofstream(example / "pages" / "Added.pag") << "page";
   ASSERT_EQ(make({"--fresh", "--port", "6003"}), 0);
   EXPECT_EQ(FirstTitle(example), "Book 1");
+  EXPECT_TRUE(fs::is_empty(example / "uploads"));
+  EXPECT_FALSE(fs::exists(example / "pages" / "Added.pag"));
+  EXPECT_TRUE(fs::exists(example / "pages" / "Welcome.pag"));
+}
+
+TEST_F(ServerProgramsTest, TheExampleListensOnLoopbackOnly) {
+  fs::path example = dir / "example";
+  Program p({MARDELLE_MAKE_EXAMPLE, example.string()}, dir / "system", dir / "make.log");
+  ASSERT_EQ(p.Exit(), 0) << ReadText(dir / "make.log");
+  EXPECT_NE(ReadText(example / "system" / "MardServer.ini").find("\nBoundIP=127.0.0.1\n"), std::string::npos);
 }
 
 TEST_F(ServerProgramsTest, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse) {

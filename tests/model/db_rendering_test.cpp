@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <regex>
-
 #include "data/data_error.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
 #include "test_folder.h"
+#include "text_between.h"
 #include "web/application.h"
 #include "web/html.h"
 #include "web/page_renderer.h"
@@ -491,10 +490,13 @@ TEST_F(DbPage, ADbImageIsServedThroughTheSession) {
     return form;
   });
   WebResponse page1 = server.Handle(Get("/"));
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(page1.body, m, std::regex("<img id=\"Img\"[^>]* src=\"([^\"]+)\""))) << page1.body;
-  const std::string src = m[1];
-  EXPECT_TRUE(std::regex_match(src, std::regex("/EXEC/[^/]+/res/Img"))) << src;
+  const std::string img = test::Between(page1.body, "<img id=\"Img\"", ">");
+  const std::string src = test::Between(img, " src=\"", "\"");
+  ASSERT_FALSE(src.empty()) << page1.body;
+  // /EXEC/<session>/res/Img
+  const std::string id = test::Between(src, "/EXEC/", "/res/Img");
+  EXPECT_TRUE(src == "/EXEC/" + id + "/res/Img" && !id.empty() && id.find('/') == std::string::npos)
+      << src;
   WebResponse bmp = server.Handle(Get(src));
   EXPECT_EQ(bmp.status, 200);
   EXPECT_EQ(bmp.contentType, "image/jpeg");

@@ -71,6 +71,45 @@ TEST(PageStream, BadStringCountFailsWithoutConsumingText) {
   }
 }
 
+// A count is checked against what the bytes left can hold before any entry
+// is read, so a forged count never sizes an allocation.
+TEST(PageStream, CountLargerThanTheBytesLeftCanHoldFails) {
+  struct Case {
+    int32_t count;
+    size_t minBytes, left;
+    bool fits;
+  };
+  const Case cases[] = {
+      // Within the bytes left, but more entries than they hold.
+      {3, 4, 12, true}, {4, 4, 12, false}, {12, 1, 12, true}, {13, 1, 12, false},
+      {0, 19, 0, true}, {1, 19, 18, false},
+      // Counts whose bytes would pass 32 bits, and negative ones.
+      {INT32_MAX, 1, 12, false}, {0x40000000, 4, 16, false}, {-1, 1, 12, false}, {INT32_MIN, 1, 0, false},
+      // Entries of no fixed size are bounded as each is read.
+      {1000, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    PageWriter w;
+    w.WriteInt32(c.count);
+    const std::string bytes = w.Bytes() + std::string(c.left, '\0');
+    PageReader r(bytes);
+    const std::string what = std::to_string(c.count) + " of " + std::to_string(c.minBytes) + " bytes, " +
+                             std::to_string(c.left) + " left";
+    if (c.fits) {
+      EXPECT_EQ(r.ReadCount(c.minBytes, "column"), c.count) << what;
+      continue;
+    }
+    try {
+      r.ReadCount(c.minBytes, "column");
+      ADD_FAILURE() << what << " was accepted";
+    } catch (const PageStreamError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "The column count " + std::to_string(c.count) + " at byte 0 does not fit the stream.")
+          << what;
+    }
+  }
+}
+
 TEST(PageStream, ShortFixedItemsFail) {
   std::string three("\1\2\3", 3);
   PageReader a(three);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 

@@ -4,8 +4,8 @@
 #include <httplib.h>
 
 #include <random>
-#include <regex>
 
+#include "text_between.h"
 #include "web/server_controller_base.h"
 #include "web/app_form.h"
 #include "web/application.h"
@@ -42,9 +42,8 @@ TEST(StandaloneUpload, ArrivesByteIdenticalBesideThePlainFields) {
   httplib::Client client("127.0.0.1", host.Port());
   auto first = client.Get("/");
   ASSERT_TRUE(first);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(first->body, m, std::regex("action=\"([^\"]*)\"")));
-  std::string action = m[1];
+  std::string action = test::Between(first->body, "action=\"", "\"");
+  ASSERT_FALSE(action.empty()) << first->body;
   auto session = server.FindSession(action.substr(action.rfind('/') + 1));
   ASSERT_TRUE(session);
   std::string token = session->Token, seq = std::to_string(session->RenderSeq);

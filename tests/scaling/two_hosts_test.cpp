@@ -270,8 +270,11 @@ struct Browser {
     return {};
   }
   std::string Shown() const {
-    std::string tag = test::Match(body, "(<input[^>]*id=\"Text\"[^>]*>)");
-    return test::Match(tag, "value=\"([^\"]*)\"");
+    // The edit's own tag: from its "<input" to the ">" after its id.
+    const size_t id = body.find("id=\"Text\"");
+    const size_t open = id == std::string::npos ? id : body.rfind('<', id);
+    if (open == std::string::npos || body.compare(open, 6, "<input") != 0) return {};
+    return test::Between(body.substr(open, body.find('>', id) - open), "value=\"", "\"");
   }
 };
 

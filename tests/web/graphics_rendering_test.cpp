@@ -1,7 +1,9 @@
 // What rules, images, movies, rectangles, links, URLs, applets and timers put on the page.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "web/app_form.h"
 #include "web/application.h"
@@ -22,10 +24,19 @@ const char* const kPayloads[] = {
 };
 
 // An address attribute or a movie parameter that a browser would run as script.
+// In any letter case, blanks allowed before the scheme.
 bool HasLiveScriptUrl(const std::string& html) {
-  static const std::regex live(
-      R"re(((href|src|data|codebase)=|name="movie" value=)"\s*(javascript|data|vbscript))re", std::regex::icase);
-  return std::regex_search(html, live);
+  std::string lower = html;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (std::string_view attribute : {"href=\"", "src=\"", "data=\"", "codebase=\"", "name=\"movie\" value=\""})
+    for (size_t at = lower.find(attribute); at != std::string::npos; at = lower.find(attribute, at + 1)) {
+      const size_t value = lower.find_first_not_of(" \t\n\v\f\r", at + attribute.size());
+      if (value == std::string::npos) break;
+      const std::string_view rest = std::string_view(lower).substr(value);
+      for (std::string_view scheme : {"javascript", "data", "vbscript"})
+        if (rest.substr(0, scheme.size()) == scheme) return true;
+    }
+  return false;
 }
 
 TEST(GraphicsRendering, SafeUrlKeepsOnlyWebAddresses) {
