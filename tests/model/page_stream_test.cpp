@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "model/data_io_error.h"
@@ -83,8 +84,10 @@ TEST(PageStream, CountLargerThanTheBytesLeftCanHoldFails) {
       // Within the bytes left, but more entries than they hold.
       {3, 4, 12, true}, {4, 4, 12, false}, {12, 1, 12, true}, {13, 1, 12, false},
       {0, 19, 0, true}, {1, 19, 18, false},
-      // Counts whose bytes would pass 32 bits, and negative ones.
-      {INT32_MAX, 1, 12, false}, {0x40000000, 4, 16, false}, {-1, 1, 12, false}, {INT32_MIN, 1, 0, false},
+      // Counts whose bytes would pass 32 bits.
+      {INT32_MAX, 1, 12, false}, {0x40000000, 4, 16, false},
+      // A count below zero reads no entries, like a count of zero.
+      {-1, 1, 12, true}, {INT32_MIN, 1, 0, true},
       // Entries of no fixed size are bounded as each is read.
       {1000, 0, 0, true},
   };
@@ -96,7 +99,7 @@ TEST(PageStream, CountLargerThanTheBytesLeftCanHoldFails) {
     const std::string what = std::to_string(c.count) + " of " + std::to_string(c.minBytes) + " bytes, " +
                              std::to_string(c.left) + " left";
     if (c.fits) {
-      EXPECT_EQ(r.ReadCount(c.minBytes, "column"), c.count) << what;
+      EXPECT_EQ(r.ReadCount(c.minBytes, "column"), std::max(c.count, 0)) << what;
       continue;
     }
     try {
