@@ -126,7 +126,7 @@ void CheckViews(Desk& d, const std::string& shown, bool modified, const std::str
   options.displayGrid = d.window->GridShown();
   QVERIFY(d.window->Surface()->Picture() == PaintSurface(page, options));
 
-  QCOMPARE(page.Modified, modified);
+  QCOMPARE(page.Modified(), modified);
 }
 
 struct CommandCase {
