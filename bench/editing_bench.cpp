@@ -49,8 +49,8 @@ void DragStep(benchmark::State& state, bool paint) {
   int64_t x = 5;
   for (auto _ : state) {
     x += (x & 1) ? -1 : 1;  // back and forth by one pixel
-    SurfaceEffects e = editor.MouseMove({x, 5}, {});
-    if (paint && e.repaint) RepaintSurface(picture, page, SurfaceOptions{});
+    editor.MouseMove({x, 5}, {});
+    if (paint) RepaintSurface(picture, page, SurfaceOptions{});
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
@@ -110,8 +110,8 @@ void BM_SelectAll(benchmark::State& state) {
     state.PauseTiming();
     InversionSelect(page);  // none selected
     state.ResumeTiming();
-    SurfaceEffects e = SelectAll(page);
-    benchmark::DoNotOptimize(e.repaint);
+    SelectAll(page);
+    benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_SelectAll)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -123,8 +123,8 @@ void BM_DeleteAll(benchmark::State& state) {
     auto page = std::make_unique<TMainWebForm>();
     FillPage(*page, n, n);
     state.ResumeTiming();
-    SurfaceEffects e = DeleteSelected(*page);
-    benchmark::DoNotOptimize(e.repaint);
+    DeleteSelected(*page);
+    benchmark::ClobberMemory();
     state.PauseTiming();
     if (page->ComponentCount() != 0) state.SkipWithError("objects were left");
     page.reset();

@@ -187,7 +187,7 @@ bool TMainWebForm::LoadPageBytes(std::string_view bytes, const std::string& sour
     throw;
   }
   ApplyTabOrder();
-  Modified = false;
+  modified_ = false;
   return true;
 }
 
@@ -224,7 +224,7 @@ bool TMainWebForm::SavePageFile(const std::string& path) {
         return true;
       }))
     return false;
-  Modified = false;
+  modified_ = false;
   return true;
 }
 
@@ -368,8 +368,8 @@ void TMainWebForm::ApplyTabOrder() {
 }
 
 void TMainWebForm::Edited(const PageChange& change) {
-  if (change.modifies) Modified = true;
-  if (change.Has(page_change::kSaved)) Modified = false;
+  if (change.modifies) modified_ = true;
+  if (change.Has(page_change::kSaved)) modified_ = false;
   if (EditListener) EditListener->PageEdited(change);
 }
 

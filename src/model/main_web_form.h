@@ -34,8 +34,12 @@ class TMainWebForm : public TIWAppForm, public ConnectionPoolOwner {
   ConnectionPool* OwnedPool() const override;
 
   std::string PagesDir;
-  // Set by Edited and by a load or save; read by everyone else.
-  bool Modified = false;
+  // The page differs from its file: set by an edit that modifies it, cleared
+  // by a load, a save or a change of kind kSaved.
+  bool Modified() const { return modified_; }
+  // Without telling anyone: a form read outside the designer, or a test.
+  void MarkModified() { modified_ = true; }
+  void ClearModified() { modified_ = false; }
   std::string PageName;
   int32_t Permission = -1;     // below 0: every session may open the page
   std::string PermissionMsg;   // shown on refusal; empty: "Permission Denied"
@@ -93,6 +97,7 @@ class TMainWebForm : public TIWAppForm, public ConnectionPoolOwner {
   bool SessionMayOpen(int32_t permission) const;
 
   const PageModelContext* context_;
+  bool modified_ = false;
 };
 
 }  // namespace mardelle

@@ -23,21 +23,27 @@ enum Kind : uint32_t {
   kTitle = 1u << 8,         // the page's title
   kPageSwitched = 1u << 9,  // the page form holds another page, or none
   kSaved = 1u << 10,        // the page matches its file again (saved, or thrown away)
+  // What is shown of the selection follows it now: the one selected object,
+  // or the page when none or several are selected.
+  kSelectionShown = 1u << 11,
+  kRenamed = 1u << 12,      // an object's name: objects holds the new one
 };
 }  // namespace page_change
 
 struct PageChange {
-  PageChange() = default;
-  PageChange(uint32_t changeKinds, bool modifiesPage = false, bool followsSelection = false,
-             std::vector<std::string> touched = {})
-      : kinds(changeKinds), modifies(modifiesPage), showSelection(followsSelection), objects(std::move(touched)) {}
+  // A change of the page, which now differs from its file.
+  static PageChange Edit(uint32_t kinds, std::vector<std::string> objects = {}) {
+    return {kinds, true, std::move(objects)};
+  }
+  // A change of what is shown of the page alone (marks, the selection shown,
+  // another page), or one that leaves the page as its file holds it.
+  static PageChange View(uint32_t kinds, std::vector<std::string> objects = {}) {
+    return {kinds, false, std::move(objects)};
+  }
 
   uint32_t kinds = 0;
   // The page now differs from its file.
   bool modifies = false;
-  // What is shown of the selection follows it now: the one selected object,
-  // or the page when none or several are selected.
-  bool showSelection = false;
   // The names of the objects touched, in component order; empty when the
   // kind says it all (a switch, a save, a whole-page value).
   std::vector<std::string> objects;

@@ -50,7 +50,7 @@ void IWAppFormCreate(TMainWebForm& form) {
   else
     ReportDataIOError(&form, std::string(kDefaultPageFile) + " names \"" + start.page +
                                  "\", which is not a file of the pages folder");
-  form.Edited({page_change::kSaved});  // as read, whatever the read found
+  form.ClearModified();  // as read, whatever the read found
 }
 
 StartPageCheck CheckStartPage() {

@@ -78,7 +78,7 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   bool Load(TMainWebForm& form, const std::function<bool(const TMainWebForm&)>& beforeData) const {
     form.PagesDir = pagesDir_;
     bool loaded = form.LoadPageBytes(bytes_, path_, beforeData);
-    form.Edited({page_change::kSaved});  // as read, whatever the read found
+    form.ClearModified();  // as read, whatever the read found
     return loaded;
   }
 

@@ -26,10 +26,11 @@ namespace mardelle::test {
 
 // Also hears the page's changes as the designer's views do: a change that
 // modifies the page repaints, one of the page's size resets the surface,
-// a new title is shown.
+// a new title is shown, a rename reaches the inspector's object list.
 class FakeDesigner : public InspectorDesigner, public PageEditListener {
  public:
   TMainWebForm* page = nullptr;
+  TPropertyForm* form = nullptr;
   int repaints = 0, resets = 0;
   std::vector<std::string> titles, selected, errors;
   std::function<void(const std::string&)> onSelect;
@@ -37,6 +38,7 @@ class FakeDesigner : public InspectorDesigner, public PageEditListener {
     if (c.Has(page_change::kPageSize)) ++resets;
     if (c.modifies) ++repaints;
     if (c.Has(page_change::kTitle) && page) titles.push_back(page->Title);
+    if (c.Has(page_change::kRenamed) && form && !c.objects.empty()) form->RenameObjectItem(c.objects.back());
   }
   std::string PageNames() override { return "Home\r\nOrders\r\n"; }
   void SelectObjectByName(const std::string& name) override {
@@ -100,6 +102,7 @@ class InspectorWindowTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   std::unique_ptr<TPropertyForm> form =
       std::make_unique<TPropertyForm>(&page, designer, editors, &dialogs, "/opt/mardelle");
+  const bool formHears_ = (designer.form = form.get(), true);
 
   // An object of the page, shown on it when it is a control.
   template <class C>
@@ -144,11 +147,11 @@ class InspectorWindowTest : public ::testing::Test {
   void GoTo(const std::string& name) { form->Grid()->setCurrentCell(Row(name), 1); }
 
   void ExpectUntouched(const std::string& what) {
-    EXPECT_FALSE(page.Modified) << what;
+    EXPECT_FALSE(page.Modified()) << what;
     EXPECT_EQ(designer.repaints, 0) << what;
   }
   void ResetMarks() {
-    page.Modified = false;
+    page.ClearModified();
     designer.repaints = 0;
     designer.resets = 0;
     designer.errors.clear();

@@ -48,7 +48,7 @@ TEST_F(InspectorWindow, CommitMatrixOfTypedCells) {
     Type(c.row, c.changed);
     EXPECT_EQ(designer.repaints, 0) << c.row << ": typing alone commits nothing";
     GoTo("Name");
-    EXPECT_TRUE(page.Modified) << c.row;
+    EXPECT_TRUE(page.Modified()) << c.row;
     EXPECT_EQ(designer.repaints, 1) << c.row;
     EXPECT_EQ(c.held(*edit), c.changed) << c.row;
     EXPECT_EQ(Cell(c.row), c.changed) << c.row;
@@ -249,7 +249,7 @@ TEST_F(InspectorWindow, RebuildFromARowsOwnButtonWaitsForIt) {
   QTest::mouseClick(form->Editor()->EditButton(), Qt::LeftButton);
   EXPECT_EQ(Cell("ConnectionString"), "Provider=SQLite;Data Source=x.db");
   EXPECT_EQ(conn->ConnectionString(), "Provider=SQLite;Data Source=x.db");
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_NE(form->Editor(), nullptr);
 }
 
@@ -291,7 +291,7 @@ TEST_F(InspectorWindow, RefusedChoiceShowsTheObjectsValue) {
   EXPECT_EQ(designer.errors.size(), 1u);
   EXPECT_EQ(Cell("Active"), "False");
   EXPECT_EQ(form->Editor()->Text(), "False");
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 }  // namespace

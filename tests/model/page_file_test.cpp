@@ -133,14 +133,14 @@ TEST_F(PageFileTest, EmptyPageIsMagicHeaderAndZeroCount) {
 TEST_F(PageFileTest, HeaderRoundTripsEveryItem) {
   TMainWebForm a;
   FillHeader(a);
-  a.Modified = true;
+  a.MarkModified();
   ASSERT_TRUE(a.SavePageFile(Path("P.pag")));
-  EXPECT_FALSE(a.Modified);
+  EXPECT_FALSE(a.Modified());
 
   TMainWebForm b;
-  b.Modified = true;
+  b.MarkModified();
   ASSERT_TRUE(b.LoadPageFile(Path("P.pag")));
-  EXPECT_FALSE(b.Modified);
+  EXPECT_FALSE(b.Modified());
   EXPECT_EQ(b.Permission, a.Permission);
   EXPECT_EQ(b.PermissionMsg, a.PermissionMsg);
   EXPECT_EQ(b.ReservedText, a.ReservedText);
@@ -237,7 +237,7 @@ TEST_F(PageFileTest, PermissionMatrix) {
       if (c.level) app.SetData(std::make_unique<FakeUserSession>(*c.level));
       TMainWebForm page(c.withSession ? &app : nullptr);
       page.Title = "Old page";
-      page.Modified = true;
+      page.MarkModified();
       AddBox(page, "Kept", "");
 
       bool ok = page.LoadPageBytes(bytes);
@@ -255,7 +255,7 @@ TEST_F(PageFileTest, PermissionMatrix) {
         EXPECT_EQ(page.PermissionMsg, "");
         ASSERT_EQ(page.ComponentCount(), 1);
         EXPECT_EQ(page.Components(0)->Name(), "Kept");
-        EXPECT_TRUE(page.Modified);
+        EXPECT_TRUE(page.Modified());
       }
     }
   }
@@ -475,10 +475,10 @@ TEST_F(PageFileTest, FailedSaveKeepsTheOldFileAndReportsOnce) {
   ScopedPageRecordClass scoped(failing);
   AddBox(page, "Bad", "");
   page.Title = "New";
-  page.Modified = true;
+  page.MarkModified();
   EXPECT_FALSE(page.SavePageFile(Path("P.pag")));
   EXPECT_EQ(DataIOReports(), 1u);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(ReadWholeFile(Path("P.pag")), before);
 
   // A folder that does not exist.

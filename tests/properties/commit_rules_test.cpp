@@ -29,7 +29,7 @@ TEST_F(CommitRules, SharedRuleSetsReadsBackAndMarksOnlyChanges) {
 
   EXPECT_EQ(ApplyText(e, "Text", "hello"), "hello");
   EXPECT_EQ(edit->Text, "hello");
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(host.repaints, 1);
   EXPECT_EQ(ApplyInt(e, "MaxLength", -7), -7);  // no bounds of its own
   EXPECT_EQ(edit->MaxLength, -7);
@@ -76,7 +76,7 @@ TEST_F(CommitRules, RenamingRow) {
   EXPECT_EQ(ApplyText(w, "Name", "Title"), "Title");
   EXPECT_EQ(label->Name(), "Title");
   EXPECT_EQ(host.renamed, std::vector<std::string>{"Title"});
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(host.repaints, 1);
   EXPECT_EQ(button->LinkComponent, "Label1");  // texts naming it stay as they were
 }
@@ -91,7 +91,7 @@ TEST_F(CommitRules, RefusedNameShowsTheErrorAndTheOldName) {
   EXPECT_EQ(grid.Cell(0), "Label2");
   EXPECT_EQ(grid.Row(0).Value, "Label2");
   EXPECT_EQ(other->Name(), "Label2");
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST_F(CommitRules, FontAlwaysMarksTheFontDialogsChange) {
@@ -101,7 +101,7 @@ TEST_F(CommitRules, FontAlwaysMarksTheFontDialogsChange) {
   EXPECT_EQ(grid.Row(row).Obj, &label->Font);
   label->Font.SetFontName("Arial");  // the dialog changes the font in place
   grid.CommitFont(row);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(host.repaints, 1);
   EXPECT_EQ(grid.Cell(row), "Arial");
 }
@@ -145,7 +145,7 @@ TEST_F(CommitRules, SelectItemOfListsAndRadioGroups) {
   Reset();
   EXPECT_EQ(ApplyInt(c, "SelectItem", 3), 1);  // past the items: the old index stays
   EXPECT_EQ(ApplyInt(c, "SelectItem", 99), 1);
-  EXPECT_TRUE(page.Modified);                   // yet the page is marked
+  EXPECT_TRUE(page.Modified());                   // yet the page is marked
   EXPECT_EQ(ApplyInt(c, "SelectItem", -1), -1);
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_EQ(ApplyInt(c, "SelectItem", -3), -3);  // a negative index is kept as given
@@ -276,7 +276,7 @@ TEST_F(CommitRules, PageRows) {
 
   EXPECT_EQ(ApplyInt(p, "Permission", -1), -1);
   EXPECT_EQ(page.Permission, -1);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(host.surface, (std::vector<std::string>{"reset", "repaint"}));
 
   Reset();

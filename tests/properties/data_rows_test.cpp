@@ -111,7 +111,7 @@ TEST_F(DataRows, FieldRowsStoreEveryTypedTextAndListTheDataSetsFields) {
     grid.ChangeCell(field, text);
     EXPECT_EQ(lookup->DataField, text);
   }
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   grid.ChangeCell(GridRow("ListDataSet"), "Authors");
   EXPECT_EQ(grid.PickList(GridRow("KeyField")), (std::vector<std::string>{"id", "name"}));
   EXPECT_TRUE(grid.PickList(field).empty());  // DataSet is still empty
@@ -151,7 +151,7 @@ TEST_F(DataRows, GridColumnsOnlyThroughTheirDialog) {
   ExpectUntouched("cancelled column editor");
   dialogs.answer = true;
   grid.EditDialog(row);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(grid.Cell(row), "[Columns]");
   EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"columns", "columns"}));
   EXPECT_EQ(ApplyInt(Load(grid1), "BorderSize", -3), -3);
@@ -201,7 +201,7 @@ TEST_F(DataRows, ActiveRowDecidesForAHeldDataSet) {
   grid.ChangeCell(row, "False");
   EXPECT_FALSE(titles->HeldActive);
   EXPECT_FALSE(titles->SavedActive);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
 
   books->HeldActive = true;
   books->SavedActive = true;
@@ -328,7 +328,7 @@ TEST_F(DataRows, ConnectionStringEditor) {
   EXPECT_EQ(grid.Cell(row), dialogs.newConnectionString);
   EXPECT_EQ(conn->ConnectionString(), dialogs.newConnectionString);
   EXPECT_FALSE(conn->Connected());
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(host.repaints, 1);
 }
 

@@ -18,7 +18,7 @@ namespace mardelle::test {
 
 // Also hears the page's changes as the designer's views do: a change that
 // modifies the page repaints, one of the page's size resets the surface
-// first, a new title is shown.
+// first, a new title is shown, a rename is recorded.
 class FakeHost : public InspectorHost, public PageEditListener {
  public:
   TMainWebForm* page = nullptr;
@@ -36,10 +36,10 @@ class FakeHost : public InspectorHost, public PageEditListener {
       surface.push_back("repaint");
     }
     if (c.Has(page_change::kTitle) && page) titles.push_back(page->Title);
+    if (c.Has(page_change::kRenamed)) renamed.insert(renamed.end(), c.objects.begin(), c.objects.end());
   }
   std::string PageNames() override { return "Home\r\nOrders\r\n"; }
   void ShowProperties(TPrp*) override { ++shown; }
-  void RenameObjectItem(const std::string& name) override { renamed.push_back(name); }
   void ShowError(const std::string& message) override { errors.push_back(message); }
 };
 
@@ -117,11 +117,11 @@ class InspectorTest : public ::testing::Test {
 
   // Nothing reached the page: not modified, not repainted.
   void ExpectUntouched(const std::string& what) {
-    EXPECT_FALSE(page.Modified) << what;
+    EXPECT_FALSE(page.Modified()) << what;
     EXPECT_EQ(host.repaints, 0) << what;
   }
   void Reset() {
-    page.Modified = false;
+    page.ClearModified();
     host = FakeHost();
     host.page = &page;
   }

@@ -52,7 +52,7 @@ class SessionPageFormTest : public ::testing::Test {
     app.SetMainForm(test::ServerPageForms()(app));
     app.MainForm()->OnCreate(*app.MainForm());
     auto* form = static_cast<TMainWebForm*>(app.MainForm());
-    EXPECT_FALSE(form->Modified);
+    EXPECT_FALSE(form->Modified());
     return {form->Title, form->PagesDir, app.TakeMessages()};
   }
 };

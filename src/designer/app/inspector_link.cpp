@@ -34,8 +34,11 @@ void InspectorLink::DocumentChanged(const PageChange& change) {
   using namespace page_change;
   if (!form_) return;
   // A new page, or objects created or gone: listed again.
-  if (change.Has(kPageSwitched | kObjectsAdded | kObjectsRemoved)) form_->LoadObjectList(&window_.Page());
-  if (change.showSelection || change.Has(kPageSwitched)) {
+  if (change.Has(kPageSwitched | kObjectsAdded | kObjectsRemoved))
+    form_->LoadObjectList(&window_.Page());
+  else if (change.Has(kRenamed) && !change.objects.empty())
+    form_->RenameObjectItem(change.objects.back());  // the object shown: it keeps its place
+  if (change.Has(kSelectionShown | kPageSwitched)) {
     form_->ShowObject(window_.Document().SingleSelected());
     return;
   }

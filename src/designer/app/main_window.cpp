@@ -401,7 +401,7 @@ void MainWindow::DocumentChanged(const PageChange& change) {
   using namespace page_change;
   if (change.Has(kPageSwitched | kPageSize))
     ResetSurface();
-  else if (change.kinds != kTitle && change.kinds != kSaved)
+  else if ((change.kinds & ~(kTitle | kSaved | kSelectionShown)) != 0)
     RepaintSurface();
   if (change.Has(kPageSwitched | kTitle)) ShowPageTitle();
   // Both lists name the page now open.

@@ -109,12 +109,12 @@ bool PageCommands::SaveDefaultPage(const std::string& fileName) {
 
 bool PageCommands::SavePage(const std::string& path) {
   if (!page_.SavePageFile(path)) return false;
-  page_.Edited({page_change::kSaved});
+  page_.Edited(PageChange::View(page_change::kSaved));
   return true;
 }
 
 bool PageCommands::SavePrompt(const std::string& caption) {
-  if (!page_.Modified) return true;
+  if (!page_.Modified()) return true;
   switch (prompts_.Ask("Save Changes to file?", caption, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Yes:
       // Work on a page without a name is saved as a new page, never dropped.
@@ -154,11 +154,11 @@ void PageCommands::Choose(int index) {
 void PageCommands::OpenSelected() {
   if (selected_ < 0) {
     page_.ClearPage();
-    page_.Edited({page_change::kPageSwitched});
+    page_.Edited(PageChange::View(page_change::kPageSwitched));
     return;
   }
   // Also when no page is open: objects placed on the empty surface are work.
-  if ((currentPageIndex_ >= 0 || page_.Modified) && !SavePrompt()) {
+  if ((currentPageIndex_ >= 0 || page_.Modified()) && !SavePrompt()) {
     Select(currentPageIndex_);
     return;
   }
@@ -184,7 +184,7 @@ void PageCommands::OpenSelected() {
   }
   currentPageIndex_ = selected_;
   Select(selected_);
-  page_.Edited({page_change::kPageSwitched});
+  page_.Edited(PageChange::View(page_change::kPageSwitched));
 }
 
 void PageCommands::Save() {
@@ -278,14 +278,14 @@ void PageCommands::Delete() {
   page_.ClearPage();
   page_.PageName.clear();
   // The work on the deleted page goes with it.
-  page_.Edited({page_change::kSaved});
+  page_.Edited(PageChange::View(page_change::kSaved));
   pages_.erase(pages_.begin() + index);
   // The page that was open is gone (or has moved in the list).
   currentPageIndex_ = -1;
   Changed();
   if (pages_.empty()) {
     Select(-1);
-    page_.Edited({page_change::kPageSwitched});
+    page_.Edited(PageChange::View(page_change::kPageSwitched));
     return;
   }
   selected_ = index < static_cast<int>(pages_.size()) ? index : static_cast<int>(pages_.size()) - 1;

@@ -97,11 +97,11 @@ bool PreviewWiring::MakeSelectedDefault() {
   return SelectedIsDefault();
 }
 
-bool PreviewWiring::Modified() const { return window_.Page().Modified; }
+bool PreviewWiring::Modified() const { return window_.Page().Modified(); }
 
 bool PreviewWiring::Save() {
   window_.Pages().Save();
-  return !window_.Page().Modified;
+  return !window_.Page().Modified();
 }
 
 bool PreviewWiring::OfferSave() { return window_.Pages().SavePrompt(); }

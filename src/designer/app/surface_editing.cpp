@@ -96,7 +96,6 @@ void SurfaceEditing::Run(const std::function<SurfaceEffects()>& step) {
     // The views follow once the whole step is done.
     PageDocument::Step documentStep(window_.Document());
     effects = step();
-    if (effects.showInInspector) window_.Page().Edited({0, false, true});
   }
   Apply(effects);
 }

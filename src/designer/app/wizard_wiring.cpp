@@ -71,9 +71,7 @@ void WizardWiring::RunWizard(Ask ask, Generate generate) {
   // Listing the tables connects; a failure is shown over the cleared marks.
   auto choices = ask(WizardTableNames(*connection), *connection);
   if (!choices) return;
-  const SurfaceEffects effects = generate(window_.Page(), *connection, *choices);
-  window_.Page().Edited({0, false, effects.showInInspector});
-  Apply(effects);
+  Apply(generate(window_.Page(), *connection, *choices));
 }
 
 void WizardWiring::RunDataWizard() {

@@ -19,7 +19,7 @@ Component* CreateWebObject(TMainWebForm& page, int32_t code, int64_t x, int64_t 
   if (cls->applyCreationDefaults) cls->applyCreationDefaults(*obj, name);
   PlacedObject::Of(*obj)->MoveTo(x, y);
   obj->SetTag(kSelectedMark);
-  page.Edited({page_change::kObjectsAdded | page_change::kSelection, true, false, {name}});
+  page.Edited(PageChange::Edit(page_change::kObjectsAdded | page_change::kSelection, {name}));
   return obj;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "designer/editing/page_objects.h"
-#include "designer/editing/selection.h"
 #include "model/main_web_form.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
@@ -17,20 +16,12 @@ namespace {
 
 using namespace page_change;
 
-// The effects of a command that changed the marks or the order.
-SurfaceEffects Repaint() {
-  SurfaceEffects e;
-  e.repaint = true;
-  return e;
-}
-
 SurfaceEffects SetMarkOnSelected(TMainWebForm& page, int32_t mark, bool on) {
   std::vector<std::string> changed;
   for (Component* c : PageObjects(page))
     if (IsSelected(*c) && SetMark(*c, mark, on)) changed.push_back(c->Name());
-  if (changed.empty()) return {};
-  page.Edited({kLocks, true, false, std::move(changed)});
-  return Repaint();
+  if (!changed.empty()) page.Edited(PageChange::Edit(kLocks, std::move(changed)));
+  return {};
 }
 
 // Reports the new stacking order; the page is modified when it differs
@@ -39,7 +30,8 @@ void ReportOrder(TMainWebForm& page, const std::vector<Component*>& before) {
   std::vector<std::string> moved;
   for (Component* c : before)
     if (IsSelected(*c)) moved.push_back(c->Name());
-  page.Edited({kOrder, PageObjects(page) != before, false, std::move(moved)});
+  const bool restacked = PageObjects(page) != before;
+  page.Edited(restacked ? PageChange::Edit(kOrder, std::move(moved)) : PageChange::View(kOrder, std::move(moved)));
 }
 
 }  // namespace
@@ -68,11 +60,8 @@ SurfaceEffects DeleteSelected(TMainWebForm& page) {
   }
   if (deleted.empty()) return {};
   std::reverse(deleted.begin(), deleted.end());  // in component order
-  page.Edited({kObjectsRemoved | kSelection, true, false, std::move(deleted)});
-  SurfaceEffects e = Repaint();
-  e.reloadObjectList = true;
-  e.Add(ShowSelectedInInspector(page));
-  return e;
+  page.Edited(PageChange::Edit(kObjectsRemoved | kSelection | kSelectionShown, std::move(deleted)));
+  return {};
 }
 
 SurfaceEffects LockSelected(TMainWebForm& page) { return SetMarkOnSelected(page, kLockedMark, true); }
@@ -80,14 +69,14 @@ SurfaceEffects UnlockSelected(TMainWebForm& page) { return SetMarkOnSelected(pag
 
 SurfaceEffects SelectAll(TMainWebForm& page) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, true);
-  page.Edited({kSelection});
-  return Repaint();
+  page.Edited(PageChange::View(kSelection));
+  return {};
 }
 
 SurfaceEffects InversionSelect(TMainWebForm& page) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, !IsSelected(*c));
-  page.Edited({kSelection});
-  return Repaint();
+  page.Edited(PageChange::View(kSelection));
+  return {};
 }
 
 SurfaceEffects BringToFront(TMainWebForm& page) {
@@ -95,7 +84,7 @@ SurfaceEffects BringToFront(TMainWebForm& page) {
   for (Component* c : before)
     if (IsSelected(*c)) c->SetComponentIndex(page.ComponentCount() - 1);
   ReportOrder(page, before);
-  return Repaint();
+  return {};
 }
 
 SurfaceEffects SendToBack(TMainWebForm& page) {
@@ -103,7 +92,7 @@ SurfaceEffects SendToBack(TMainWebForm& page) {
   for (Component* c : before)
     if (IsSelected(*c)) c->SetComponentIndex(0);
   ReportOrder(page, before);
-  return Repaint();
+  return {};
 }
 
 int64_t GridPosition(int64_t v) { return (v + 3) / 8 * 8; }
@@ -115,9 +104,8 @@ SurfaceEffects AlignToGrid(TMainWebForm& page) {
     PlacedObject o = *PlacedObject::Of(*c);
     if (o.MoveTo(GridPosition(o.Left()), GridPosition(o.Top()))) changed.push_back(c->Name());
   }
-  if (changed.empty()) return {};
-  page.Edited({kGeometry, true, false, std::move(changed)});
-  return Repaint();
+  if (!changed.empty()) page.Edited(PageChange::Edit(kGeometry, std::move(changed)));
+  return {};
 }
 
 }  // namespace mardelle

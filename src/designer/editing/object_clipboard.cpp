@@ -18,15 +18,6 @@ constexpr size_t kCountSize = 4;
 void RemoveAddedComponents(TMainWebForm& page, int count) {
   while (page.ComponentCount() > count) delete page.Components(page.ComponentCount() - 1);
 }
-
-// What the window does after a paste added objects or changed marks.
-SurfaceEffects AfterPaste(const TMainWebForm& page) {
-  SurfaceEffects e;
-  e.reloadObjectList = true;
-  e.Add(ShowSelectedInInspector(page));
-  e.repaint = true;
-  return e;
-}
 }  // namespace
 
 bool CopyStreamToClipboard(std::string_view stream, ObjectClipboard& clipboard) {
@@ -62,22 +53,26 @@ SurfaceEffects PasteObjects(TMainWebForm& page, const ObjectClipboard& clipboard
   if (!clipboard.Block()) return {};
   // Only the pasted objects end up selected.
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, false);
-  page.Edited({page_change::kSelection});
+  page.Edited(PageChange::View(page_change::kSelection));
 
   std::string stream;
-  if (!PasteStreamFromClipboard(stream, clipboard)) return AfterPaste(page);
+  if (!PasteStreamFromClipboard(stream, clipboard)) {
+    ShowSelection(page);
+    return {};
+  }
   int before = page.ComponentCount();
   PageReader reader(stream, &page);
   if (!page.ReadPage(&reader, false)) {
     // A block that cannot be read whole adds nothing ("Data IO Error" was shown).
     RemoveAddedComponents(page, before);
-    return AfterPaste(page);
+    ShowSelection(page);
+    return {};
   }
   // Records of no class add nothing; cleared marks alone are no change.
   if (page.ComponentCount() > before) {
     std::vector<std::string> added;
     for (int i = before; i < page.ComponentCount(); ++i) added.push_back(page.Components(i)->Name());
-    page.Edited({page_change::kObjectsAdded | page_change::kSelection, true, false, std::move(added)});
+    page.Edited(PageChange::Edit(page_change::kObjectsAdded | page_change::kSelection, std::move(added)));
   }
   std::string error;
   try {
@@ -86,7 +81,8 @@ SurfaceEffects PasteObjects(TMainWebForm& page, const ObjectClipboard& clipboard
     // A data set saved open that cannot open: the objects stay, the user is told.
     error = ex.what();
   }
-  SurfaceEffects e = AfterPaste(page);
+  ShowSelection(page);
+  SurfaceEffects e;
   e.error = error;
   return e;
 }

@@ -10,7 +10,6 @@ namespace mardelle {
 void MergeChange(PageChange& into, const PageChange& later) {
   into.kinds |= later.kinds;
   into.modifies = into.modifies || later.modifies;
-  into.showSelection = into.showSelection || later.showSelection;
   for (const std::string& name : later.objects)
     if (std::find(into.objects.begin(), into.objects.end(), name) == into.objects.end())
       into.objects.push_back(name);
@@ -30,17 +29,9 @@ PageDocument::~PageDocument() {
   page_.reset();
 }
 
-bool PageDocument::Modified() const { return page_->Modified; }
+bool PageDocument::Modified() const { return page_->Modified(); }
 
-Component* PageDocument::SingleSelected() const {
-  Component* only = nullptr;
-  for (Component* c : PageObjects(*page_)) {
-    if (!IsSelected(*c)) continue;
-    if (only) return nullptr;
-    only = c;
-  }
-  return only;
-}
+Component* PageDocument::SingleSelected() const { return ::mardelle::SingleSelected(*page_); }
 
 void PageDocument::AddListener(DocumentListener* listener) {
   if (listener->document_) listener->document_->RemoveListener(listener);

@@ -37,6 +37,16 @@ std::vector<Component*> PageObjects(const TMainWebForm& page) {
   return objects;
 }
 
+Component* SingleSelected(const TMainWebForm& page) {
+  Component* only = nullptr;
+  for (Component* c : PageObjects(page)) {
+    if (!IsSelected(*c)) continue;
+    if (only) return nullptr;
+    only = c;
+  }
+  return only;
+}
+
 std::optional<PlacedObject> PlacedObject::Of(Component& c) {
   const PageRecordClass* cls = PageRecordClassOf(c);
   if (!cls) return std::nullopt;

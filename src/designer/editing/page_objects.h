@@ -29,6 +29,9 @@ bool SetMark(Component& c, int32_t mark, bool on);
 bool IsPageObject(const Component& c);
 // The page's objects in component order (bottom of the stack first).
 std::vector<Component*> PageObjects(const TMainWebForm& page);
+// The one selected page object, or none when none or several are selected:
+// what the views show of the selection.
+Component* SingleSelected(const TMainWebForm& page);
 
 // A page object's position and, for a visual object, its size. Database
 // objects keep an icon position of their own; a timer sits at its control

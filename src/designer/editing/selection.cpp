@@ -5,25 +5,11 @@
 
 namespace mardelle {
 
-SurfaceEffects ShowSelectedInInspector(const TMainWebForm& page) {
-  SurfaceEffects e;
-  e.showInInspector = true;
-  Component* only = nullptr;
-  for (Component* c : PageObjects(page)) {
-    if (!IsSelected(*c)) continue;
-    if (only) return e;  // several: the page
-    only = c;
-  }
-  e.inspectorObject = only;
-  return e;
-}
+void ShowSelection(TMainWebForm& page) { page.Edited(PageChange::View(page_change::kSelectionShown)); }
 
-SurfaceEffects SelectObjectByName(TMainWebForm& page, const std::string& name) {
+void SelectObjectByName(TMainWebForm& page, const std::string& name) {
   for (Component* c : PageObjects(page)) SetMark(*c, kSelectedMark, c->Name() == name);
-  page.Edited({page_change::kSelection, false, true});
-  SurfaceEffects e = ShowSelectedInInspector(page);
-  e.repaint = true;
-  return e;
+  page.Edited(PageChange::View(page_change::kSelection | page_change::kSelectionShown));
 }
 
 }  // namespace mardelle

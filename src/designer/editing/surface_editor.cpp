@@ -63,11 +63,7 @@ SurfaceEffects SurfaceEditor::Create(PagePoint p) {
   int32_t code = paletteTool_;
   paletteTool_ = 0;  // one palette choice places one object
   e.paletteToSelect = true;
-  if (CreateWebObject(page_, code, p.x, p.y)) {
-    e.repaint = true;
-    e.reloadObjectList = true;
-    e.Add(ShowSelectedInInspector(page_));
-  }
+  if (CreateWebObject(page_, code, p.x, p.y)) ShowSelection(page_);
   return e;
 }
 
@@ -109,8 +105,7 @@ SurfaceEffects SurfaceEditor::MousePress(PagePoint p, MouseButton button, KeyMod
     }
   }
   down_ = p;
-  page_.Edited({kSelection});
-  e.repaint = true;
+  page_.Edited(PageChange::View(kSelection));
   return e;
 }
 
@@ -134,7 +129,7 @@ bool SurfaceEditor::DragSelection(int64_t dx, int64_t dy) {
       changed.push_back(c->Name());
   }
   if (changed.empty()) return false;
-  page_.Edited({kGeometry, true, false, std::move(changed)});
+  page_.Edited(PageChange::Edit(kGeometry, std::move(changed)));
   return true;
 }
 
@@ -146,7 +141,6 @@ SurfaceEffects SurfaceEditor::MouseMove(PagePoint p, KeyModifiers keys) {
       moved_ = true;
       if (hitHandle_ >= 0 && hitHandle_ <= kHandleCount) DragSelection(p.x - last_.x, p.y - last_.y);
       last_ = p;
-      e.repaint = true;
       break;
     case MouseMode::RubberBand:
       moved_ = true;
@@ -208,11 +202,9 @@ SurfaceEffects SurfaceEditor::MouseRelease(PagePoint p, MouseButton button, KeyM
   mode_ = MouseMode::Idle;
   moved_ = false;
   band_.reset();
-  page_.Edited({kSelection});
+  page_.Edited(PageChange::View(kSelection | kSelectionShown));
   SurfaceEffects e;
   e.rubberBandChanged = true;
-  e.repaint = true;
-  e.Add(ShowSelectedInInspector(page_));
   return e;
 }
 
@@ -247,10 +239,7 @@ SurfaceEffects SurfaceEditor::KeyPress(SurfaceKey key, KeyModifiers keys) {
     }
     if (moved) changed.push_back(c->Name());
   }
-  if (!changed.empty()) {
-    page_.Edited({kGeometry, true, false, std::move(changed)});
-    e.repaint = true;
-  }
+  if (!changed.empty()) page_.Edited(PageChange::Edit(kGeometry, std::move(changed)));
   return e;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The design surface's mouse and key state machine: events in page pixels
-// come in, each answers what the window must do (repaint, inspector, cursor,
-// rubber band). The window only forwards events and shows the picture.
+// come in; what they change (and the selection shown) is reported to the
+// page, and each answers what belongs to the window alone (palette, cursor,
+// rubber band, opening the inspector). The window only forwards events.
 #include <cstdint>
 #include <optional>
 

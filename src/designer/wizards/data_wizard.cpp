@@ -219,9 +219,7 @@ SurfaceEffects GenerateDataPage(TMainWebForm& page, WebDBConnection& connection,
   } catch (const std::exception& ex) {
     effects.error = ex.what();
   }
-  effects.Add(ShowSelectedInInspector(page));
-  effects.repaint = true;
-  effects.reloadObjectList = true;
+  ShowSelection(page);
   return effects;
 }
 

@@ -48,9 +48,9 @@ struct WizardField {
 
 // Creates the objects on the page in the wizard's order. A column whose type
 // has no field class, and a chosen name without a field, get nothing. A
-// failure part-way leaves what was made on the page; either way the answer
-// asks for the inspector's list, the selection shown and a repaint, and
-// carries the failure's text in its error.
+// failure part-way leaves what was made on the page; either way the page
+// reports the selection shown, and the answer carries the failure's text in
+// its error.
 SurfaceEffects GenerateDataPage(TMainWebForm& page, WebDBConnection& connection, const DataWizardChoices& choices);
 
 // The names the "Table Name:" list offers: the connection's tables.

@@ -78,9 +78,7 @@ SurfaceEffects GenerateLoginPage(TMainWebForm& page, WebDBConnection& connection
   } catch (const std::exception& ex) {
     effects.error = ex.what();
   }
-  effects.Add(ShowSelectedInInspector(page));
-  effects.repaint = true;
-  effects.reloadObjectList = true;
+  ShowSelection(page);
   return effects;
 }
 

@@ -20,7 +20,7 @@ WebDBConnection* ChooseWizardConnection(TMainWebForm& page) {
     }
     SetMark(*c, kSelectedMark, false);
   }
-  page.Edited({page_change::kSelection});
+  page.Edited(PageChange::View(page_change::kSelection));
   return two ? nullptr : AsPageObject<WebDBConnection>(found);
 }
 

@@ -33,8 +33,7 @@ RowDef<C> NameRow() {
     }
     o.SetName(vars.Value);
     vars.Value = o.Name();
-    if (ctx.host) ctx.host->RenameObjectItem(o.Name());
-    ctx.MarkModified();
+    ctx.Renamed(o.Name());
   };
   return r;
 }

@@ -6,11 +6,15 @@ namespace mardelle {
 
 void PropertyContext::MarkModified(bool resetSurface) const {
   if (!page) return;
-  page->Edited({page_change::kProperties | (resetSurface ? page_change::kPageSize : 0u), true});
+  page->Edited(PageChange::Edit(page_change::kProperties | (resetSurface ? page_change::kPageSize : 0u)));
 }
 
 void PropertyContext::TitleChanged() const {
-  if (page) page->Edited({page_change::kTitle});
+  if (page) page->Edited(PageChange::View(page_change::kTitle));
+}
+
+void PropertyContext::Renamed(const std::string& newName) const {
+  if (page) page->Edited(PageChange::Edit(page_change::kRenamed | page_change::kProperties, {newName}));
 }
 
 }  // namespace mardelle

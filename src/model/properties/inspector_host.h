@@ -17,10 +17,8 @@ class InspectorHost {
   virtual ~InspectorHost() = default;
   // The names of the pages, CR LF after each.
   virtual std::string PageNames() = 0;
-  // The inspector window: its rows (none hides them), and the object list's
-  // entry of the renamed object.
+  // The inspector window's rows (none hides them).
   virtual void ShowProperties(TPrp* wrapper) = 0;
-  virtual void RenameObjectItem(const std::string& newName) = 0;
   // An error that stopped a commit, shown to the user.
   virtual void ShowError(const std::string& message) = 0;
 };
@@ -47,6 +45,9 @@ struct PropertyContext {
   void MarkModified(bool resetSurface = false) const;
   // The page's title changed (the status bar shows it).
   void TitleChanged() const;
+  // The object shown was renamed: the page is modified, and the views that
+  // list the objects follow.
+  void Renamed(const std::string& newName) const;
 };
 
 }  // namespace mardelle

@@ -74,7 +74,10 @@ class CloseTest : public QObject {
     pages.FillPageLists();
     pages.OpenSelected();
     page.Title = "new title";
-    page.Modified = modified;
+    if (modified)
+      page.MarkModified();
+    else
+      page.ClearModified();
     // A folder in the file's place makes the save fail.
     if (saveFails) {
       QVERIFY(QFile::remove(QString::fromStdString(folder.File("Home.pag"))));

@@ -133,7 +133,7 @@ class DesignerInspectorTest : public QObject {
     QTest::keyClicks(line, "150");
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(edit->Width, 150);
-    QVERIFY(desk.window->Page().Modified);
+    QVERIFY(desk.window->Page().Modified());
   }
 
   void doubleClickOpensTheInspector() {

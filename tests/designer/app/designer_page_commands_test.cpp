@@ -72,7 +72,7 @@ class PageCommandsTest : public QObject {
     pages.Choose(1);
     QCOMPARE(page.Title, std::string("upper title"));
     page.Title = "changed";
-    page.Modified = true;
+    page.MarkModified();
     pages.Save();
     QVERIFY(!folder.Has("Upper.pag"));
     TMainWebForm saved;
@@ -119,7 +119,7 @@ class PageCommandsTest : public QObject {
     pages.LoadPageList();  // no default page: nothing is open
     prompts.shown.clear();
     page.Title = "placed work";
-    page.Modified = true;
+    page.MarkModified();
     prompts.answers = {PromptAnswer(answer)};
     prompts.names = {name.toStdString()};
     QCOMPARE(pages.SavePrompt("Exit"), goesOn);
@@ -141,7 +141,7 @@ class PageCommandsTest : public QObject {
     QCOMPARE(page.PageName, std::string("Kept"));
     QCOMPARE(pages.CurrentPageIndex(), 1);
     QCOMPARE(pages.SelectedIndex(), 1);
-    QVERIFY(!page.Modified);
+    QVERIFY(!page.Modified());
   }
 
   void newAndOpeningAskAboutUnnamedWorkToo() {
@@ -153,7 +153,7 @@ class PageCommandsTest : public QObject {
     pages.LoadPageList();
     prompts.shown.clear();
     page.Title = "first work";
-    page.Modified = true;
+    page.MarkModified();
     prompts.answers = {PromptAnswer::Yes};
     prompts.names = {"First", "Second"};
     pages.New();
@@ -169,7 +169,7 @@ class PageCommandsTest : public QObject {
     page.ClearPage();
     page.PageName.clear();
     page.Title = "more work";
-    page.Modified = true;
+    page.MarkModified();
     prompts.shown.clear();
     prompts.answers = {PromptAnswer::Cancel};
     fresh.Choose(0);
@@ -213,7 +213,7 @@ class PageCommandsTest : public QObject {
   void modifiedPageAsksBeforeAnotherOpens() {
     Fixture f;
     f.page.Title = "changed";
-    f.page.Modified = true;
+    f.page.MarkModified();
     f.prompts.answers = {PromptAnswer::Cancel};
     f.pages.Choose(1);
     QCOMPARE(f.prompts.Texts(), std::vector<std::string>{"Save Changes to file?"});
@@ -281,7 +281,7 @@ class PageCommandsTest : public QObject {
 
   void renamingTheDefaultPageRewritesDefaultPageIni() {
     Fixture f;
-    f.page.Modified = true;
+    f.page.MarkModified();
     f.prompts.names = {"Start"};
     f.pages.Rename();
     QVERIFY(!f.folder.Has("Home.pag"));
@@ -289,7 +289,7 @@ class PageCommandsTest : public QObject {
     QCOMPARE(f.folder.Read("DefaultPage.ini"), std::string("Start.pag\r\n"));
     QCOMPARE(Names(f.pages), (std::vector<std::string>{"Start*", "Orders"}));
     QCOMPARE(f.page.PageName, std::string("Start"));
-    QVERIFY(f.page.Modified);
+    QVERIFY(f.page.Modified());
     QCOMPARE(f.page.Title, std::string("Home title"));
   }
 
@@ -345,16 +345,16 @@ class PageCommandsTest : public QObject {
     PageCommands pages(page, prompts, folder.Path());
     pages.LoadPageList();
     pages.Choose(0);
-    page.Modified = true;
+    page.MarkModified();
     prompts.answers = {PromptAnswer::Yes};
     pages.Delete();
     QVERIFY(pages.Pages().empty());
     QCOMPARE(pages.SelectedIndex(), -1);
     QCOMPARE(pages.CurrentPageIndex(), -1);
     QVERIFY(page.PageName.empty());
-    QVERIFY(!page.Modified);
+    QVERIFY(!page.Modified());
     // Save has no page to save to; the prompt asks, and No writes nothing.
-    page.Modified = true;
+    page.MarkModified();
     pages.Save();
     prompts.answers = {PromptAnswer::No};
     QVERIFY(pages.SavePrompt());

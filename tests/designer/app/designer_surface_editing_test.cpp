@@ -53,7 +53,7 @@ class SurfaceEditingTest : public QObject {
     QCOMPARE(w->PaletteTag(), 0);  // back on "Select"
     QCOMPARE(label->Tag(), 0);     // the release left the edit alone selected
     QCOMPARE(edit->Tag(), 1);
-    QVERIFY(w->Page().Modified);
+    QVERIFY(w->Page().Modified());
 
     // Drag the edit by its body.
     QTest::mousePress(w->Surface(), Qt::LeftButton, Qt::NoModifier, {50, 105});

@@ -74,6 +74,12 @@ struct Desk : WizardDesk {
     return *c;
   }
 
+  // Chooses the object of that name in the inspector's object list.
+  void Choose(const std::string& name) {
+    for (int i = 0; i < Form().ObjectList()->count(); ++i)
+      if (ItemNamePart(S(Form().ObjectList()->itemText(i))) == name) emit Form().ObjectList()->activated(i);
+  }
+
   // Types a value into the inspector's row of that name and commits it.
   void Commit(const QString& row, const QString& value) {
     for (int i = 0; i < Form().Grid()->rowCount(); ++i)
@@ -126,7 +132,7 @@ void CheckViews(Desk& d, const std::string& shown, bool modified, const std::str
   options.displayGrid = d.window->GridShown();
   QVERIFY(d.window->Surface()->Picture() == PaintSurface(page, options));
 
-  QCOMPARE(page.Modified, modified);
+  QCOMPARE(page.Modified(), modified);
 }
 
 struct CommandCase {
@@ -194,6 +200,8 @@ std::vector<CommandCase> Cases() {
        },
        "[Page]", true},
       {"an inspector commit", [](Desk& d) { d.Commit("Left", "77"); }, "Label1", true},
+      {"a rename in the inspector", [](Desk& d) { d.Commit("Name", "Total"); }, "Total", true},
+      {"a choice in the object list", [](Desk& d) { d.Choose("Edit1"); }, "Edit1", false},
       {"another page", [](Desk& d) { d.window->Pages().Choose(1); }, "[Page]", false, "Orders"},
   };
 }
@@ -219,6 +227,33 @@ class DesignerViewsFollowTest : public QObject {
     CheckViews(desk, c.shown, c.modified, c.title);
     if (QTest::currentTestFailed()) return;
     QVERIFY(desk.prompts.shown.empty());
+  }
+
+  // A rename and a choice in the object list reach the views as change
+  // records of their own kinds, which is how the object list, the surface
+  // and the status bars learn of them.
+  void renameAndSelectionArriveAsChangeRecords() {
+    Desk desk;
+    struct Heard : DocumentListener {
+      std::vector<PageChange> changes;
+      void DocumentChanged(const PageChange& change) override { changes.push_back(change); }
+    } heard;
+    desk.window->Document().AddListener(&heard);
+
+    desk.Commit("Name", "Total");
+    QCOMPARE(heard.changes.size(), size_t{1});
+    QVERIFY(heard.changes[0].Has(page_change::kRenamed));
+    QVERIFY(heard.changes[0].modifies);
+    QCOMPARE(heard.changes[0].objects, std::vector<std::string>{"Total"});
+    CheckViews(desk, "Total", true, "Home");
+    if (QTest::currentTestFailed()) return;
+
+    heard.changes.clear();
+    desk.Choose("Edit1");
+    QCOMPARE(heard.changes.size(), size_t{1});
+    QVERIFY(heard.changes[0].Has(page_change::kSelection) && heard.changes[0].Has(page_change::kSelectionShown));
+    QVERIFY(!heard.changes[0].modifies);
+    CheckViews(desk, "Edit1", true, "Home");
   }
 
   // Moved five times by the keys, the label's Left in the inspector is the

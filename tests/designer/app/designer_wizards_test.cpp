@@ -17,7 +17,7 @@ namespace {
 
 // The window over a folder whose one page, Home, is open and unchanged.
 struct Desk : WizardDesk {
-  Desk() : WizardDesk({{"Home", "Home"}}) { window->Page().Modified = false; }
+  Desk() : WizardDesk({{"Home", "Home"}}) { window->Page().ClearModified(); }
 
   WebDBConnection* Connection(const std::string& name, int32_t tag) {
     auto* c = static_cast<WebDBConnection*>(mardelle::test::Place(window->Page(), mardelle::test::kConnection, name,
@@ -57,7 +57,7 @@ class DesignerWizardsTest : public QObject {
     desk.window->Run(Command::LoginWizard);
     QCOMPARE(desk.prompts.Count("Select One DBConnection Component First"), 1);
     QCOMPARE(desk.wizards->dialogs, 0);
-    QVERIFY(!desk.window->Page().Modified);
+    QVERIFY(!desk.window->Page().Modified());
   }
 
   void dataWizardFillsThePageAndTheInspector() {
@@ -75,7 +75,7 @@ class DesignerWizardsTest : public QObject {
     QVERIFY(desk.window->Page().FindComponentExact("Table1"));
     QVERIFY(desk.window->Page().FindComponentExact("DBGrid1"));
     QCOMPARE(c->Tag(), 0);
-    QVERIFY(desk.window->Page().Modified);
+    QVERIFY(desk.window->Page().Modified());
     // The page, the connection and every new object are listed.
     QCOMPARE(desk.link->Form().ObjectList()->count(), desk.window->Page().ComponentCount() + 1);
   }
@@ -96,7 +96,7 @@ class DesignerWizardsTest : public QObject {
     Component* table = desk.window->Page().FindComponentExact("Table1");
     QVERIFY(table);
     QCOMPARE(table->Tag() & 1, 1);
-    QVERIFY(desk.window->Page().Modified);
+    QVERIFY(desk.window->Page().Modified());
     QCOMPARE(desk.link->Form().ObjectList()->count(), 3);
   }
 
@@ -119,7 +119,7 @@ class DesignerWizardsTest : public QObject {
     QCOMPARE(desk.wizards->dialogs, 1);
     QCOMPARE(desk.wizards->pagesOffered, std::string("Home\r\n"));
     QCOMPARE(desk.window->Page().ComponentCount(), 1);
-    QVERIFY(!desk.window->Page().Modified);
+    QVERIFY(!desk.window->Page().Modified());
 
     c->SetTag(1);
     desk.wizards->login = LoginWizardChoices{"users", "login", "pwd", "", "", "Home"};
@@ -127,7 +127,7 @@ class DesignerWizardsTest : public QObject {
     QVERIFY(desk.prompts.shown.empty());
     QVERIFY(desk.window->Page().FindComponentExact("Query1"));
     QVERIFY(desk.window->Page().FindComponentExact("Button1"));
-    QVERIFY(desk.window->Page().Modified);
+    QVERIFY(desk.window->Page().Modified());
   }
 };
 

@@ -31,7 +31,8 @@ TEST(AlignToGrid, MovesSelectedUnlockedObjectsAndKeepsSizes) {
   Component* locked = Place(page, kEdit, "Edit2", 13, 4, 33, 17, 1 | 2);
   Component* unselected = Place(page, kEdit, "Edit3", 13, 4, 33, 17, 0);
   Component* table = Place(page, kTable, "Table1", 21, 37, 0, 0, 1);
-  SurfaceEffects e = AlignToGrid(page);
+  HeardChanges heard(page);
+  AlignToGrid(page);
   EXPECT_EQ(Control(a).Left, 16);
   EXPECT_EQ(Control(a).Top, 0);
   EXPECT_EQ(Control(a).Width, 33);
@@ -40,14 +41,15 @@ TEST(AlignToGrid, MovesSelectedUnlockedObjectsAndKeepsSizes) {
   EXPECT_EQ(Control(unselected).Left, 13);
   EXPECT_EQ(static_cast<WebTable*>(table)->Left, 24);
   EXPECT_EQ(static_cast<WebTable*>(table)->Top, 40);
-  EXPECT_TRUE(page.Modified);
-  EXPECT_TRUE(e.repaint);
+  EXPECT_TRUE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kGeometry));
 
   // Already on the grid: nothing changes, the page is not marked.
-  page.Modified = false;
-  e = AlignToGrid(page);
-  EXPECT_FALSE(page.Modified);
-  EXPECT_FALSE(e.repaint);
+  page.ClearModified();
+  heard.Clear();
+  AlignToGrid(page);
+  EXPECT_FALSE(page.Modified());
+  EXPECT_EQ(heard.kinds, 0u);
 }
 
 class RestackTest : public ::testing::Test {
@@ -62,21 +64,23 @@ class RestackTest : public ::testing::Test {
 };
 
 TEST_F(RestackTest, BringToFrontKeepsTheSelectionsOrderOnTop) {
-  SurfaceEffects e = BringToFront(page);
+  HeardChanges heard(page);
+  BringToFront(page);
   EXPECT_EQ(Order(page), (std::vector<std::string>{"A", "D", "B", "C"}));
-  EXPECT_TRUE(page.Modified);
-  EXPECT_TRUE(e.repaint);
-  page.Modified = false;
-  e = BringToFront(page);  // already on top
+  EXPECT_TRUE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kOrder));
+  page.ClearModified();
+  heard.Clear();
+  BringToFront(page);  // already on top
   EXPECT_EQ(Order(page), (std::vector<std::string>{"A", "D", "B", "C"}));
-  EXPECT_FALSE(page.Modified);
-  EXPECT_TRUE(e.repaint);
+  EXPECT_FALSE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kOrder));
 }
 
 TEST_F(RestackTest, SendToBackReversesTheSelectionAtTheBottom) {
   SendToBack(page);
   EXPECT_EQ(Order(page), (std::vector<std::string>{"C", "B", "A", "D"}));
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
 }
 
 TEST_F(RestackTest, NothingSelectedChangesNothing) {
@@ -84,7 +88,7 @@ TEST_F(RestackTest, NothingSelectedChangesNothing) {
   BringToFront(page);
   SendToBack(page);
   EXPECT_EQ(Order(page), (std::vector<std::string>{"A", "B", "C", "D"}));
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST(Restack, MenuComponentStaysWhereItIs) {
@@ -104,12 +108,13 @@ TEST(LockCommands, MarkThePageOnlyWhenAMarkChanged) {
   TMainWebForm page;
   Component* a = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2 | 8);
   Component* b = Place(page, kEdit, "Edit2", 0, 0, 10, 10, 2);
-  SurfaceEffects e = LockSelected(page);
-  EXPECT_FALSE(page.Modified);
-  EXPECT_FALSE(e.repaint);
-  e = UnlockSelected(page);
-  EXPECT_TRUE(page.Modified);
-  EXPECT_TRUE(e.repaint);
+  HeardChanges heard(page);
+  LockSelected(page);
+  EXPECT_FALSE(page.Modified());
+  EXPECT_EQ(heard.kinds, 0u);
+  UnlockSelected(page);
+  EXPECT_TRUE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kLocks));
   EXPECT_EQ(a->Tag(), 1 | 8);
   EXPECT_EQ(b->Tag(), 2);  // not selected
 }
@@ -118,16 +123,17 @@ TEST(SelectionCommands, SelectAllAndInversionLeaveThePageUnmarked) {
   TMainWebForm page;
   Component* a = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 4);
   Component* b = Place(page, kEdit, "Edit2", 0, 0, 10, 10, 1);
-  SurfaceEffects e = SelectAll(page);
+  HeardChanges heard(page);
+  SelectAll(page);
   EXPECT_EQ(a->Tag(), 5);
   EXPECT_EQ(b->Tag(), 1);
-  EXPECT_TRUE(e.repaint);
-  EXPECT_FALSE(e.showInInspector);
+  EXPECT_TRUE(heard.Heard(page_change::kSelection));
+  EXPECT_FALSE(heard.Heard(page_change::kSelectionShown));
   b->SetTag(0);
   InversionSelect(page);
   EXPECT_EQ(a->Tag(), 4);
   EXPECT_EQ(b->Tag(), 1);
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST(DeleteSelected, DeletesLockedObjectsAndShowsThePage) {
@@ -135,16 +141,18 @@ TEST(DeleteSelected, DeletesLockedObjectsAndShowsThePage) {
   Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2);
   Place(page, kEdit, "Edit2", 0, 0, 10, 10, 0);
   Place(page, kMenu, "Menu1", 0, 0, 10, 10, 1);
-  SurfaceEffects e = DeleteSelected(page);
+  HeardChanges heard(page);
+  DeleteSelected(page);
   EXPECT_EQ(Order(page), (std::vector<std::string>{"Edit2"}));
-  EXPECT_TRUE(page.Modified);
-  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, nullptr);
+  EXPECT_TRUE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsRemoved) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);
 
-  page.Modified = false;
-  e = DeleteSelected(page);
-  EXPECT_FALSE(page.Modified);
-  EXPECT_FALSE(e.repaint);
+  page.ClearModified();
+  heard.Clear();
+  DeleteSelected(page);
+  EXPECT_FALSE(page.Modified());
+  EXPECT_EQ(heard.kinds, 0u);
   EXPECT_EQ(page.ComponentCount(), 1);
 }
 

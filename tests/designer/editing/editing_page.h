@@ -1,10 +1,13 @@
 #pragma once
 // A page for the editing tests with objects placed by hand.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/component.h"
 #include "designer/editing/page_objects.h"
 #include "model/main_web_form.h"
+#include "model/page_change.h"
 #include "model/page_records.h"
 #include "web/control.h"
 
@@ -31,5 +34,31 @@ inline Component* Place(TMainWebForm& page, int32_t code, const std::string& nam
 }
 
 inline TIWControl& Control(Component* c) { return *static_cast<TIWControl*>(c); }
+
+// Hears a page's change records as the designer's views do, and what a view
+// of the selection would show when told to follow it.
+class HeardChanges : public PageEditListener {
+ public:
+  explicit HeardChanges(TMainWebForm& page) : page_(page) { page_.EditListener = this; }
+  ~HeardChanges() override { page_.EditListener = nullptr; }
+  HeardChanges(const HeardChanges&) = delete;
+  HeardChanges& operator=(const HeardChanges&) = delete;
+
+  void PageEdited(const PageChange& change) override {
+    kinds |= change.kinds;
+    if (change.Has(page_change::kSelectionShown)) shown = SingleSelected(page_);
+  }
+  bool Heard(uint32_t kind) const { return (kinds & kind) != 0; }
+  void Clear() {
+    kinds = 0;
+    shown = nullptr;
+  }
+
+  uint32_t kinds = 0;  // of every record heard since the last Clear
+  Component* shown = nullptr;
+
+ private:
+  TMainWebForm& page_;
+};
 
 }  // namespace mardelle::test

@@ -49,7 +49,7 @@ TEST(ObjectClipboard, BlockIsTheCountThenTheSelectionStream) {
   ASSERT_TRUE(clipboard.block);
   EXPECT_EQ(*clipboard.block, Int32Bytes(static_cast<int32_t>(stream.size())) + stream);
   EXPECT_EQ(clipboard.block->substr(4, 4), Int32Bytes(2));
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST(ObjectClipboard, CopyWithNothingSelectedLeavesTheClipboard) {
@@ -68,6 +68,7 @@ TEST(ObjectClipboard, PasteOnTheSamePageAddsRenamedSelectedCopies) {
   Component* b = Place(page, kLabel, "Label2", 50, 60, 30, 40, 1 | 2);
   FakeClipboard clipboard;
   ASSERT_TRUE(CopyObjects(page, clipboard));
+  HeardChanges heard(page);
   SurfaceEffects e = PasteObjects(page, clipboard);
 
   ASSERT_EQ(page.ComponentCount(), 4);
@@ -82,9 +83,9 @@ TEST(ObjectClipboard, PasteOnTheSamePageAddsRenamedSelectedCopies) {
   EXPECT_EQ(d->Tag(), 1 | 2);  // arrives locked as copied
   EXPECT_EQ(a->Tag(), 0);
   EXPECT_EQ(b->Tag(), 2);
-  EXPECT_TRUE(page.Modified);
-  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, nullptr);  // two are selected
+  EXPECT_TRUE(page.Modified());
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsAdded) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);  // two are selected
   EXPECT_EQ(e.error, "");
 }
 
@@ -112,10 +113,11 @@ TEST(ObjectClipboard, PasteWithoutObjectsOnTheClipboardDoesNothing) {
   TMainWebForm page;
   Component* a = Place(page, kLabel, "Label1", 10, 20, 30, 40, 1);
   FakeClipboard clipboard;
-  SurfaceEffects e = PasteObjects(page, clipboard);
+  HeardChanges heard(page);
+  PasteObjects(page, clipboard);
   EXPECT_EQ(a->Tag(), 1);
-  EXPECT_FALSE(e.repaint);
-  EXPECT_FALSE(page.Modified);
+  EXPECT_EQ(heard.kinds, 0u);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST(ObjectClipboard, BlockLongerThanItsCountIsRead) {
@@ -149,12 +151,14 @@ TEST(ObjectClipboard, BadOrEmptyBlocksAddNothing) {
     Component* kept = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2);
     FakeClipboard clipboard;
     clipboard.block = block;
-    SurfaceEffects e = PasteObjects(page, clipboard);
+    HeardChanges heard(page);
+    PasteObjects(page, clipboard);
     EXPECT_EQ(page.ComponentCount(), 1) << what;
     EXPECT_EQ(kept->Tag(), 2) << what;  // only the selection marks were cleared
-    EXPECT_FALSE(page.Modified) << what;
-    EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector) << what;
-    EXPECT_EQ(e.inspectorObject, nullptr) << what;
+    EXPECT_FALSE(page.Modified()) << what;
+    EXPECT_FALSE(heard.Heard(page_change::kObjectsAdded)) << what;
+    EXPECT_TRUE(heard.Heard(page_change::kSelection) && heard.Heard(page_change::kSelectionShown)) << what;
+    EXPECT_EQ(heard.shown, nullptr) << what;
   }
 }
 

@@ -83,7 +83,7 @@ TEST(PageDocument, ModifiedFollowsTheRecords) {
   EXPECT_EQ(view.heard.back().kinds, static_cast<uint32_t>(kSelection));
   CreateWebObject(doc.Page(), 1, 0, 0);
   EXPECT_TRUE(doc.Modified());
-  doc.Page().Edited({kSaved});
+  doc.Page().Edited(PageChange::View(kSaved));
   EXPECT_FALSE(doc.Modified());
   LockSelected(doc.Page());
   EXPECT_TRUE(doc.Modified());

@@ -49,6 +49,7 @@ class SurfaceEditorTest : public ::testing::Test {
 
   TMainWebForm page;
   SurfaceEditor editor{page};
+  HeardChanges heard{page};
 };
 
 TEST_F(SurfaceEditorTest, PaletteClickPlacesLabelWithNextFreeName) {
@@ -65,18 +66,19 @@ TEST_F(SurfaceEditorTest, PaletteClickPlacesLabelWithNextFreeName) {
   EXPECT_EQ(label->Caption, "Label2");
   EXPECT_EQ(label->Tag(), 1);
   EXPECT_EQ(label->Parent(), &page);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
   EXPECT_EQ(editor.PaletteTool(), 0);
-  EXPECT_TRUE(e.paletteToSelect && e.repaint && e.reloadObjectList && e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, label);
+  EXPECT_TRUE(e.paletteToSelect);
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsAdded) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, label);
 }
 
 TEST_F(SurfaceEditorTest, NewObjectIsShownOnlyWhenNothingElseIsSelected) {
   Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1);
   editor.SetPaletteTool(kButton);
-  SurfaceEffects e = editor.MousePress({100, 50}, MouseButton::Left, kNone);
-  EXPECT_TRUE(e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, nullptr);
+  editor.MousePress({100, 50}, MouseButton::Left, kNone);
+  EXPECT_TRUE(heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);
   EXPECT_EQ(page.FindComponentExact("Edit1")->Tag(), 1);
 }
 
@@ -84,12 +86,14 @@ TEST_F(SurfaceEditorTest, PaletteClickReleaseLeavesTheNewObjectAloneSelected) {
   Component* edit = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 4);
   editor.SetPaletteTool(kButton);
   editor.MousePress({100, 50}, MouseButton::Left, kNone);
-  SurfaceEffects e = editor.MouseRelease({100, 50}, MouseButton::Left, kNone);
+  heard.Clear();
+  editor.MouseRelease({100, 50}, MouseButton::Left, kNone);
   Component* button = page.FindComponentExact("Button1");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Tag(), 1);
   EXPECT_EQ(edit->Tag(), 4);  // only the selection bit went
-  EXPECT_EQ(e.inspectorObject, button);
+  EXPECT_TRUE(heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, button);
 }
 
 TEST_F(SurfaceEditorTest, CreationDefaultsByClass) {
@@ -143,7 +147,7 @@ TEST_F(SurfaceEditorTest, HandleDragsResizeByTheHeldHandle) {
     ed.MouseMove({c.pressX + c.dx, c.pressY + c.dy}, kNone);
     ed.MouseRelease({c.pressX + c.dx, c.pressY + c.dy}, MouseButton::Left, kNone);
     EXPECT_EQ(BoundsOf(o), c.expected) << "press at " << c.pressX << "," << c.pressY;
-    EXPECT_TRUE(p.Modified);
+    EXPECT_TRUE(p.Modified());
   }
 }
 
@@ -167,7 +171,7 @@ TEST_F(SurfaceEditorTest, GroupDragMovesSelectedUnlockedObjectsOnly) {
   EXPECT_EQ(PlacedObject::Of(*lockedTable)->Box().left, 400);
   EXPECT_EQ(a->Tag() & 1, 1);
   EXPECT_EQ(locked->Tag() & 1, 1);
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
 }
 
 TEST_F(SurfaceEditorTest, ResizeHandleLeavesNonVisualObjectsInPlace) {
@@ -182,18 +186,19 @@ TEST_F(SurfaceEditorTest, LockedOnlySelectionDragLeavesPageUnmodified) {
   Component* locked = Place(page, kEdit, "Edit1", 10, 10, 50, 20, 1 | 2);
   Drag({30, 20}, {{40, 30}});
   EXPECT_EQ(BoundsOf(locked), (Bounds{10, 10, 50, 20}));
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST_F(SurfaceEditorTest, PressOnUnselectedObjectSelectsItAloneAndDragsIt) {
   Component* a = Place(page, kEdit, "Edit1", 10, 10, 50, 20, 1);
   Component* b = Place(page, kEdit, "Edit2", 100, 10, 50, 20, 0);
-  SurfaceEffects e = Drag({120, 20}, {{130, 20}});
+  Drag({120, 20}, {{130, 20}});
   EXPECT_EQ(a->Tag(), 0);
   EXPECT_EQ(b->Tag(), 1);
   EXPECT_EQ(BoundsOf(a).left, 10);
   EXPECT_EQ(BoundsOf(b).left, 110);
-  EXPECT_EQ(e.inspectorObject, b);
+  EXPECT_TRUE(heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, b);
 }
 
 TEST_F(SurfaceEditorTest, ClicksSelectAndToggle) {
@@ -204,12 +209,13 @@ TEST_F(SurfaceEditorTest, ClicksSelectAndToggle) {
   EXPECT_EQ(b->Tag(), 0);
   Click({120, 20}, kCtrl);
   EXPECT_EQ(b->Tag(), 1);
-  SurfaceEffects e = Click({500, 500});
+  heard.Clear();
+  Click({500, 500});
   EXPECT_EQ(a->Tag(), 0);
   EXPECT_EQ(b->Tag(), 0);
-  EXPECT_TRUE(e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, nullptr);
-  EXPECT_FALSE(page.Modified);
+  EXPECT_TRUE(heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST_F(SurfaceEditorTest, RightClickSelectsTopmostAndKeepsOthersUnderThePointer) {
@@ -228,8 +234,9 @@ TEST_F(SurfaceEditorTest, RubberBandSelectsWhatItTouches) {
   Component* t = Place(page, kTimer, "Timer1", 10, 100, 0, 0, 0);
   editor.MousePress({5, 5}, MouseButton::Left, kNone);
   EXPECT_EQ(editor.Mode(), MouseMode::RubberBand);
+  heard.Clear();
   SurfaceEffects move = editor.MouseMove({10, 100}, kNone);
-  EXPECT_FALSE(move.repaint);
+  EXPECT_EQ(heard.kinds, 0u);  // a band alone changes nothing of the page
   ASSERT_TRUE(move.rubberBandChanged && move.rubberBand);
   EXPECT_EQ(*move.rubberBand, (PageBox{5, 5, 10, 100}));
   SurfaceEffects up = editor.MouseRelease({10, 100}, MouseButton::Left, kNone);
@@ -286,10 +293,11 @@ TEST_F(SurfaceEditorTest, ArrowKeys) {
     TMainWebForm p;
     Component* o = Place(p, c.code, "Obj1", 10, 10, c.width, c.height, 1);
     SurfaceEditor ed(p);
-    SurfaceEffects e = ed.KeyPress(c.key, c.keys);
+    HeardChanges changes(p);
+    ed.KeyPress(c.key, c.keys);
     EXPECT_EQ(BoundsOf(o), c.expected) << "code " << c.code << " key " << static_cast<int>(c.key);
-    EXPECT_EQ(p.Modified, c.modified);
-    EXPECT_EQ(e.repaint, c.modified);
+    EXPECT_EQ(p.Modified(), c.modified);
+    EXPECT_EQ(changes.Heard(page_change::kGeometry), c.modified);
   }
 }
 
@@ -297,10 +305,10 @@ TEST_F(SurfaceEditorTest, ArrowKeysOnDatabaseObjects) {
   Component* query = Place(page, kQuery, "Query1", 10, 10, 0, 0, 1);
   editor.KeyPress(SurfaceKey::Down, kShift);
   EXPECT_EQ(PlacedObject::Of(*query)->Box(), (PageBox{10, 10, 37, 37}));
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
   editor.KeyPress(SurfaceKey::Down, kCtrl);
   EXPECT_EQ(PlacedObject::Of(*query)->Box(), (PageBox{10, 11, 37, 38}));
-  EXPECT_TRUE(page.Modified);
+  EXPECT_TRUE(page.Modified());
 }
 
 TEST_F(SurfaceEditorTest, DoubleClickOpensTheInspector) {
@@ -322,17 +330,20 @@ TEST(SelectObjectByName, SelectsExactlyTheNamedObject) {
   Component* a = Place(page, kEdit, "Edit1", 0, 0, 10, 10, 1 | 2);
   Component* b = Place(page, kEdit, "Edit2", 0, 0, 10, 10, 0);
   Component* c = Place(page, kLabel, "Label1", 0, 0, 10, 10, 1);
-  SurfaceEffects e = SelectObjectByName(page, "Edit2");
+  HeardChanges heard(page);
+  SelectObjectByName(page, "Edit2");
   EXPECT_EQ(a->Tag(), 2);
   EXPECT_EQ(b->Tag(), 1);
   EXPECT_EQ(c->Tag(), 0);
-  EXPECT_TRUE(e.repaint && e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, b);
+  EXPECT_TRUE(heard.Heard(page_change::kSelection) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, b);
   // Letter case counts: no object is named so, none stays selected.
-  e = SelectObjectByName(page, "edit2");
+  heard.Clear();
+  SelectObjectByName(page, "edit2");
   EXPECT_EQ(b->Tag(), 0);
-  EXPECT_EQ(e.inspectorObject, nullptr);
-  EXPECT_FALSE(page.Modified);
+  EXPECT_TRUE(heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);
+  EXPECT_FALSE(page.Modified());
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(SurfaceTest, PaintingChangesNothingInThePageAndTheFittingPassOnlySizes) {
   EXPECT_EQ(timer->Width, 28);
   EXPECT_EQ(timer->Height, 28);
   EXPECT_LT(list->Width, 100);
-  EXPECT_FALSE(page.Modified);
+  EXPECT_FALSE(page.Modified());
 }
 
 TEST_F(SurfaceTest, ExtremeGeometryPaintsWhatFallsInsideAndNothingElse) {

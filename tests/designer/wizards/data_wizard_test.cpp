@@ -3,6 +3,7 @@
 
 #include "data/field_types.h"
 #include "data/query.h"
+#include "designer/editing/editing_page.h"
 #include "designer/editing/page_objects.h"
 #include "designer/wizards/data_wizard.h"
 #include "model/objects/db_control_objects.h"
@@ -59,12 +60,13 @@ class DataWizard : public WizardPage {
 };
 
 TEST_F(DataWizard, EveryTickedFieldGetsAnEditorOnItsOwnRow) {
-  page_.Modified = false;
+  page_.ClearModified();
+  test::HeardChanges heard(page_);
   SurfaceEffects e = GenerateDataPage(page_, *connection_, AllOf("people", {"ID", "Name", "Active", "Notes"}));
   ASSERT_EQ(e.error, "");
-  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
-  EXPECT_EQ(e.inspectorObject, nullptr);  // many selected: the page's own properties
-  EXPECT_TRUE(page_.Modified);
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsAdded) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_EQ(heard.shown, nullptr);  // many selected: the page's own properties
+  EXPECT_TRUE(page_.Modified());
 
   std::vector<std::string> expected = {"Table1", "Label1", "DBEdit1", "Label2", "DBEdit2", "Label3",
                                        "DBCheckBox1", "Label4", "DBMemo1", "DBGrid1"};
@@ -228,14 +230,15 @@ TEST_F(DataWizard, AFailurePartWayKeepsWhatWasMadeSelectedAndReportsIt) {
   Exec("CREATE TABLE gone (a INTEGER)");
   Exec("CREATE VIEW stale AS SELECT a FROM gone");
   Exec("DROP TABLE gone");
-  page_.Modified = false;
+  page_.ClearModified();
+  test::HeardChanges heard(page_);
   SurfaceEffects e = GenerateDataPage(page_, *connection_, AllOf("stale", {"a"}));
   EXPECT_NE(e.error, "");
-  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsAdded) && heard.Heard(page_change::kSelectionShown));
   ASSERT_EQ(Created(), std::vector<std::string>{"Table1"});
   EXPECT_TRUE(IsSelected(*page_.Components(1)));
-  EXPECT_EQ(e.inspectorObject, page_.Components(1));
-  EXPECT_TRUE(page_.Modified);
+  EXPECT_EQ(heard.shown, page_.Components(1));
+  EXPECT_TRUE(page_.Modified());
 }
 
 // Types no provider here reports still get the editor their values need.
@@ -379,11 +382,11 @@ TEST_F(DataWizardBooks, PostgreSqlTextAndNumericAreEditedAndSaved) {
 }
 
 TEST_F(DataWizard, AMissingTableCreatesNothing) {
-  page_.Modified = false;
+  page_.ClearModified();
   SurfaceEffects e = GenerateDataPage(page_, *connection_, AllOf("nosuch", {"a"}));
   EXPECT_EQ(e.error, "The table \"nosuch\" does not exist.");
   EXPECT_TRUE(Created().empty());
-  EXPECT_FALSE(page_.Modified);
+  EXPECT_FALSE(page_.Modified());
 }
 
 }  // namespace

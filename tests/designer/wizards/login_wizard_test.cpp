@@ -1,6 +1,8 @@
 // The login wizard's objects, and its query run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include "designer/editing/editing_page.h"
+
 #include "data/query.h"
 #include "designer/editing/page_objects.h"
 #include "designer/wizards/data_wizard.h"
@@ -40,12 +42,13 @@ class LoginWizard : public test::WizardPage {};
 TEST_F(LoginWizard, BuildsTheEditsTheBoundQueryAndTheButton) {
   Exec("CREATE TABLE Users (Id INTEGER, Login VARCHAR(20), Pwd VARCHAR(20), Level INTEGER)");
   Exec("INSERT INTO Users VALUES (7, 'ann', 'secret', 3)");
-  page_.Modified = false;
+  page_.ClearModified();
   LoginWizardChoices c{"Users", "Login", "Pwd", "Id", "", "Welcome"};
+  test::HeardChanges heard(page_);
   SurfaceEffects e = GenerateLoginPage(page_, *connection_, c);
   ASSERT_EQ(e.error, "");
-  EXPECT_TRUE(e.repaint && e.reloadObjectList && e.showInInspector);
-  EXPECT_TRUE(page_.Modified);
+  EXPECT_TRUE(heard.Heard(page_change::kObjectsAdded) && heard.Heard(page_change::kSelectionShown));
+  EXPECT_TRUE(page_.Modified());
   EXPECT_EQ(Created(), (std::vector<std::string>{"Label1", "Edit1", "Label2", "Edit2", "Query1",
                                                  "Button1"}));
   for (int i = 1; i < page_.ComponentCount(); ++i) EXPECT_TRUE(IsSelected(*page_.Components(i)));
