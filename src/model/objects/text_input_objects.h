@@ -78,7 +78,7 @@ class WebButton : public TIWButton {
   bool EventChangesNothing() const override {
     return Command == ButtonCommand::cmdNone && IsBoundPageHandler(OnClick, PageHandler::ButtonClick);
   }
-  bool EventDiscardsInput(const std::string&) const override { return Command == cmdDataSetCancel; }
+  bool EventDiscardsInput(const std::string&) const override { return Command == ButtonCommand::cmdDataSetCancel; }
 };
 
 class WebCheckBox : public TIWCheckBox {
