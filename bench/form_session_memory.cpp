@@ -39,11 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: form_session_memory SYSTEM_DIR [SESSIONS=100000] [POSTED=10000]\n");
     return 2;
   }
-  setenv("MARDELLE_SYSTEM_DIR", argv[1], 1);
   const size_t sessions = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100000;
   const size_t posted = std::min(sessions, argc > 3 ? std::strtoul(argv[3], nullptr, 10) : size_t{10000});
-  RuntimeContext context(HostMode::Standalone);
-  TIWServerController controller(&context);
+  RuntimeContext context(HostMode::Standalone, ProgramFolders(argv[1]));
+  TIWServerController controller(context);
   controller.OnCreate();
   WebServer server(controller, SessionPageForms(context));
   server.MaxSessions = sessions + 1;

@@ -21,8 +21,8 @@ namespace {
 // A system folder with a settings file and a default page, removed at exit.
 struct Fixture {
   fs::path dir = fs::temp_directory_path() / ("mard-bench-" + std::to_string(getpid()));
-  RuntimeContext context{HostMode::Standalone};
-  TIWServerController controller{&context};
+  RuntimeContext context{HostMode::Standalone, ProgramFolders(dir.string())};
+  TIWServerController controller{context};
   std::unique_ptr<WebServer> server;
 
   Fixture() {
@@ -35,7 +35,6 @@ struct Fixture {
     page.ExtraHeader = {"<meta name=\"robots\" content=\"noindex\">"};
     page.HiddenFields = {"origin=bench"};
     page.SavePageFile((dir / "pages" / "Home.pag").string());
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
     controller.OnCreate();
     server = std::make_unique<WebServer>(controller, SessionPageForms(context));
   }

@@ -139,8 +139,8 @@ void MakeSite(const fs::path& dir) {
 
 struct Site {
   fs::path dir;
-  RuntimeContext context{HostMode::Standalone};
-  TIWServerController byUrl{&context}, byCookie{&context};
+  std::unique_ptr<RuntimeContext> context;
+  std::unique_ptr<TIWServerController> byUrlController, byCookieController;
   std::unique_ptr<WebServer> urlServer, cookieServer;
 
   Site() {
@@ -157,12 +157,16 @@ struct Site {
     dir = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
     fs::remove_all(dir);
     MakeSite(dir);
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
+    context = std::make_unique<RuntimeContext>(HostMode::Standalone, ProgramFolders(dir.string()));
+    byUrlController = std::make_unique<TIWServerController>(*context);
+    byCookieController = std::make_unique<TIWServerController>(*context);
+    TIWServerController& byUrl = *byUrlController;
+    TIWServerController& byCookie = *byCookieController;
     byUrl.OnCreate();
     byCookie.OnCreate();
     byCookie.SessionTrackingMethod = TSessionTrackingMethod::tmCookie;
-    urlServer = std::make_unique<WebServer>(byUrl, SessionPageForms(context));
-    cookieServer = std::make_unique<WebServer>(byCookie, SessionPageForms(context));
+    urlServer = std::make_unique<WebServer>(byUrl, SessionPageForms(*context));
+    cookieServer = std::make_unique<WebServer>(byCookie, SessionPageForms(*context));
     urlServer->MaxRequestBytes = cookieServer->MaxRequestBytes = 4096;
   }
   static Site& Instance();

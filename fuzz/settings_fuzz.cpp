@@ -11,6 +11,7 @@
 #include "core/convert.h"
 #include "core/settings_file.h"
 #include "core/text_lines.h"
+#include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "web/request.h"
 
@@ -78,7 +79,9 @@ void CheckBool(const std::string& text) {
 }
 
 void CheckSettings(const std::vector<std::string>& lines) {
-  TIWServerController c;
+  // Only the lines are applied: the context's folders are never read.
+  static const RuntimeContext context(HostMode::Standalone, ProgramFolders("/nonexistent/mardelle-fuzz"));
+  TIWServerController c(context);
   ApplyServerSettings(c, lines);
   if (c.Port < 0 || c.Port > 65535 || c.SSLPort < 0 || c.SSLPort > 65535) Fail("a port out of range");
   if (c.SessionTimeout <= 0) Fail("a session timeout of no minutes");

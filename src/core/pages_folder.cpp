@@ -11,8 +11,8 @@ std::string PagesDirOf(const std::vector<std::string>& settingsLines) {
   return LookupSetting(settingsLines, kPagesDirKey);
 }
 
-std::optional<std::string> SettingsPagesDir() {
-  auto lines = ReadFileLines(SettingsFilePath());
+std::optional<std::string> SettingsPagesDir(const std::string& settingsFile) {
+  auto lines = ReadFileLines(settingsFile);
   if (!lines) return std::nullopt;
   return PagesDirOf(*lines);
 }

@@ -15,7 +15,7 @@ inline constexpr char kDefaultPageFile[] = "DefaultPage.ini";
 std::string PagesDirOf(const std::vector<std::string>& settingsLines);
 // The pages folder the settings file names: nothing when the settings file
 // cannot be read, empty when it names none.
-std::optional<std::string> SettingsPagesDir();
+std::optional<std::string> SettingsPagesDir(const std::string& settingsFile);
 // The settings line a new settings file names its pages folder with:
 // the folder Pages beside the program.
 std::string DefaultPagesDirLine(const std::string& appDir);

@@ -9,20 +9,11 @@
 
 namespace mardelle {
 
-std::string SystemDirectory() {
-  const char* env = std::getenv("MARDELLE_SYSTEM_DIR");
-  std::string dir = (env && *env) ? env : "/etc/mardelle";
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
-
-std::string SettingsFilePath() { return JoinPath(SystemDirectory(), "MardServer.ini"); }
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;

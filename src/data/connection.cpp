@@ -14,7 +14,7 @@ void DbConnection::SetConnectionString(const std::string& s) {
 const ConnectionSpec& DbConnection::Spec() {
   if (!spec_) {
     if (connectionString_.empty()) throw DataError("The connection \"" + Name() + "\" has no connection string.");
-    spec_ = ResolveConnectionString(connectionString_);
+    spec_ = ResolveConnectionString(connectionString_, Pool().DataLinkFolder());
   }
   return *spec_;
 }

@@ -146,15 +146,15 @@ std::string ReadDataLinkFile(const std::string& path) {
   throw DataError("The data link file \"" + FileNameOf(path) + "\" holds no connection string.");
 }
 
-ConnectionSpec ResolveConnectionString(const std::string& text) {
+ConnectionSpec ResolveConnectionString(const std::string& text, const std::string& dataLinkFolder) {
   auto values = ParseConnectionString(text);
   for (auto& [k, v] : values) {
     if (k != "file name") continue;
     // Data links come only from the data link folder, whatever path is given.
     std::string name = FileNameOf(v);
     if (!IsPlainFileName(name)) throw DataError("The data link file name \"" + v + "\" is not valid.");
-    std::string path = JoinPath(JoinPath(SystemDirectory(), "datalinks"), name);
-    if (!FileExists(path)) throw DataError("The data link file \"" + name + "\" was not found.");
+    std::string path = JoinPath(dataLinkFolder, name);
+    if (dataLinkFolder.empty() || !FileExists(path)) throw DataError("The data link file \"" + name + "\" was not found.");
     values = ParseConnectionString(ReadDataLinkFile(path));
     for (auto& p : values)
       if (p.first == "file name") throw DataError("The data link file \"" + name + "\" names another data link file.");

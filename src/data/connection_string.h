@@ -39,9 +39,10 @@ std::string QuoteConnectionValue(const std::string& value);
 // "key=value" pairs joined by ";", each value through QuoteConnectionValue.
 std::string FormatConnectionString(const std::vector<std::pair<std::string, std::string>>& pairs);
 
-// Resolves a "File Name=" data link (a file in SystemDirectory()/datalinks)
-// and checks the provider; throws DataError with a message for the user.
-ConnectionSpec ResolveConnectionString(const std::string& text);
+// Resolves a "File Name=" data link (a file in dataLinkFolder, the program's
+// data link folder; empty: none is found) and checks the provider; throws
+// DataError with a message for the user.
+ConnectionSpec ResolveConnectionString(const std::string& text, const std::string& dataLinkFolder);
 
 // The connection string held by a data link file: UTF-8, or UTF-16LE with BOM.
 std::string ReadDataLinkFile(const std::string& path);

@@ -80,7 +80,7 @@ ConnectionPool::Lease DataSet::AcquireConnection() {
   if (DbConnection* c = connection_.Get()) {
     lease = c->Acquire();
   } else if (!connectionString_.empty()) {
-    lease = Pool().Acquire(ResolveConnectionString(connectionString_), 15);
+    lease = Pool().Acquire(ResolveConnectionString(connectionString_, Pool().DataLinkFolder()), 15);
   } else {
     throw DataError(DisplayName() + " has no connection.");
   }

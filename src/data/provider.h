@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/connection_string.h"
@@ -97,7 +98,9 @@ std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec&
 // outlive every lease it gave.
 class ConnectionPool {
  public:
-  ConnectionPool() = default;
+  // dataLinkFolder: where "FILE NAME=" data link files of its program live;
+  // empty: the program has none.
+  explicit ConnectionPool(std::string dataLinkFolder = {}) : dataLinkFolder_(std::move(dataLinkFolder)) {}
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
@@ -132,6 +135,8 @@ class ConnectionPool {
   void CloseIdle();
   void SetLimitPerDatabase(int limit);
   int LimitPerDatabase();
+  // The program's data link folder, which its data objects resolve connection strings in.
+  const std::string& DataLinkFolder() const { return dataLinkFolder_; }
 
  private:
   struct Entry {
@@ -141,6 +146,7 @@ class ConnectionPool {
   };
   void GiveBack(const std::string& key, std::unique_ptr<PhysicalConnection> conn);
 
+  const std::string dataLinkFolder_;
   std::mutex mu_;
   std::condition_variable cv_;
   std::map<std::string, Entry> entries_;

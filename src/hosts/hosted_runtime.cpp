@@ -17,7 +17,7 @@ namespace {
 // deployed with its "files" folder beside it.
 std::string CodeFolder() {
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&CodeFolder), &info) || !info.dli_fname) return SystemDirectory();
+  if (!dladdr(reinterpret_cast<void*>(&CodeFolder), &info) || !info.dli_fname) return ".";
   std::string path = info.dli_fname;
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);

@@ -6,7 +6,7 @@ namespace mardelle {
 
 ControllerFactory ModuleControllerFactory(const RuntimeContext& context) {
   return [&context]() -> std::unique_ptr<TIWServerControllerBase> {
-    return std::make_unique<TIWServerController>(&context);
+    return std::make_unique<TIWServerController>(context);
   };
 }
 

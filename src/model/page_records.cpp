@@ -27,6 +27,17 @@ void Reindex() {
   for (int32_t code = kLastPageTypeCode; code >= kFirstPageTypeCode; --code)
     if (const auto& e = Classes()[static_cast<size_t>(code)]) CodesByType()[e->type] = code;
 }
+
+// Puts entry in the slot of code and returns what was there.
+std::optional<PageRecordClass> Swap(int32_t code, std::optional<PageRecordClass> entry) {
+  EnsureBuiltInPageClasses();
+  if (!IsPageTypeCode(code)) throw std::invalid_argument("Type code " + std::to_string(code) + " names no page class.");
+  auto& slot = Classes()[static_cast<size_t>(code)];
+  std::optional<PageRecordClass> previous = std::move(slot);
+  slot = std::move(entry);
+  Reindex();
+  return previous;
+}
 }  // namespace
 
 bool IsPageTypeCode(int32_t code) {
@@ -72,33 +83,12 @@ void RegisterBuiltInPageRecordClass(PageRecordClass cls) {
   Reindex();
 }
 
-std::optional<PageRecordClass> RegisterPageRecordClass(PageRecordClass cls) {
-  EnsureBuiltInPageClasses();
-  if (!IsPageTypeCode(cls.code))
-    throw std::invalid_argument("Type code " + std::to_string(cls.code) + " names no page class.");
-  auto& slot = Classes()[static_cast<size_t>(cls.code)];
-  std::optional<PageRecordClass> previous = std::move(slot);
-  slot = std::move(cls);
-  Reindex();
-  return previous;
-}
-
-void UnregisterPageRecordClass(int32_t code) {
-  EnsureBuiltInPageClasses();
-  if (!IsPageTypeCode(code)) return;
-  Classes()[static_cast<size_t>(code)].reset();
-  Reindex();
-}
-
 ScopedPageRecordClass::ScopedPageRecordClass(PageRecordClass cls) : code_(cls.code) {
-  previous_ = RegisterPageRecordClass(std::move(cls));
+  previous_ = Swap(code_, std::move(cls));
 }
 
-ScopedPageRecordClass::~ScopedPageRecordClass() {
-  if (previous_)
-    RegisterPageRecordClass(std::move(*previous_));
-  else
-    UnregisterPageRecordClass(code_);
-}
+ScopedPageRecordClass::ScopedPageRecordClass(int32_t code) : code_(code) { previous_ = Swap(code_, std::nullopt); }
+
+ScopedPageRecordClass::~ScopedPageRecordClass() { Swap(code_, std::move(previous_)); }
 
 }  // namespace mardelle

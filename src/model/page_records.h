@@ -112,17 +112,16 @@ void EnsureBuiltInPageClasses();
 // Registration of the system's own classes (from EnsureBuiltInPageClasses only).
 void RegisterBuiltInPageRecordClass(PageRecordClass cls);
 
-// Registers a class under its code, replacing any earlier one, and returns the
-// entry it replaced. Throws std::invalid_argument for a code that is not a
-// page type code. Registration happens while the host starts.
-std::optional<PageRecordClass> RegisterPageRecordClass(PageRecordClass cls);
-// Removes the class of a code.
-void UnregisterPageRecordClass(int32_t code);
-
-// Registers a class for its lifetime and puts the previous entry back after.
+// The registry holds the system's own classes, registered once; lookups read
+// it without a lock. Only a test changes it, through this swap, while no
+// other thread reads pages: it registers a class (or takes the class of a
+// code away) for its lifetime and puts the previous entry back after.
 class ScopedPageRecordClass {
  public:
+  // Throws std::invalid_argument for a code that is not a page type code.
   explicit ScopedPageRecordClass(PageRecordClass cls);
+  // Takes the class of code away.
+  explicit ScopedPageRecordClass(int32_t code);
   ~ScopedPageRecordClass();
   ScopedPageRecordClass(const ScopedPageRecordClass&) = delete;
   ScopedPageRecordClass& operator=(const ScopedPageRecordClass&) = delete;

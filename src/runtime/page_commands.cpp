@@ -218,7 +218,7 @@ void LoginAction(TMainWebForm& form, WebButton& button) {
     form.ShowMessage(button.LoginFailMsg.empty() ? "Login Failed" : button.LoginFailMsg);
     return;
   }
-  TUserSession* user = UserSession();
+  TUserSession* user = UserSession(form);
   // Both values are converted before either is assigned, so a failed login
   // leaves the session as it was.
   UserIdValue id;
@@ -246,7 +246,7 @@ void LoginAction(TMainWebForm& form, WebButton& button) {
     if (setLevel) user->UserLevel = level;
   }
   // A session id that was known before the login is worth nothing after it.
-  if (TIWApplication* session = CurrentSession()) session->RenewId();
+  if (TIWApplication* session = form.Session()) session->RenewId();
   if (!button.LinkPage.empty()) GotoLinkPage(form, button);
 }
 

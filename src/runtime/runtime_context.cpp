@@ -4,8 +4,8 @@
 
 namespace mardelle {
 
-RuntimeContext::RuntimeContext(HostMode hostMode, DesignerServerEvents* events)
-    : ServerHostMode(hostMode), DesignerEvents(events) {
+RuntimeContext::RuntimeContext(HostMode hostMode, ProgramFolders folders, DesignerServerEvents* events)
+    : Folders(std::move(folders)), Pool(Folders.DataLinks), ServerHostMode(hostMode), DesignerEvents(events) {
   Pages.RunningInServer = true;
   Pages.PageHandlers = RuntimePageHandlers();
   Pages.Pool = &Pool;

@@ -5,8 +5,11 @@
 // programs' contexts may live in one process.
 #include <cstdint>
 
+#include "core/program_folders.h"
 #include "data/provider.h"
 #include "model/page_model_context.h"
+#include "runtime/shared_start_page.h"
+#include "runtime/upload_store.h"
 
 namespace mardelle {
 
@@ -24,18 +27,25 @@ class DesignerServerEvents {
 };
 
 struct RuntimeContext {
-  // Pages report to their sessions and page objects call the runtime's handlers.
-  explicit RuntimeContext(HostMode hostMode, DesignerServerEvents* events = nullptr);
+  // Pages report to their sessions and page objects call the runtime's
+  // handlers; the program works in folders.
+  RuntimeContext(HostMode hostMode, ProgramFolders folders, DesignerServerEvents* events = nullptr);
   RuntimeContext(const RuntimeContext&) = delete;
   RuntimeContext& operator=(const RuntimeContext&) = delete;
 
-  // The program's own connections, shared by its sessions.
+  // The program's system folder, settings file, files and data links.
+  const ProgramFolders Folders;
+  // The program's own connections, shared by its sessions; data links come from Folders.
   ConnectionPool Pool;
   HostMode ServerHostMode;
   // Told of the port and the sessions when ServerHostMode is Designer; must outlive the server.
   DesignerServerEvents* DesignerEvents;
   // Handed to every page form of the program.
   PageModelContext Pages;
+  // The program's caches, ended with it. Declared after Pages: the kept
+  // start pages point to it.
+  SharedStartPages StartPages;
+  ClearedUploadFolders UploadFolders;
 };
 
 }  // namespace mardelle

@@ -23,15 +23,15 @@ namespace {
 // Saves and uploads cut short by a killed process leave their temporaries
 // beside the files they were to replace: the settings folder and the pages
 // folder (where uploads go by default) are cleared of them at start.
-void RemoveStaleWrites() {
-  RemoveStaleTemporaryFiles(SystemDirectory());
-  auto pagesDir = SettingsPagesDir();
+void RemoveStaleWrites(const ProgramFolders& folders) {
+  RemoveStaleTemporaryFiles(folders.System);
+  auto pagesDir = SettingsPagesDir(folders.SettingsFile);
   if (pagesDir && !pagesDir->empty()) RemoveStaleTemporaryFiles(*pagesDir);
 }
 
 }  // namespace
 
-TIWServerController::TIWServerController(const RuntimeContext* context) : context_(context) {
+TIWServerController::TIWServerController(const RuntimeContext& context) : context_(context) {
   AppName = "Mardelle";
   Description = "Mardelle Application";
   Port = 5555;
@@ -49,8 +49,8 @@ TIWServerController::TIWServerController(const RuntimeContext* context) : contex
 }
 
 void TIWServerController::IWServerControllerBaseCreate() {
-  SettingsLoad settings = LoadServerSettings(*this);
-  StartPageCheck start = CheckStartPage();
+  SettingsLoad settings = LoadServerSettings(*this, context_.Folders.SettingsFile);
+  StartPageCheck start = CheckStartPage(context_.Folders);
   // One line says what the server runs on, one more for each thing it could not use.
   ServerLog((settings.found ? "settings read from " + settings.file
                             : "no settings file " + settings.file + ", running on defaults") +
@@ -58,14 +58,14 @@ void TIWServerController::IWServerControllerBaseCreate() {
             "; default page: " + (start.defaultPage.empty() ? "none" : start.defaultPage));
   for (const auto& w : settings.warnings) ServerLog("warning: " + w);
   for (const auto& w : start.warnings) ServerLog("warning: " + w);
-  RemoveStaleWrites();
+  RemoveStaleWrites(context_.Folders);
   if (DesignerServerEvents* events = Designer()) events->SetServerState(Port);
 }
 
 void TIWServerController::IWServerControllerBaseDestroy() {}
 
 void TIWServerController::IWServerControllerBaseNewSession(TIWApplication& session) {
-  session.SetData(std::make_unique<TUserSession>());
+  session.SetData(std::make_unique<TUserSession>(&context_));
   if (DesignerServerEvents* events = Designer()) events->SessionStarted();
 }
 
@@ -74,7 +74,7 @@ void TIWServerController::IWServerControllerBaseCloseSession(TIWApplication& ses
 }
 
 DesignerServerEvents* TIWServerController::Designer() const {
-  return context_ && context_->ServerHostMode == HostMode::Designer ? context_->DesignerEvents : nullptr;
+  return context_.ServerHostMode == HostMode::Designer ? context_.DesignerEvents : nullptr;
 }
 
 namespace {
@@ -199,9 +199,9 @@ std::vector<std::string> ApplyServerSettings(TIWServerControllerBase& controller
   return warnings;
 }
 
-SettingsLoad LoadServerSettings(TIWServerControllerBase& controller) {
+SettingsLoad LoadServerSettings(TIWServerControllerBase& controller, const std::string& settingsFile) {
   SettingsLoad load;
-  load.file = SettingsFilePath();
+  load.file = settingsFile;
   auto lines = ReadFileLines(load.file);
   load.found = lines.has_value();
   if (lines) load.warnings = ApplyServerSettings(controller, *lines);

@@ -13,8 +13,8 @@ struct RuntimeContext;
 
 class TIWServerController : public TIWServerControllerBase {
  public:
-  // The context must outlive the controller; none: nobody is told of sessions.
-  explicit TIWServerController(const RuntimeContext* context = nullptr);
+  // The context (the program's folders, caches and designer events) must outlive the controller.
+  explicit TIWServerController(const RuntimeContext& context);
 
   void IWServerControllerBaseCreate();
   void IWServerControllerBaseDestroy();
@@ -30,7 +30,7 @@ class TIWServerController : public TIWServerControllerBase {
   // The designer's events when this controller runs its preview server.
   DesignerServerEvents* Designer() const;
 
-  const RuntimeContext* context_;
+  const RuntimeContext& context_;
 };
 
 struct SettingsLoad {
@@ -39,9 +39,9 @@ struct SettingsLoad {
   std::vector<std::string> warnings;  // one per value that did not convert
 };
 
-// Reads the server settings file into the controller; a missing or unreadable
+// Reads the server settings file (the program's settingsFile) into the controller; a missing or unreadable
 // file leaves every property as it was, and so does a value that does not convert.
-SettingsLoad LoadServerSettings(TIWServerControllerBase& controller);
+SettingsLoad LoadServerSettings(TIWServerControllerBase& controller, const std::string& settingsFile);
 // The same from lines already read; returns a warning for each value that
 // did not convert.
 std::vector<std::string> ApplyServerSettings(TIWServerControllerBase& controller,

@@ -22,9 +22,9 @@ struct StartPage {
   std::string page;
 };
 
-StartPage FindStartPage() {
+StartPage FindStartPage(const ProgramFolders& folders) {
   StartPage start;
-  auto pagesDir = SettingsPagesDir();
+  auto pagesDir = SettingsPagesDir(folders.SettingsFile);
   if (!pagesDir) return start;
   start.settingsRead = true;
   start.pagesDir = *pagesDir;
@@ -37,10 +37,10 @@ StartPage FindStartPage() {
 
 }  // namespace
 
-void IWAppFormCreate(TMainWebForm& form) {
+void IWAppFormCreate(TMainWebForm& form, const ProgramFolders& folders) {
   form.Permission = -1;
   form.ReservedText.clear();
-  StartPage start = FindStartPage();
+  StartPage start = FindStartPage(folders);
   if (start.pagesDir.empty()) return;
   form.PagesDir = start.pagesDir;
   if (start.page.empty()) return;
@@ -53,8 +53,8 @@ void IWAppFormCreate(TMainWebForm& form) {
   form.ClearModified();  // as read, whatever the read found
 }
 
-StartPageCheck CheckStartPage() {
-  StartPage start = FindStartPage();
+StartPageCheck CheckStartPage(const ProgramFolders& folders) {
+  StartPage start = FindStartPage(folders);
   StartPageCheck check;
   check.pagesDir = start.pagesDir;
   check.defaultPage = start.page;
@@ -78,14 +78,14 @@ StartPageCheck CheckStartPage() {
 }
 
 FormFactory SessionPageForms(const RuntimeContext& context) {
-  const PageModelContext* pages = &context.Pages;
-  return [pages](TIWApplication& session) -> std::unique_ptr<TIWAppForm> {
-    auto form = std::make_unique<TMainWebForm>(&session, pages);
-    form->OnCreate = [](TIWAppForm& f) { IWAppFormCreate(static_cast<TMainWebForm&>(f)); };
-    form->SharedStart = [pages](TIWApplication&) -> std::shared_ptr<const SharedForm> {
-      StartPage start = FindStartPage();
+  const RuntimeContext* program = &context;
+  return [program](TIWApplication& session) -> std::unique_ptr<TIWAppForm> {
+    auto form = std::make_unique<TMainWebForm>(&session, &program->Pages);
+    form->OnCreate = [program](TIWAppForm& f) { IWAppFormCreate(static_cast<TMainWebForm&>(f), program->Folders); };
+    form->SharedStart = [program](TIWApplication&) -> std::shared_ptr<const SharedForm> {
+      StartPage start = FindStartPage(program->Folders);
       if (start.pagesDir.empty() || start.page.empty() || !IsPlainFileName(start.page)) return nullptr;
-      return SharedStartPage(pages, start.pagesDir, JoinPath(start.pagesDir, start.page));
+      return program->StartPages.Get(&program->Pages, start.pagesDir, JoinPath(start.pagesDir, start.page));
     };
     return form;
   };

@@ -1,9 +1,5 @@
 #include "runtime/shared_start_page.h"
 
-#include <mutex>
-#include <unordered_map>
-
-#include "core/settings_file.h"
 #include "model/main_web_form.h"
 #include "model/page_records.h"
 #include "web/application.h"
@@ -105,26 +101,19 @@ class SharedStartPageForm : public SharedForm, public std::enable_shared_from_th
   std::shared_ptr<const RenderedControls> rendered_;
 };
 
-struct Kept {
-  FileVersion version;
-  std::string pagesDir;
-  const PageModelContext* context = nullptr;
-  std::shared_ptr<const SharedForm> page;  // none: not shareable
-};
-
-std::mutex gLock;
-std::unordered_map<std::string, Kept> gKept;  // by page file path
-
 }  // namespace
 
-std::shared_ptr<const SharedForm> SharedStartPage(const PageModelContext* context, const std::string& pagesDir,
-                                                  const std::string& path) {
+SharedStartPages::SharedStartPages() = default;
+SharedStartPages::~SharedStartPages() = default;
+
+std::shared_ptr<const SharedForm> SharedStartPages::Get(const PageModelContext* context, const std::string& pagesDir,
+                                                        const std::string& path) const {
   std::optional<FileVersion> now = FileVersionOf(path);
   if (!now) return nullptr;
   {
-    std::lock_guard g(gLock);
-    auto it = gKept.find(path);
-    if (it != gKept.end() && it->second.version == *now && it->second.pagesDir == pagesDir &&
+    std::lock_guard g(lock_);
+    auto it = kept_.find(path);
+    if (it != kept_.end() && it->second.version == *now && it->second.pagesDir == pagesDir &&
         it->second.context == context) return it->second.page;
   }
   // The version kept is the one of the bytes read, whatever changed since the look above.
@@ -134,14 +123,9 @@ std::shared_ptr<const SharedForm> SharedStartPage(const PageModelContext* contex
   auto page = std::make_shared<SharedStartPageForm>(context, pagesDir, path, std::move(file->bytes));
   std::shared_ptr<const SharedForm> shared;
   if (page->Build()) shared = std::move(page);
-  std::lock_guard g(gLock);
-  gKept[path] = Kept{file->version, pagesDir, context, shared};
+  std::lock_guard g(lock_);
+  kept_[path] = Kept{file->version, pagesDir, context, shared};
   return shared;
-}
-
-void ForgetSharedStartPages() {
-  std::lock_guard g(gLock);
-  gKept.clear();
 }
 
 }  // namespace mardelle

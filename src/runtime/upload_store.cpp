@@ -1,8 +1,6 @@
 #include "runtime/upload_store.h"
 
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +12,8 @@
 #include "core/text_lines.h"
 #include "model/main_web_form.h"
 #include "model/objects/text_input_objects.h"
+#include "runtime/runtime_context.h"
+#include "runtime/user_session.h"
 
 namespace mardelle {
 
@@ -42,17 +42,12 @@ bool IsPageFileName(const std::string& name) {
          (name.size() >= 4 && SameTextNoCase(name.substr(name.size() - 4), ".pag"));
 }
 
-// An upload folder other than the pages folder is known only once a page
-// saves into it: its first upload clears it of the temporaries of uploads
-// that a killed server left.
-void ClearStaleUploadsOnce(const std::string& folder) {
-  static std::mutex lock;
-  static std::set<std::string> cleared;
-  std::lock_guard g(lock);
-  if (cleared.size() < 1000 && cleared.insert(folder).second) RemoveStaleTemporaryFiles(folder);
-}
-
 }  // namespace
+
+void ClearedUploadFolders::ClearOnce(const std::string& folder) const {
+  std::lock_guard g(lock_);
+  if (cleared_.size() < 1000 && cleared_.insert(folder).second) RemoveStaleTemporaryFiles(folder);
+}
 
 void SaveUploadedFile(TMainWebForm& form, WebFile& file, const std::string& folder) {
   if (!file.HasUpload()) return;  // nothing was chosen in the browser
@@ -71,7 +66,7 @@ void SaveUploadedFile(TMainWebForm& form, WebFile& file, const std::string& fold
     form.ShowMessage("\"" + name + "\" may not be uploaded into the pages folder");
     return;
   }
-  ClearStaleUploadsOnce(folder);
+  if (const TUserSession* user = UserSession(form); user && user->Runtime) user->Runtime->UploadFolders.ClearOnce(folder);
   const std::string target = JoinPath(folder, name);
   try {
     WriteFileAtomic(target, file.UploadedContent());

@@ -9,11 +9,18 @@
 
 namespace mardelle {
 
+class TIWAppForm;
+struct RuntimeContext;
+
 // A user id as the login query delivered it.
 using UserIdValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 class TUserSession : public SessionData, public UserLevelSource {
  public:
+  // runtime: the context of the program the session belongs to, which outlives it.
+  explicit TUserSession(const RuntimeContext* runtime = nullptr) : Runtime(runtime) {}
+
+  const RuntimeContext* const Runtime;
   UserIdValue UserId = int64_t{-1};
   int32_t UserLevel = -1;  // -1: not logged in
 
@@ -21,7 +28,7 @@ class TUserSession : public SessionData, public UserLevelSource {
   bool SignedIn() const override { return UserLevel >= 0 || UserId != UserIdValue(int64_t{-1}); }
 };
 
-// The TUserSession of the session the calling thread serves, or none.
-TUserSession* UserSession();
+// The TUserSession of the form's session, or none.
+TUserSession* UserSession(const TIWAppForm& form);
 
 }  // namespace mardelle

@@ -16,6 +16,7 @@
 #include "core/atomic_file.h"
 #include "core/pages_folder.h"
 #include "core/paths.h"
+#include "core/program_folders.h"
 #include "core/settings_file.h"
 
 namespace mardelle {
@@ -59,20 +60,28 @@ class TempDir {
   std::string path_;
 };
 
-TEST(PathsTest, SystemDirectoryFollowsEnvironment) {
+// A program's entry takes its system folder from the environment; the
+// folders in it follow from it.
+TEST(PathsTest, ProgramFoldersFollowTheEnvironmentAtTheEntry) {
   {
     ScopedEnv env("MARDELLE_SYSTEM_DIR", nullptr);
-    EXPECT_EQ(SystemDirectory(), "/etc/mardelle");
+    EXPECT_EQ(ProgramFolders::FromEnvironment().System, "/etc/mardelle");
   }
   {
     ScopedEnv env("MARDELLE_SYSTEM_DIR", "");
-    EXPECT_EQ(SystemDirectory(), "/etc/mardelle");
+    EXPECT_EQ(ProgramFolders::FromEnvironment().System, "/etc/mardelle");
   }
   {
     ScopedEnv env("MARDELLE_SYSTEM_DIR", "/tmp/sys//");
-    EXPECT_EQ(SystemDirectory(), "/tmp/sys");
-    EXPECT_EQ(SettingsFilePath(), "/tmp/sys/MardServer.ini");
+    const ProgramFolders folders = ProgramFolders::FromEnvironment();
+    EXPECT_EQ(folders.System, "/tmp/sys");
+    EXPECT_EQ(folders.SettingsFile, "/tmp/sys/MardServer.ini");
+    EXPECT_EQ(folders.Files, "/tmp/sys/files");
+    EXPECT_EQ(folders.DataLinks, "/tmp/sys/datalinks");
   }
+  EXPECT_EQ(ProgramFolders("").System, "/etc/mardelle");
+  EXPECT_EQ(ProgramFolders("/").System, "/");
+  EXPECT_EQ(ProgramFolders("/srv/a/").SettingsFile, "/srv/a/MardServer.ini");
 }
 
 // Letter case aside a name finds its file; the exact name wins, and a folder
@@ -103,8 +112,8 @@ TEST(PathsTest, FindFileNoCase) {
 // PagesDir line, whatever its letter case and line ends.
 TEST(PagesFolderTest, SettingsNameThePagesFolder) {
   TempDir dir;
-  ScopedEnv env("MARDELLE_SYSTEM_DIR", dir.path().c_str());
-  EXPECT_FALSE(SettingsPagesDir()) << "no settings file";
+  const std::string settings = ProgramFolders(dir.path()).SettingsFile;
+  EXPECT_FALSE(SettingsPagesDir(settings)) << "no settings file";
   const std::pair<const char*, const char*> cases[] = {
       {"PagesDir=/srv/pages\r\n", "/srv/pages"},
       {"Port=1\rpagesdir=/srv/x\rPagesDir=/other\r", "/srv/x"},
@@ -112,8 +121,8 @@ TEST(PagesFolderTest, SettingsNameThePagesFolder) {
       {"", ""},
   };
   for (const auto& [text, folder] : cases) {
-    WriteFileAtomic(SettingsFilePath(), text);
-    auto found = SettingsPagesDir();
+    WriteFileAtomic(settings, text);
+    auto found = SettingsPagesDir(settings);
     ASSERT_TRUE(found) << text;
     EXPECT_EQ(*found, folder) << text;
   }

@@ -226,7 +226,7 @@ TEST(DataSets, DefaultsAndClosedRefusals) {
 
 TEST(ConnectionStrings, KeysQuotesAndProviders) {
   auto pairs = ParseConnectionString(" Provider = PostgreSQL ; PASSWORD=\"a;b\"\"c\"; host=h;Port=5;host=h2");
-  ConnectionSpec spec = ResolveConnectionString("Provider=postgresql;Password=\"a;b\"\"c\";Host=h");
+  ConnectionSpec spec = ResolveConnectionString("Provider=postgresql;Password=\"a;b\"\"c\";Host=h", "");
   EXPECT_EQ(spec.provider, "PostgreSQL");
   EXPECT_EQ(spec.Get({"password"}), "a;b\"c");
   EXPECT_EQ(spec.Get({"host"}), "h");
@@ -235,15 +235,15 @@ TEST(ConnectionStrings, KeysQuotesAndProviders) {
   EXPECT_EQ(m["password"], "a;b\"c");
   EXPECT_EQ(m["provider"], "PostgreSQL");
   try {
-    ResolveConnectionString("Provider=Foo;Data Source=x");
+    ResolveConnectionString("Provider=Foo;Data Source=x", "");
     ADD_FAILURE();
   } catch (const DataError& e) {
     EXPECT_STREQ(e.what(), "The database provider \"Foo\" is not supported.");
   }
-  EXPECT_THROW(ResolveConnectionString("Data Source=x"), DataError);
+  EXPECT_THROW(ResolveConnectionString("Data Source=x", ""), DataError);
   // Different passwords never share pooled connections.
-  EXPECT_NE(ResolveConnectionString("Provider=PostgreSQL;Password=a").poolKey,
-            ResolveConnectionString("Provider=PostgreSQL;Password=b").poolKey);
+  EXPECT_NE(ResolveConnectionString("Provider=PostgreSQL;Password=a", "").poolKey,
+            ResolveConnectionString("Provider=PostgreSQL;Password=b", "").poolKey);
 }
 
 TEST(ConnectionStrings, DataLinkFilesInUtf8AndUtf16) {
@@ -266,16 +266,17 @@ TEST(ConnectionStrings, DataLinkFilesInUtf8AndUtf16) {
     }
     std::ofstream(sys + "/datalinks/b.udl", std::ios::binary) << bytes;
   }
-  setenv("MARDELLE_SYSTEM_DIR", sys.c_str(), 1);
-  ConnectionSpec a = ResolveConnectionString("FILE NAME=a.udl");
+  const std::string links = sys + "/datalinks";
+  ConnectionSpec a = ResolveConnectionString("FILE NAME=a.udl", links);
   EXPECT_EQ(a.provider, "SQLite");
   EXPECT_EQ(a.Get({"data source"}), "/tmp/x\xC3\xA9.db");
-  ConnectionSpec b = ResolveConnectionString("File Name=C:\\Links\\b.udl");
+  ConnectionSpec b = ResolveConnectionString("File Name=C:\\Links\\b.udl", links);
   EXPECT_EQ(b.provider, "PostgreSQL");
   EXPECT_EQ(b.Get({"database"}), "shop");
-  EXPECT_THROW(ResolveConnectionString("File Name=missing.udl"), DataError);
-  EXPECT_THROW(ResolveConnectionString("File Name=.."), DataError);
-  unsetenv("MARDELLE_SYSTEM_DIR");
+  EXPECT_THROW(ResolveConnectionString("File Name=missing.udl", links), DataError);
+  EXPECT_THROW(ResolveConnectionString("File Name=..", links), DataError);
+  // A program without a data link folder finds no link.
+  EXPECT_THROW(ResolveConnectionString("FILE NAME=a.udl", ""), DataError);
   std::filesystem::remove_all(sys);
 }
 

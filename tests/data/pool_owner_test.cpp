@@ -2,6 +2,7 @@
 // or, made on its own, one it keeps to itself and closes with it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "data/connection.h"
 #include "data/connection_string.h"
+#include "data/data_error.h"
 #include "data/query.h"
 #include "open_descriptors.h"
 #include "pool_naming_owner.h"
@@ -27,7 +29,7 @@ class PoolOwnerTest : public ::testing::Test {
   test::TestFolder folder{"pool-owner"};
   std::string file = (folder / "pool.db").string();
   std::string connStr = "Provider=SQLite;Data Source=" + file;
-  std::string key = ResolveConnectionString(connStr).poolKey;
+  std::string key = ResolveConnectionString(connStr, "").poolKey;
 };
 
 TEST_F(PoolOwnerTest, ADataObjectBorrowsFromTheNearestOwnerThatNamesAPool) {
@@ -54,6 +56,30 @@ TEST_F(PoolOwnerTest, ADataObjectBorrowsFromTheNearestOwnerThatNamesAPool) {
     EXPECT_EQ(&connection->Pool(), c.expected) << c.what;
     EXPECT_EQ(&query->Pool(), c.expected) << c.what;
   }
+}
+
+// "FILE NAME=" links are read from the data link folder of the pool the
+// object borrows from: its program's, whatever another program in the
+// process names; an object made on its own has none.
+TEST_F(PoolOwnerTest, ADataObjectReadsDataLinksFromTheFolderOfItsPool) {
+  for (const char* program : {"one", "two"}) {
+    std::filesystem::create_directories(folder / program);
+    std::ofstream(folder / program / "link.udl") << "Provider=SQLite;Data Source=" << program << ".db\r\n";
+  }
+  ConnectionPool one((folder / "one").string()), two((folder / "two").string());
+  for (ConnectionPool* pool : {&one, &two}) {
+    PoolNamingOwner top(pool);
+    auto* connection = new DbConnection(&top);
+    auto* query = new DbQuery(new Component(&top));
+    connection->SetConnectionString("FILE NAME=link.udl");
+    query->SetConnectionString("FILE NAME=link.udl");
+    const std::string db = pool == &one ? "one.db" : "two.db";
+    EXPECT_EQ(connection->Spec().Get({"data source"}), db);
+    EXPECT_EQ(query->Pool().DataLinkFolder(), pool->DataLinkFolder());
+  }
+  DbConnection alone;
+  alone.SetConnectionString("FILE NAME=link.udl");
+  EXPECT_THROW(alone.Spec(), DataError);
 }
 
 TEST_F(PoolOwnerTest, ADataObjectMadeOnItsOwnKeepsItsConnectionsToItselfAndClosesThemWithIt) {

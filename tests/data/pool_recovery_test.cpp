@@ -24,13 +24,13 @@ class PoolRecoveryTest : public ::testing::Test {
       GTEST_SKIP() << PgServer::Error();
     }
     std::string cs = server->ConnectionString();
-    admin = OpenPhysicalConnection(ResolveConnectionString(cs), 5);
+    admin = OpenPhysicalConnection(ResolveConnectionString(cs, ""), 5);
     // A database of its own, so that the pool figures here are not shared
     // with the other tests of the program.
     if (admin->Execute("SELECT 1 FROM pg_database WHERE datname = 'pool_recovery'", {}, 0, true).rows.empty())
       admin->Execute("CREATE DATABASE pool_recovery", {}, 0, false);
     cs.replace(cs.find("Database=postgres"), 17, "Database=pool_recovery");
-    spec = ResolveConnectionString(cs);
+    spec = ResolveConnectionString(cs, "");
   }
 
   static int64_t BackendPid(PhysicalConnection& c) {

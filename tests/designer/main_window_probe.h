@@ -55,7 +55,8 @@ int RunMainWindowProbe(int argc, char** argv, const char* program, Report report
   QApplication::setApplicationName("Mardelle");
   SilentPrompts prompts(program);
   RefusingUrls urls;
-  DesignerContext context(ErrorBoxes(prompts));
+  // A program of its own: its folders come from the environment, as the designer's.
+  DesignerContext context(ErrorBoxes(prompts), ProgramFolders::FromEnvironment());
   MainWindow window(context, prompts, urls, QCoreApplication::applicationDirPath().toStdString());
   window.show();
   window.resize(std::atoi(argv[1]), std::atoi(argv[2]));

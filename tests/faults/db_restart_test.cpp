@@ -174,12 +174,13 @@ TEST_F(DbRestartTest, PostsDuringTheOutageGetAnAlertAndLaterPostsReadAgain) {
     EXPECT_TRUE(b->Click("Load")) << b->Data();
     EXPECT_TRUE(ShowsBooks(*b)) << b->Data();
   }
-  auto stats = test::ServerContext().Pool.StatsFor(ResolveConnectionString(cs).poolKey);
-  EXPECT_LE(stats.open, test::ServerContext().Pool.LimitPerDatabase());
+  const std::string key = ResolveConnectionString(cs, "").poolKey;
+  auto stats = site.Context().Pool.StatsFor(key);
+  EXPECT_LE(stats.open, site.Context().Pool.LimitPerDatabase());
 
   // A restart while nobody posts leaves the pool holding connections to the
   // old server: they are dropped, not lent.
-  ASSERT_GT(test::ServerContext().Pool.StatsFor(ResolveConnectionString(cs).poolKey).idle, 0);
+  ASSERT_GT(site.Context().Pool.StatsFor(key).idle, 0);
   ASSERT_TRUE(StopDatabase());
   ASSERT_TRUE(StartDatabase());
   for (auto& b : browsers) {

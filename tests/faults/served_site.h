@@ -40,31 +40,30 @@ struct TempFolder {
 // given default page.
 class ServedSite {
  public:
-  ServedSite(const fs::path& systemDir, TMainWebForm& defaultPage) {
+  ServedSite(const fs::path& systemDir, TMainWebForm& defaultPage) : program_(systemDir.string()) {
     fs::path pages = systemDir / "pages";
     fs::create_directories(pages);
     std::ofstream(systemDir / "MardServer.ini", std::ios::binary)
         << "PagesDir=" << pages.string() << "\r\nPort=0\r\nBoundIP=127.0.0.1\r\n";
     std::ofstream(pages / "DefaultPage.ini", std::ios::binary) << "Start.pag\r\n";
     saved_ = defaultPage.SavePageFile((pages / "Start.pag").string());
-    setenv("MARDELLE_SYSTEM_DIR", systemDir.c_str(), 1);
-    controller_.OnCreate();
-    server_ = std::make_unique<WebServer>(controller_, test::ServerPageForms());
+    program_.controller.OnCreate();
+    server_ = std::make_unique<WebServer>(program_.controller, program_.Forms());
     host_ = std::make_unique<StandaloneHost>(*server_);
     host_->Start();
   }
   ~ServedSite() {
     host_->Stop();
     server_->EndAllSessions();
-    controller_.OnDestroy();
-    unsetenv("MARDELLE_SYSTEM_DIR");
+    program_.controller.OnDestroy();
   }
   bool PageSaved() const { return saved_; }
+  RuntimeContext& Context() { return program_.context; }
   int Port() const { return host_->Port(); }
 
  private:
   bool saved_ = false;
-  TIWServerController controller_;
+  test::ServerProgram program_;
   std::unique_ptr<WebServer> server_;
   std::unique_ptr<StandaloneHost> host_;
 };

@@ -66,6 +66,7 @@ class ProbeControl : public TIWControl {
 
 class CountingController : public TIWServerController {
  public:
+  using TIWServerController::TIWServerController;
   std::atomic<int> closed{0};
   void OnCloseSession(TIWApplication& s) override {
     ++closed;
@@ -164,7 +165,7 @@ class StandaloneHostTest : public ::testing::Test {
     fs::remove_all(dir);
     pages = dir / "pages";
     fs::create_directories(pages);
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
+    context = std::make_unique<RuntimeContext>(HostMode::Standalone, ProgramFolders(dir.string()));
     SavePage(pages / "Home.pag", {"Home <&> \"page\"", -1, ""});
     SavePage(pages / "Members.pag", {"Members", 5, "Members only"});
     SavePage(pages / "Closed.pag", {"Closed", 0, ""});
@@ -176,7 +177,7 @@ class StandaloneHostTest : public ::testing::Test {
     host.reset();
     server.reset();
     controller.reset();
-    unsetenv("MARDELLE_SYSTEM_DIR");
+    context.reset();
     fs::remove_all(dir);
   }
 
@@ -185,10 +186,10 @@ class StandaloneHostTest : public ::testing::Test {
   // Starts the host with these extra settings; a probe control "Probe1" joins every page.
   void Start(const std::string& extraSettings = "") {
     WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\n" + extraSettings);
-    controller = std::make_unique<CountingController>();
+    controller = std::make_unique<CountingController>(*context);
     controller->OnCreate();
-    server = std::make_unique<WebServer>(*controller, [](TIWApplication& s) {
-      auto form = test::ServerPageForms()(s);
+    server = std::make_unique<WebServer>(*controller, [this](TIWApplication& s) {
+      auto form = SessionPageForms(*context)(s);
       auto create = form->OnCreate;
       form->SharedStart = nullptr;  // every session's page gets its own probe
       form->OnCreate = [create](TIWAppForm& f) {
@@ -214,9 +215,9 @@ class StandaloneHostTest : public ::testing::Test {
     ASSERT_EQ(std::system(make.c_str()), 0);
     WriteText(dir / "MardServer.ini", "PagesDir=" + pages.string() + "\r\nPort=0\r\nSSLPort=" +
                                           std::to_string(FreeLoopbackPort()) + "\r\nSessionTrackingMethod=Cookie\r\n");
-    controller = std::make_unique<CountingController>();
+    controller = std::make_unique<CountingController>(*context);
     controller->OnCreate();
-    server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
+    server = std::make_unique<WebServer>(*controller, SessionPageForms(*context));
     host = std::make_unique<StandaloneHost>(*server);
     host->Start(crt, key);
   }
@@ -256,6 +257,8 @@ class StandaloneHostTest : public ::testing::Test {
     return client->Post(path.c_str(), h, body, "application/x-www-form-urlencoded");
   }
 
+  // The server program's context over dir.
+  std::unique_ptr<RuntimeContext> context;
   std::unique_ptr<CountingController> controller;
   std::unique_ptr<WebServer> server;
   std::unique_ptr<StandaloneHost> host;
@@ -408,9 +411,9 @@ TEST_F(StandaloneHostTest, NewSessionsReadThePagesFolderAgainAndOtherSettingsAtT
   // After a restart on the same file.
   host.reset();
   server.reset();
-  controller = std::make_unique<CountingController>();
+  controller = std::make_unique<CountingController>(*context);
   controller->OnCreate();
-  server = std::make_unique<WebServer>(*controller, test::ServerPageForms());
+  server = std::make_unique<WebServer>(*controller, SessionPageForms(*context));
   host = std::make_unique<StandaloneHost>(*server);
   host->Start();
   client = std::make_unique<httplib::Client>("127.0.0.1", host->Port());
@@ -1045,10 +1048,11 @@ TEST_F(StandaloneHostTest, SessionsBeyondTheLimitAndFailingHandlersGetAnAnswer) 
   EXPECT_EQ(refused->status, 503);
   server->MaxSessions = 10;
   struct Failing : CountingController {
+    using CountingController::CountingController;
     void OnNewSession(TIWApplication&) override { throw std::runtime_error("no session today"); }
-  } failing;
+  } failing(*context);
   failing.OnCreate();
-  WebServer broken(failing, test::ServerPageForms());
+  WebServer broken(failing, SessionPageForms(*context));
   WebRequest get;
   get.method = "GET";
   get.path = "/";

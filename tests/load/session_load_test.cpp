@@ -102,16 +102,15 @@ struct ExampleSite {
     ok = std::system(cmd.c_str()) == 0;
     if (!ok) return;
     std::ofstream(dir / "system" / "MardServer.ini", std::ios::app) << "BoundIP=127.0.0.1\n";
-    setenv("MARDELLE_SYSTEM_DIR", (dir / "system").c_str(), 1);
   }
-  ~ExampleSite() {
-    unsetenv("MARDELLE_SYSTEM_DIR");
-    fs::remove_all(dir);
-  }
+  ~ExampleSite() { fs::remove_all(dir); }
+  // The site's server program: its context over the site's system folder.
+  RuntimeContext context{HostMode::Standalone, ProgramFolders((dir / "system").string())};
 };
 
 class CountingController : public TIWServerController {
  public:
+  using TIWServerController::TIWServerController;
   std::atomic<size_t> closed{0};
   void OnCloseSession(TIWApplication& s) override {
     ++closed;
@@ -373,9 +372,9 @@ TEST(SessionLoad, SessionsStayApartAndNothingIsLost) {
 
   ExampleSite site;
   ASSERT_TRUE(site.ok) << "cannot write the example application with " << MARDELLE_MAKE_EXAMPLE;
-  CountingController controller;
+  CountingController controller(site.context);
   controller.OnCreate();
-  WebServer server(controller, test::ServerPageForms());
+  WebServer server(controller, SessionPageForms(site.context));
   server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();
@@ -595,9 +594,9 @@ TEST(SessionLoad, FormSessionsEachKeepTheirOwnValues) {
   ExampleSite site;
   ASSERT_TRUE(site.ok);
   std::ofstream(site.dir / "pages" / "DefaultPage.ini", std::ios::binary) << "Form100.pag\r\n";
-  TIWServerController controller;
+  TIWServerController controller(site.context);
   controller.OnCreate();
-  WebServer server(controller, test::ServerPageForms());
+  WebServer server(controller, SessionPageForms(site.context));
   server.MaxSessionsPerAddress = SIZE_MAX;  // every session of the load comes from one address
   StandaloneHost host(server);
   host.Start();

@@ -394,15 +394,7 @@ TEST_F(PageFileTest, CountOfZeroOrLessGivesAnEmptyPage) {
 
 TEST_F(PageFileTest, CodeOfAClassNotRegisteredIsOneReport) {
   // Take code 2's class away for this test only.
-  std::optional<PageRecordClass> saved;
-  if (const PageRecordClass* cls = FindPageRecordClass(2)) saved = *cls;
-  UnregisterPageRecordClass(2);
-  struct Restore {
-    std::optional<PageRecordClass>& saved;
-    ~Restore() {
-      if (saved) RegisterPageRecordClass(*saved);
-    }
-  } restore{saved};
+  ScopedPageRecordClass away(2);
   TMainWebForm empty;
   std::string bytes = SaveToBytes(empty);
   bytes.resize(bytes.size() - 4);
@@ -505,8 +497,13 @@ TEST_F(PageFileTest, ScopedClassRestoresThePreviousEntry) {
     EXPECT_EQ(FindPageRecordClass(40)->className, "WebTestBox");
   }
   EXPECT_EQ(FindPageRecordClass(40) ? FindPageRecordClass(40)->className : std::string(), name40);
-  EXPECT_THROW(RegisterPageRecordClass(test::TestBoxClass(16)), std::invalid_argument);
-  EXPECT_THROW(RegisterPageRecordClass(test::TestBoxClass(41)), std::invalid_argument);
+  EXPECT_THROW(ScopedPageRecordClass scoped(test::TestBoxClass(16)), std::invalid_argument);
+  EXPECT_THROW(ScopedPageRecordClass scoped(test::TestBoxClass(41)), std::invalid_argument);
+  {
+    ScopedPageRecordClass away(1);
+    EXPECT_EQ(FindPageRecordClass(1), nullptr);
+  }
+  EXPECT_EQ(FindPageRecordClass(1)->className, "WebTestBox");
 }
 
 }  // namespace

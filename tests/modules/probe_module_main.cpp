@@ -51,9 +51,9 @@ class ProbeControl : public TIWControl {
 // globals are set up.
 RuntimeContext& ProbeContext() {
 #ifdef PROBE_APACHE
-  static RuntimeContext& context = *new RuntimeContext(HostMode::Apache);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Apache, ProgramFolders::FromEnvironment());
 #else
-  static RuntimeContext& context = *new RuntimeContext(HostMode::Extension);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Extension, ProgramFolders::FromEnvironment());
 #endif
   return context;
 }

@@ -34,28 +34,25 @@ class ConnectionEditor : public ::testing::Test {
   void SetUp() override {
     fs::remove_all(sys);
     fs::create_directories(sys / "datalinks");
-    setenv("MARDELLE_SYSTEM_DIR", sys.c_str(), 1);
     folder = (sys / "datalinks").string();
   }
   void TearDown() override {
-    unsetenv("MARDELLE_SYSTEM_DIR");
     fs::remove_all(sys);
   }
 };
 
 TEST_F(ConnectionEditor, DataLinkFilesOfTheFolderAreShownByName) {
-  ASSERT_EQ(DataLinkFolder(), folder);
   std::ofstream(folder + "/shop.udl") << "Provider=SQLite;Data Source=/tmp/x.db\n";
   std::ofstream(folder + "/Old.UDL") << "x";
   std::ofstream(folder + "/notes.txt") << "x";
   fs::create_directories(folder + "/dir.udl");
-  EXPECT_EQ(DataLinkFileNames(), (std::vector<std::string>{"Old.UDL", "shop.udl"}));
+  EXPECT_EQ(DataLinkFileNames(folder), (std::vector<std::string>{"Old.UDL", "shop.udl"}));
 
   std::string initial = "FILE NAME=" + folder + "/shop.udl";
-  ConnectionSource s = LoadConnectionSource(initial);
+  ConnectionSource s = LoadConnectionSource(initial, folder);
   EXPECT_TRUE(s.useDataLinkFile);
   EXPECT_EQ(s.dataLinkFile, "shop.udl");
-  EXPECT_EQ(ConnectionSourceResult(s), initial);
+  EXPECT_EQ(ConnectionSourceResult(s, folder), initial);
 }
 
 TEST_F(ConnectionEditor, InitialTextsAndTheirResults) {
@@ -73,22 +70,22 @@ TEST_F(ConnectionEditor, InitialTextsAndTheirResults) {
       {"", false, ""},
   };
   for (const Case& c : cases) {
-    ConnectionSource s = LoadConnectionSource(c.initial);
+    ConnectionSource s = LoadConnectionSource(c.initial, folder);
     EXPECT_EQ(s.useDataLinkFile, c.useFile) << c.initial;
     EXPECT_EQ(c.useFile ? s.dataLinkFile : s.connectionString, c.shown) << c.initial;
-    EXPECT_EQ(ConnectionSourceResult(s), c.initial);
+    EXPECT_EQ(ConnectionSourceResult(s, folder), c.initial);
   }
 }
 
 TEST_F(ConnectionEditor, ABareFileNameIsCompletedWithTheFolderAndAnEmptyOneGivesNothing) {
   ConnectionSource s;
   s.dataLinkFile = "typed.udl";
-  EXPECT_EQ(ConnectionSourceResult(s), "FILE NAME=" + folder + "/typed.udl");
+  EXPECT_EQ(ConnectionSourceResult(s, folder), "FILE NAME=" + folder + "/typed.udl");
   s.dataLinkFile = "";
-  EXPECT_EQ(ConnectionSourceResult(s), "");
+  EXPECT_EQ(ConnectionSourceResult(s, folder), "");
   s.useDataLinkFile = false;
   s.connectionString = "Provider=SQLite;Data Source=a";
-  EXPECT_EQ(ConnectionSourceResult(s), "Provider=SQLite;Data Source=a");
+  EXPECT_EQ(ConnectionSourceResult(s, folder), "Provider=SQLite;Data Source=a");
 }
 
 TEST_F(ConnectionEditor, BuilderWritesTheDataLayersFormat) {
@@ -104,7 +101,7 @@ TEST_F(ConnectionEditor, BuilderWritesTheDataLayersFormat) {
   EXPECT_EQ(text,
             "Provider=PostgreSQL;Host=db.local;Port=5433;Database=shop;User ID=ann;Password=\"p;w=\"\"x\"\"\";"
             "SSL Mode=require");
-  ConnectionSpec spec = ResolveConnectionString(text);
+  ConnectionSpec spec = ResolveConnectionString(text, folder);
   EXPECT_EQ(spec.provider, "PostgreSQL");
   EXPECT_EQ(spec.Get({"password"}), "p;w=\"x\"");
   EXPECT_EQ(spec.Get({"ssl mode"}), "require");
@@ -183,7 +180,7 @@ TEST_F(ConnectionEditor, OnlyDataLinkFilesOfTheFolderAreTaken) {
       {"/home/user/links/far.udl", false},
   };
   for (const Case& c : cases) {
-    std::string refusal = DataLinkFileRefusal(c.path);
+    std::string refusal = DataLinkFileRefusal(c.path, folder);
     EXPECT_EQ(refusal.empty(), c.taken) << c.path;
     if (!c.taken) {
       EXPECT_NE(refusal.find(c.path), std::string::npos) << refusal;
@@ -193,19 +190,20 @@ TEST_F(ConnectionEditor, OnlyDataLinkFilesOfTheFolderAreTaken) {
     // What the editor writes for a taken file reaches that very file.
     ConnectionSource s;
     s.dataLinkFile = c.path;
-    EXPECT_EQ(ResolveConnectionString(ConnectionSourceResult(s)).Get({"data source"}), "/in/the/folder.db") << c.path;
+    EXPECT_EQ(ResolveConnectionString(ConnectionSourceResult(s, folder), folder).Get({"data source"}), "/in/the/folder.db")
+        << c.path;
   }
 }
 
 TEST_F(ConnectionEditor, TestConnectionReportsTheDataLayersMessage) {
   std::string db = (sys / "t.db").string();
   std::ofstream(db).flush();
-  EXPECT_EQ(TestConnection("Provider=SQLite;Data Source=" + db), "");
-  EXPECT_NE(TestConnection("Provider=SQLite;Data Source=" + (sys / "missing.db").string()).find("does not exist"),
+  EXPECT_EQ(TestConnection("Provider=SQLite;Data Source=" + db, folder), "");
+  EXPECT_NE(TestConnection("Provider=SQLite;Data Source=" + (sys / "missing.db").string(), folder).find("does not exist"),
             std::string::npos);
-  EXPECT_NE(TestConnection("Provider=Other").find("\"Other\""), std::string::npos);
+  EXPECT_NE(TestConnection("Provider=Other", folder).find("\"Other\""), std::string::npos);
   std::ofstream(folder + "/t.udl") << "Provider=SQLite;Data Source=" << db << "\n";
-  EXPECT_EQ(TestConnection("FILE NAME=" + folder + "/t.udl"), "");
+  EXPECT_EQ(TestConnection("FILE NAME=" + folder + "/t.udl", folder), "");
 }
 
 }  // namespace

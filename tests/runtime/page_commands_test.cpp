@@ -49,7 +49,7 @@ class PageCommandsTest : public ::testing::Test {
          "INSERT INTO users VALUES(7,'ann','secret',3),(8,'bob','pw',NULL);"
          "CREATE TABLE items(id INTEGER PRIMARY KEY, title TEXT);");
     for (int i = 1; i <= 25; ++i) Exec("INSERT INTO items VALUES(" + std::to_string(i) + ",'item " + std::to_string(i) + "')");
-    TIWServerController controller;
+    TIWServerController controller(test::ServerContext());
     controller.OnNewSession(session);
     bind = std::make_unique<SessionBinding>(&session);
     session.SetMainForm(std::make_unique<TMainWebForm>(&session, &test::ServerContext().Pages));
@@ -361,21 +361,21 @@ TEST_F(PageCommandsTest, LoginSetsTheUserAndGoesToItsPage) {
   pass->Text = "wrong";
   ButtonClick(*form, *button);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Login Failed"});
-  EXPECT_EQ(UserSession()->UserLevel, -1);
+  EXPECT_EQ(UserSession(*form)->UserLevel, -1);
 
   // A level that is no number: nothing changes, and the error is raised.
   user->Text = "bob";
   pass->Text = "pw";
   EXPECT_THROW(ButtonClick(*form, *button), DataError);
-  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), -1);
-  EXPECT_EQ(UserSession()->UserLevel, -1);
+  EXPECT_EQ(std::get<int64_t>(UserSession(*form)->UserId), -1);
+  EXPECT_EQ(UserSession(*form)->UserLevel, -1);
 
   user->Text = "ann";
   pass->Text = "secret";
   ButtonClick(*form, *button);
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), 7);
-  EXPECT_EQ(UserSession()->UserLevel, 3);
+  EXPECT_EQ(std::get<int64_t>(UserSession(*form)->UserId), 7);
+  EXPECT_EQ(UserSession(*form)->UserLevel, 3);
   EXPECT_EQ(form->Title, "");  // the page changes only after the click
   session.RunDeferred();
   EXPECT_EQ(form->Title, "Members");

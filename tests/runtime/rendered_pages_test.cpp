@@ -51,14 +51,13 @@ class Site {
       ok_ = std::system(cmd.c_str()) == 0;
       if (!ok_) return;
     }
-    setenv("MARDELLE_SYSTEM_DIR", (dir_ / "system").c_str(), 1);
-    controller_.OnCreate();
-    server_ = std::make_unique<WebServer>(controller_, test::ServerPageForms());
+    program_ = std::make_unique<test::ServerProgram>((dir_ / "system").string());
+    program_->controller.OnCreate();
+    server_ = std::make_unique<WebServer>(program_->controller, program_->Forms());
   }
   ~Site() {
     server_.reset();
-    controller_.OnDestroy();
-    unsetenv("MARDELLE_SYSTEM_DIR");
+    if (program_) program_->controller.OnDestroy();
     fs::remove_all(dir_);
   }
   bool ok() const { return ok_; }
@@ -146,7 +145,7 @@ class Site {
 
   fs::path dir_;
   bool ok_ = false;
-  TIWServerController controller_;
+  std::unique_ptr<test::ServerProgram> program_;
   std::unique_ptr<WebServer> server_;
   std::string id_, token_, seq_, olderSeq_;
 };

@@ -11,6 +11,8 @@
 #include "runtime/runtime_context.h"
 #include "runtime/server_controller.h"
 #include "runtime/user_session.h"
+#include "server_context.h"
+#include "web/app_form.h"
 #include "web/application.h"
 
 using namespace mardelle;
@@ -18,16 +20,15 @@ using namespace mardelle;
 namespace {
 
 TIWServerController With(const std::vector<std::string>& lines) {
-  TIWServerController c;
+  TIWServerController c(test::ServerContext());
   ApplyServerSettings(c, lines);
   return c;
 }
 
 TEST(ServerSettings, DesignTimeValuesHoldWithoutAFile) {
-  setenv("MARDELLE_SYSTEM_DIR", "/nonexistent/mardelle-test", 1);
-  TIWServerController c;
+  test::ServerProgram program("/nonexistent/mardelle-test");
+  TIWServerController& c = program.controller;
   c.OnCreate();
-  unsetenv("MARDELLE_SYSTEM_DIR");
   EXPECT_EQ(c.AppName, "Mardelle");
   EXPECT_EQ(c.Description, "Mardelle Application");
   EXPECT_EQ(c.Port, 5555);
@@ -87,7 +88,7 @@ TEST(ServerSettings, BooleanAndWordKeys) {
 }
 
 TEST(ServerSettings, LimitsPerClient) {
-  TIWServerController defaults;
+  TIWServerController defaults(test::ServerContext());
   EXPECT_EQ(defaults.MaxSessions, 50000);
   EXPECT_EQ(defaults.MaxSessionsPerAddress, 1000);
   EXPECT_EQ(defaults.MaxConnectionsPerAddress, 256);
@@ -102,7 +103,7 @@ TEST(ServerSettings, LimitsPerClient) {
   EXPECT_EQ(c.ClientAddressHeader, "X-Real-IP");
   EXPECT_EQ(c.TrustedProxies, (std::vector<std::string>{"10.0.0.2", "::1"}));
 
-  TIWServerController bad;
+  TIWServerController bad(test::ServerContext());
   auto warnings = ApplyServerSettings(bad, {"TrustedProxies=10.0.0.2,proxy.local", "MaxSessions=-1"});
   EXPECT_EQ(bad.TrustedProxies, defaults.TrustedProxies);
   EXPECT_EQ(bad.MaxSessions, 50000);
@@ -122,10 +123,8 @@ TEST(ServerSettings, FileLinesSplitAtAnyLineEnd) {
   auto dir = std::filesystem::temp_directory_path() / ("mard-settings-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "MardServer.ini", std::ios::binary) << "AppName=A\rPort=6000\nSSLPort=6001\r\nRestrictIPs=true";
-  setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-  TIWServerController c;
-  LoadServerSettings(c);
-  unsetenv("MARDELLE_SYSTEM_DIR");
+  TIWServerController c(test::ServerContext());
+  LoadServerSettings(c, ProgramFolders(dir.string()).SettingsFile);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(c.AppName, "A");
   EXPECT_EQ(c.Port, 6000);
@@ -152,10 +151,8 @@ TEST(ServerSettings, StartRemovesTheTemporariesOfKilledWrites) {
   const int writing = ::open(kept[0].c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(writing, 0);
   ASSERT_EQ(::flock(writing, LOCK_EX), 0);
-  setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-  TIWServerController c;
-  c.OnCreate();
-  unsetenv("MARDELLE_SYSTEM_DIR");
+  test::ServerProgram program(dir.string());
+  program.controller.OnCreate();
   ::close(writing);
   for (const auto& p : killedJustNow) EXPECT_FALSE(fs::exists(p)) << p;
   for (const auto& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
@@ -163,15 +160,18 @@ TEST(ServerSettings, StartRemovesTheTemporariesOfKilledWrites) {
   fs::remove_all(dir);
 }
 
-TEST(UserSessionData, NewSessionsStartLoggedOutAndAreFoundFromTheirThread) {
-  TIWServerController c;
+TEST(UserSessionData, NewSessionsStartLoggedOutAndAreFoundFromTheirForm) {
+  TIWServerController c(test::ServerContext());
   TIWApplication app("id", "127.0.0.1");
-  EXPECT_EQ(UserSession(), nullptr);
+  TIWAppForm form(&app);
+  EXPECT_EQ(UserSession(form), nullptr);
+  EXPECT_EQ(UserSession(TIWAppForm(nullptr)), nullptr);
   c.OnNewSession(app);
-  SessionBinding bind(&app);
-  ASSERT_NE(UserSession(), nullptr);
-  EXPECT_EQ(UserSession()->UserLevel, -1);
-  EXPECT_EQ(std::get<int64_t>(UserSession()->UserId), -1);
+  ASSERT_NE(UserSession(form), nullptr);
+  EXPECT_EQ(UserSession(form)->UserLevel, -1);
+  EXPECT_EQ(std::get<int64_t>(UserSession(form)->UserId), -1);
+  // The session knows its program.
+  EXPECT_EQ(UserSession(form)->Runtime, &test::ServerContext());
 }
 
 // The designer hears of the port and of every session only in designer mode.
@@ -183,8 +183,8 @@ TEST(UserSessionData, DesignerIsToldOfSessionsOnlyInDesignerMode) {
     void SessionClosed() override { ++closed; }
   } events;
   for (HostMode mode : {HostMode::Designer, HostMode::Apache, HostMode::Standalone}) {
-    RuntimeContext context(mode, &events);
-    TIWServerController c(&context);
+    RuntimeContext context(mode, ProgramFolders("/nonexistent/mardelle-test"), &events);
+    TIWServerController c(context);
     TIWApplication app("id", "");
     c.IWServerControllerBaseNewSession(app);
     c.IWServerControllerBaseCloseSession(app);

@@ -21,11 +21,11 @@ class SessionPageFormTest : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("mard-form-" + std::to_string(getpid()));
   fs::path pages = dir / "pages";
+  test::ServerProgram program{dir.string()};
 
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(pages);
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
     TMainWebForm page;
     page.Title = "Start";
     ASSERT_TRUE(page.SavePageFile((pages / "Start.pag").string()));
@@ -34,7 +34,6 @@ class SessionPageFormTest : public ::testing::Test {
     ASSERT_TRUE(page.SavePageFile((pages / "Private.pag").string()));
   }
   void TearDown() override {
-    unsetenv("MARDELLE_SYSTEM_DIR");
     fs::remove_all(dir);
   }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -45,11 +44,10 @@ class SessionPageFormTest : public ::testing::Test {
     std::vector<std::string> alerts;
   };
   Outcome Open() {
-    TIWServerController controller;
     TIWApplication app("s", "127.0.0.1");
-    controller.OnNewSession(app);
+    program.controller.OnNewSession(app);
     SessionBinding bind(&app);
-    app.SetMainForm(test::ServerPageForms()(app));
+    app.SetMainForm(program.Forms()(app));
     app.MainForm()->OnCreate(*app.MainForm());
     auto* form = static_cast<TMainWebForm*>(app.MainForm());
     EXPECT_FALSE(form->Modified());

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "web/controls/list_controls.h"
 #include "web/controls/text_controls.h"
 #include "web/render_context.h"
+#include "web/shared_form.h"
 #include "web/web_server.h"
 
 namespace fs = std::filesystem;
@@ -33,23 +36,21 @@ class SharedStartPageTest : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("mard-shared-" + std::to_string(getpid()));
   fs::path pages = dir / "pages";
-  TIWServerController controller;
+  std::unique_ptr<test::ServerProgram> program;
   std::unique_ptr<WebServer> server;
 
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(pages);
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
-    ForgetSharedStartPages();
     std::ofstream(dir / "MardServer.ini", std::ios::binary) << "PagesDir=" << pages.string() << "\r\n";
     std::ofstream(pages / "DefaultPage.ini", std::ios::binary) << "Start.pag\r\n";
-    controller.OnCreate();
-    server = std::make_unique<WebServer>(controller, test::ServerPageForms());
+    program = std::make_unique<test::ServerProgram>(dir.string());
+    program->controller.OnCreate();
+    server = std::make_unique<WebServer>(program->controller, program->Forms());
   }
   void TearDown() override {
     server.reset();
-    ForgetSharedStartPages();
-    unsetenv("MARDELLE_SYSTEM_DIR");
+    program.reset();
     fs::remove_all(dir);
   }
 
@@ -286,6 +287,30 @@ TEST_F(SharedStartPageTest, APageChangedOnDiskReachesNewSessionsWhileOlderOnesKe
   std::ofstream(pages / "Start.pag", std::ios::binary | std::ios::in | std::ios::out) << bytes;
   fs::last_write_time(pages / "Start.pag", shown + std::chrono::seconds(10));
   EXPECT_TRUE(Shows(Start(), "E", "TWO"));
+}
+
+// A program's start pages end with it: a program started again in the same
+// place (as the designer's preview is stopped and started) builds its own,
+// whose forms know the new program, and a page read by one program is never
+// shown by another.
+TEST_F(SharedStartPageTest, StartPagesEndWithTheirProgramAndAreNotSharedBetweenPrograms) {
+  WriteStart({{"E", "one"}});
+  const std::string path = (pages / "Start.pag").string();
+  std::optional<test::ServerProgram> preview;
+  preview.emplace(dir.string());
+  std::weak_ptr<const SharedForm> first = preview->context.StartPages.Get(&preview->context.Pages, pages.string(), path);
+  ASSERT_FALSE(first.expired()) << "kept while its program lives";
+  EXPECT_EQ(preview->context.StartPages.Get(&preview->context.Pages, pages.string(), path), first.lock());
+  const RuntimeContext* before = &preview->context;
+  preview.reset();
+  EXPECT_TRUE(first.expired()) << "the stopped program's page outlives it";
+  preview.emplace(dir.string());
+  EXPECT_EQ(&preview->context, before) << "not started in the same place";
+  auto again = preview->context.StartPages.Get(&preview->context.Pages, pages.string(), path);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(&static_cast<const TMainWebForm&>(again->Form()).Context(), &preview->context.Pages);
+  // The fixture's program, running beside it on the same file, keeps its own.
+  EXPECT_NE(program->context.StartPages.Get(&program->context.Pages, pages.string(), path), again);
 }
 
 TEST_F(SharedStartPageTest, PagesWithStateOfTheirOwnAreLoadedForEachSession) {

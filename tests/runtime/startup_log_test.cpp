@@ -24,18 +24,17 @@ class StartupLogTest : public ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("mard-startup-" + std::to_string(getpid()));
   fs::path system = dir / "system";
   fs::path pages = dir / "pages";
+  test::ServerProgram program{system.string()};
   std::vector<std::string> lines;
   ServerLogSink previous;
 
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(system);
-    setenv("MARDELLE_SYSTEM_DIR", system.c_str(), 1);
     previous = SetServerLogSink([this](const std::string& line) { lines.push_back(line); });
   }
   void TearDown() override {
     SetServerLogSink(previous);
-    unsetenv("MARDELLE_SYSTEM_DIR");
     fs::remove_all(dir);
   }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -51,7 +50,7 @@ class StartupLogTest : public ::testing::Test {
 
   std::vector<std::string> Start() {
     lines.clear();
-    TIWServerController controller;
+    TIWServerController controller(program.context);
     controller.OnCreate();
     return lines;
   }
@@ -143,7 +142,7 @@ TEST_F(StartupLogTest, ABrokenPageIsLoggedWithItsFileAndOffsetWhileTheBrowserHea
   TIWApplication app("s", "127.0.0.1");
   SessionBinding bind(&app);
   lines.clear();
-  app.SetMainForm(test::ServerPageForms()(app));
+  app.SetMainForm(program.Forms()(app));
   app.MainForm()->OnCreate(*app.MainForm());
   EXPECT_EQ(app.TakeMessages(), std::vector<std::string>{"Data IO Error"});
   ASSERT_EQ(lines.size(), 1u);

@@ -4,7 +4,8 @@
 
 namespace mardelle {
 
-DesignerContext::DesignerContext(MessageBoxFunction messageBox) {
+DesignerContext::DesignerContext(MessageBoxFunction messageBox, ProgramFolders folders)
+    : Folders(std::move(folders)), Pool(Folders.DataLinks) {
   Pages.RunningInServer = false;
   Pages.DesignerForm = true;
   Pages.DesignerMessageBox = std::move(messageBox);

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   // The program's context, for its own page form: its page errors as message
   // boxes. Made before the window and freed after it. The preview server
   // makes its own whenever it starts.
-  DesignerContext context(ErrorBoxes(prompts));
+  DesignerContext context(ErrorBoxes(prompts), ProgramFolders::FromEnvironment());
   MainWindow window(context, prompts, urls, qt::ToStdString(QCoreApplication::applicationDirPath()));
   prompts.SetParent(&window);
   // The object inspector beside the window, freed with it.

@@ -56,15 +56,15 @@ constexpr int kPageListWidth = 145;
 
 MainWindow::MainWindow(const DesignerContext& context, UserPrompts& prompts, UrlOpener& urls, std::string appDir,
                        QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), urls_(urls), appDir_(std::move(appDir)) {
+    : QMainWindow(parent), prompts_(prompts), urls_(urls), folders_(context.Folders), appDir_(std::move(appDir)) {
   setWindowTitle("Mardelle");
   InitFieldTypeNames();
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
 
   // A first start on a new system folder makes it and writes the defaults.
-  SettingsStart start = StartSettingsIn(SystemDirectory(), appDir_, LocalHostName());
+  SettingsStart start = StartSettingsIn(folders_.System, appDir_, LocalHostName());
   settings_ = start.values;
-  if (start.created) ServerLog("wrote the default settings to " + SettingsFilePath());
+  if (start.created) ServerLog("wrote the default settings to " + folders_.SettingsFile);
   if (!start.error.empty()) {
     ServerLog("The settings file cannot be used: " + start.error);
     prompts_.Tell("The settings file cannot be used: " + start.error, "Error", PromptIcon::Error);
@@ -80,7 +80,7 @@ MainWindow::MainWindow(const DesignerContext& context, UserPrompts& prompts, Url
   // first show takes what was read here, so a failure is reported once.
   std::string first = pages_->ReadDefaultPage();
   if (!first.empty()) pages_->NotePreloaded(JoinPath(settings_.PagesDir, first));
-  Guard([this] { IWAppFormCreate(*page_); });
+  Guard([this] { IWAppFormCreate(*page_, folders_); });
   page_->PagesDir = settings_.PagesDir;
 
   model_ = new PageListModel(*pages_, this);
@@ -450,7 +450,7 @@ void MainWindow::PageListToggled() {
 }
 
 void MainWindow::ShowServerSettings() {
-  ServerSettingsEdit edit(SettingsFilePath());
+  ServerSettingsEdit edit(folders_.SettingsFile);
   ServerSettingsDialog dialog(edit, [this] { return JoinLinesCrLf(DefaultSettingsLines(appDir_, LocalHostName())); },
                               this);
   if (dialog.Execute())

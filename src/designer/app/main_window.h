@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/program_folders.h"
 #include "designer/app/command_table.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/page_commands.h"
@@ -56,6 +57,8 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
   PageCommands& Pages() { return *pages_; }
   const DesignerSettings& Settings() const { return settings_; }
   const std::string& AppDir() const { return appDir_; }
+  // The program's folders, as its context holds them.
+  const ProgramFolders& Folders() const { return folders_; }
 
   // Runs a command's handler inside the guard that shows any error.
   void Run(Command c);
@@ -123,6 +126,7 @@ class MainWindow : public QMainWindow, private PageListView, private DocumentLis
 
   UserPrompts& prompts_;
   UrlOpener& urls_;
+  const ProgramFolders folders_;
   std::string appDir_;
   DesignerSettings settings_;
   std::unique_ptr<PageDocument> document_;

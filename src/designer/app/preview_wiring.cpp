@@ -30,7 +30,7 @@ PreviewWiring::PreviewWiring(MainWindow& window, UserPrompts& prompts, UrlOpener
   const std::string files = JoinPath(window_.AppDir(), "files");
   std::error_code ignored;
   std::filesystem::create_directories(files, ignored);
-  server_ = std::make_unique<PreviewServer>(*status_, files);
+  server_ = std::make_unique<PreviewServer>(*status_, window_.Folders(), files);
   window_.SetPreviewServer(this);
 
   window_.SetCommandHandler(Command::StartServer, [this] { StartServer(); });

@@ -38,7 +38,8 @@ std::string LocalServerUrl(const std::string& boundAddress, int32_t port) {
 }
 
 struct PreviewServer::Running {
-  explicit Running(ServerStatus& status) : events(status), context(HostMode::Designer, &events) {}
+  Running(ServerStatus& status, const ProgramFolders& folders)
+      : events(status), context(HostMode::Designer, folders, &events) {}
   StatusEvents events;
   // The preview server's own context, apart from the designer's page form.
   RuntimeContext context;
@@ -46,8 +47,8 @@ struct PreviewServer::Running {
   std::unique_ptr<StandaloneHost> host;
 };
 
-PreviewServer::PreviewServer(ServerStatus& status, std::string filesDir)
-    : status_(status), filesDir_(std::move(filesDir)) {}
+PreviewServer::PreviewServer(ServerStatus& status, ProgramFolders folders, std::string filesDir)
+    : status_(status), folders_(std::move(folders)), filesDir_(std::move(filesDir)) {}
 
 PreviewServer::~PreviewServer() { Stop(); }
 
@@ -66,13 +67,13 @@ void PreviewServer::Start(Callbacks callbacks) {
 }
 
 void PreviewServer::Run(Callbacks callbacks) {
-  auto running = std::make_unique<Running>(status_);
+  auto running = std::make_unique<Running>(status_, folders_);
   const RuntimeContext& context = running->context;
   int32_t port = -1;
   std::string url, failure;
   try {
     running->runtime = std::make_unique<HostedRuntime>(
-        [&context] { return std::make_unique<TIWServerController>(&context); }, SessionPageForms(context));
+        [&context] { return std::make_unique<TIWServerController>(context); }, SessionPageForms(context));
     running->runtime->Server().FilesDir = filesDir_;
     // A page still being designed is not for the network: the preview
     // listens on loopback unless the settings name an address.

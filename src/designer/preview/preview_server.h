@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "core/program_folders.h"
+
 namespace mardelle {
 
 class ServerStatus;
@@ -27,8 +29,9 @@ class PreviewServer {
     std::function<void(const std::string& message)> failed;
   };
 
-  // status receives the session starts and ends; filesDir is served under /files/.
-  PreviewServer(ServerStatus& status, std::string filesDir);
+  // status receives the session starts and ends; each start makes a context
+  // in folders; filesDir is served under /files/.
+  PreviewServer(ServerStatus& status, ProgramFolders folders, std::string filesDir);
   ~PreviewServer();  // stops
   PreviewServer(const PreviewServer&) = delete;
   PreviewServer& operator=(const PreviewServer&) = delete;
@@ -44,6 +47,7 @@ class PreviewServer {
   void Run(Callbacks callbacks);
 
   ServerStatus& status_;
+  const ProgramFolders folders_;
   std::string filesDir_;
   mutable std::mutex lock_;
   std::thread starter_;

@@ -10,7 +10,7 @@ namespace mardelle {
 void ApacheModuleMain() {
   // The module's one context, never freed: the host may end its sessions
   // while the process exits.
-  static RuntimeContext& context = *new RuntimeContext(HostMode::Apache);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Apache, ProgramFolders::FromEnvironment());
   StartApacheModule(SessionPageForms(context), ModuleControllerFactory(context));
 }
 

@@ -10,7 +10,7 @@ namespace mardelle {
 void IisExtensionMain() {
   // The module's one context, never freed: the host may end its sessions
   // while the process exits.
-  static RuntimeContext& context = *new RuntimeContext(HostMode::Extension);
+  static RuntimeContext& context = *new RuntimeContext(HostMode::Extension, ProgramFolders::FromEnvironment());
   StartExtension(SessionPageForms(context), ModuleControllerFactory(context));
 }
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return *exit;
 
   // The program's one context: served pages report to their sessions, never to a window.
-  RuntimeContext context(HostMode::Standalone);
+  RuntimeContext context(HostMode::Standalone, ProgramFolders::FromEnvironment());
 
   StopSignals stop;
   stop.Block();
@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
   ServerLog(DescriptorLimitText(RaiseDescriptorLimit()));
 
   try {
-    HostedRuntime runtime([&context] { return std::make_unique<TIWServerController>(&context); },
-                          SessionPageForms(context), JoinPath(SystemDirectory(), "files"));
+    HostedRuntime runtime([&context] { return std::make_unique<TIWServerController>(context); },
+                          SessionPageForms(context), context.Folders.Files);
     StandaloneHost host(runtime.Server());
-    host.Start(JoinPath(SystemDirectory(), "MardServer.crt"), JoinPath(SystemDirectory(), "MardServer.key"));
+    host.Start(JoinPath(context.Folders.System, "MardServer.crt"), JoinPath(context.Folders.System, "MardServer.key"));
     std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.Port(), "http") << std::endl;
     if (host.SslPort() > 0)
       std::cout << "Mardelle server listening on " << ListeningText(host.Address(), host.SslPort(), "https")

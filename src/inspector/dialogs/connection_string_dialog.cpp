@@ -18,8 +18,9 @@
 namespace mardelle {
 
 
-ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, DialogServices& services, QWidget* parent)
-    : QDialog(parent), services_(services) {
+ConnectionBuilderDialog::ConnectionBuilderDialog(const std::string& initial, DialogServices& services,
+                                                 std::string dataLinkFolder, QWidget* parent)
+    : QDialog(parent), services_(services), dataLinkFolder_(std::move(dataLinkFolder)) {
   setWindowTitle("Connection String Builder");
   resize(440, 380);
   ConnectionFields f = ParseConnectionFields(initial);
@@ -123,7 +124,7 @@ void ConnectionBuilderDialog::Ok() {
 void ConnectionBuilderDialog::TestConnection() {
   std::string error;
   try {
-    error = mardelle::TestConnection(Built());
+    error = mardelle::TestConnection(Built(), dataLinkFolder_);
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -133,15 +134,15 @@ void ConnectionBuilderDialog::TestConnection() {
     services_.ShowMessage(this, "Error", error, DialogServices::Icon::Error);
 }
 
-ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, QWidget* parent)
-    : QDialog(parent), services_(services) {
+ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, std::string dataLinkFolder, QWidget* parent)
+    : QDialog(parent), services_(services), dataLinkFolder_(std::move(dataLinkFolder)) {
   setWindowTitle("Connection String");
   setFixedSize(472, 185);
   auto* group = new QGroupBox(" Source of Connection ", this);
   useFile_ = new QRadioButton("Use Data &Link File", group);
   file_ = new QComboBox(group);
   file_->setEditable(true);
-  for (const std::string& name : DataLinkFileNames()) file_->addItem(qt::ToQString(name));
+  for (const std::string& name : DataLinkFileNames(dataLinkFolder_)) file_->addItem(qt::ToQString(name));
   browse_ = new QPushButton("&Browse...", group);
   useString_ = new QRadioButton("Use &Connection String", group);
   string_ = new QLineEdit(group);
@@ -175,7 +176,7 @@ ConnectionStringDialog::ConnectionStringDialog(DialogServices& services, QWidget
 }
 
 void ConnectionStringDialog::Load(const std::string& initial) {
-  ConnectionSource s = LoadConnectionSource(initial);
+  ConnectionSource s = LoadConnectionSource(initial, dataLinkFolder_);
   file_->setEditText(qt::ToQString(s.dataLinkFile));
   string_->setText(qt::ToQString(s.connectionString));
   (s.useDataLinkFile ? useFile_ : useString_)->setChecked(true);
@@ -187,7 +188,7 @@ std::string ConnectionStringDialog::Result() const {
   s.useDataLinkFile = !useString_->isChecked();
   s.dataLinkFile = qt::ToStdString(file_->currentText());
   s.connectionString = qt::ToStdString(string_->text());
-  return ConnectionSourceResult(s);
+  return ConnectionSourceResult(s, dataLinkFolder_);
 }
 
 std::string ConnectionStringDialog::Edit(const std::string& initial) {
@@ -208,10 +209,10 @@ void ConnectionStringDialog::SourceChanged() {
 void ConnectionStringDialog::Browse() {
   std::string text = qt::ToStdString(file_->currentText());
   size_t slash = text.find_last_of('/');
-  std::string folder = slash == std::string::npos ? DataLinkFolder() : text.substr(0, slash);
+  std::string folder = slash == std::string::npos ? dataLinkFolder_ : text.substr(0, slash);
   auto chosen = services_.ChooseDataLinkFile(this, folder);
   if (!chosen) return;
-  if (std::string refusal = DataLinkFileRefusal(*chosen); !refusal.empty()) {
+  if (std::string refusal = DataLinkFileRefusal(*chosen, dataLinkFolder_); !refusal.empty()) {
     services_.ShowMessage(this, "Error", refusal, DialogServices::Icon::Error);
     return;
   }
@@ -221,7 +222,7 @@ void ConnectionStringDialog::Browse() {
 
 void ConnectionStringDialog::Ok() {
   if (useFile_->isChecked()) {
-    if (std::string refusal = DataLinkFileRefusal(qt::ToStdString(file_->currentText())); !refusal.empty()) {
+    if (std::string refusal = DataLinkFileRefusal(qt::ToStdString(file_->currentText()), dataLinkFolder_); !refusal.empty()) {
       services_.ShowMessage(this, "Error", refusal, DialogServices::Icon::Error);
       return;
     }
@@ -230,7 +231,7 @@ void ConnectionStringDialog::Ok() {
 }
 
 void ConnectionStringDialog::Build() {
-  ConnectionBuilderDialog builder(qt::ToStdString(string_->text()), services_, this);
+  ConnectionBuilderDialog builder(qt::ToStdString(string_->text()), services_, dataLinkFolder_, this);
   if (services_.RunModal(builder) != QDialog::Accepted) return;
   try {
     string_->setText(qt::ToQString(builder.Built()));
@@ -241,7 +242,7 @@ void ConnectionStringDialog::Build() {
 
 void ConnectionStringDialog::Help() {
   services_.ShowMessage(this, "Connection String",
-                        "Use a data link file of the data link folder (" + DataLinkFolder() +
+                        "Use a data link file of the data link folder (" + dataLinkFolder_ +
                             "), or a connection string such as Provider=SQLite;Data Source=/path/to/file.db or "
                             "Provider=PostgreSQL;Host=...;Port=...;Database=...;User ID=...;Password=... "
                             "Values holding \";\" or \"=\" are quoted.",

@@ -21,7 +21,9 @@ class DialogServices;
 class ConnectionBuilderDialog : public QDialog {
   Q_OBJECT
  public:
-  ConnectionBuilderDialog(const std::string& initial, DialogServices& services, QWidget* parent = nullptr);
+  // dataLinkFolder: the program's, where the test connection finds data link files.
+  ConnectionBuilderDialog(const std::string& initial, DialogServices& services, std::string dataLinkFolder,
+                          QWidget* parent = nullptr);
   // The string built from the inputs; throws DataError for a bad key.
   std::string Built() const;
   QComboBox* Provider() const { return provider_; }
@@ -35,6 +37,7 @@ class ConnectionBuilderDialog : public QDialog {
 
  private:
   DialogServices& services_;
+  const std::string dataLinkFolder_;
   QComboBox* provider_;
   QLineEdit *dataSource_, *host_, *port_, *database_, *userId_, *password_;
   QTableWidget* advanced_;
@@ -45,7 +48,8 @@ class ConnectionBuilderDialog : public QDialog {
 class ConnectionStringDialog : public QDialog {
   Q_OBJECT
  public:
-  ConnectionStringDialog(DialogServices& services, QWidget* parent = nullptr);
+  // dataLinkFolder: the program's, whose data link files the dialog offers.
+  ConnectionStringDialog(DialogServices& services, std::string dataLinkFolder, QWidget* parent = nullptr);
   // Runs the dialog: the new string, or initial when cancelled.
   std::string Edit(const std::string& initial);
   // The dialog's result once it was accepted.
@@ -67,6 +71,7 @@ class ConnectionStringDialog : public QDialog {
 
  private:
   DialogServices& services_;
+  const std::string dataLinkFolder_;
   QRadioButton *useFile_, *useString_;
   QComboBox* file_;
   QLineEdit* string_;

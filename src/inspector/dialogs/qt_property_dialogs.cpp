@@ -28,7 +28,7 @@ bool QtPropertyDialogs::EditSQLParams(WebQuery& query) {
 }
 
 bool QtPropertyDialogs::EditConnectionString(WebDBConnection& connection) {
-  ConnectionStringDialog dialog(services_, parent_);
+  ConnectionStringDialog dialog(services_, connection.Pool().DataLinkFolder(), parent_);
   std::string initial = connection.ConnectionString();
   std::string edited = dialog.Edit(initial);
   if (edited == initial) return false;

@@ -114,10 +114,9 @@ class CloseTest : public QObject {
 
   void closingTheWindowStopsTheServer() {
     PageFolder app, system;
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
     ScriptedPrompts prompts;
     NoUrls urls;
-    DesignerContext context(ErrorBoxes(prompts));
+    DesignerContext context(ErrorBoxes(prompts), ProgramFolders(system.Path()));
     MainWindow w(context, prompts, urls, app.Path());
     FakeServer server;
     server.running = true;

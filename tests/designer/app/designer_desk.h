@@ -35,10 +35,9 @@ struct DesignerDesk {
   PageFolder system;
   ScriptedPrompts prompts;
   Urls urls;
-  DesignerContext context{ErrorBoxes(prompts)};
+  DesignerContext context{ErrorBoxes(prompts), ProgramFolders(system.Path())};
 
   explicit DesignerDesk(std::initializer_list<DeskPage> pages = {{"Home", "Home"}, {"Orders", "Orders"}}) {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system.Path()));
     QDir(QString::fromStdString(app.Path())).mkdir("Pages");
     for (const DeskPage& page : pages) app.AddPage("Pages/" + page.name + ".pag", page.title);
     app.Write("Pages/DefaultPage.ini", pages.begin()->name + ".pag\r\n");

@@ -34,12 +34,10 @@ struct NewMachine {
   PageFolder app;
   ScriptedPrompts prompts;
   NoUrls urls;
-  DesignerContext context{ErrorBoxes(prompts)};
   std::string system;
+  DesignerContext context{ErrorBoxes(prompts), ProgramFolders(system)};
 
-  explicit NewMachine(const std::string& systemName = "home/mysite/system") : system(app.File(systemName)) {
-    qputenv("MARDELLE_SYSTEM_DIR", QByteArray::fromStdString(system));
-  }
+  explicit NewMachine(const std::string& systemName = "home/mysite/system") : system(app.File(systemName)) {}
   std::unique_ptr<MainWindow> Start() {
     auto w = std::make_unique<MainWindow>(context, prompts, urls, app.Path());
     w->FormShow();

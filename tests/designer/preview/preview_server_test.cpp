@@ -91,13 +91,11 @@ class PreviewServerTest : public ::testing::Test {
   void SetUp() override {
       dir = fs::temp_directory_path() / ("preview-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("MARDELLE_SYSTEM_DIR");
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   void Settings(const std::string& lines) { std::ofstream(dir / "MardServer.ini") << lines; }
+  // The designer's folders: dir is its system folder.
+  ProgramFolders Folders() const { return ProgramFolders(dir.string()); }
 
   fs::path dir;
 };
@@ -106,7 +104,7 @@ TEST_F(PreviewServerTest, ReportsTheBoundPortAndEndsItsSessionsOnStop) {
   int port = test::FreeLoopbackPort();
   Settings("Port=" + std::to_string(port) + "\nBoundIP=127.0.0.1\n");
   Panels panels;
-  PreviewServer server(panels.status, (dir / "files").string());
+  PreviewServer server(panels.status, Folders(), (dir / "files").string());
   std::atomic<bool> done{false};
   int32_t reported = -2;
   std::string url;
@@ -151,7 +149,7 @@ TEST_F(PreviewServerTest, ListensOnLoopbackUnlessTheSettingsNameAnAddress) {
     int port = test::FreeLoopbackPort();
     Settings("Port=" + std::to_string(port) + "\n" + c.boundLine);
     Panels panels;
-    PreviewServer server(panels.status, "");
+    PreviewServer server(panels.status, Folders(), "");
     std::atomic<bool> done{false};
     std::string url;
     server.Start({[&](int32_t, const std::string& u) {
@@ -177,7 +175,7 @@ TEST_F(PreviewServerTest, APortInUseFailsTheStartAndCanBeTriedAgain) {
   int port = other.bind_to_any_port("127.0.0.1");
   Settings("Port=" + std::to_string(port) + "\nBoundIP=127.0.0.1\n");
   Panels panels;
-  PreviewServer server(panels.status, "");
+  PreviewServer server(panels.status, Folders(), "");
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::atomic<bool> done{false};
     std::string failure;
@@ -211,7 +209,7 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
       make.ExecSQL();
     }
   }
-  const std::string key = ResolveConnectionString(cs).poolKey;
+  const std::string key = ResolveConnectionString(cs, "").poolKey;
   // The setup's connection ended with it: from here on only the servers hold any.
   ASSERT_EQ(test::DescriptorsOn(db), 0);
   fs::create_directories(dir / "pages");
@@ -241,13 +239,13 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
     void SessionStarted() override { ++told; }
     void SessionClosed() override { ++told; }
   } plainEvents;
-  RuntimeContext plain(HostMode::Standalone, &plainEvents);
+  RuntimeContext plain(HostMode::Standalone, Folders(), &plainEvents);
   std::unique_ptr<HostedRuntime> runtime;
   std::unique_ptr<StandaloneHost> host;
   std::string plainFailure;
 
   Panels panels;
-  PreviewServer preview(panels.status, "");
+  PreviewServer preview(panels.status, Folders(), "");
   std::atomic<bool> previewDone{false};
   int32_t previewBound = -1;
   preview.Start({[&](int32_t p, const std::string&) {
@@ -257,7 +255,7 @@ TEST_F(PreviewServerTest, APreviewAndAPlainServerInOneProcessKeepApart) {
                  [&](const std::string&) { previewDone = true; }});
   std::thread plainStarter([&] {
     try {
-      runtime = std::make_unique<HostedRuntime>([&] { return std::make_unique<TIWServerController>(&plain); },
+      runtime = std::make_unique<HostedRuntime>([&] { return std::make_unique<TIWServerController>(plain); },
                                                 SessionPageForms(plain));
       runtime->Server().Controller().Port = 0;  // any free port: the settings' one is the preview's
       host = std::make_unique<StandaloneHost>(runtime->Server());

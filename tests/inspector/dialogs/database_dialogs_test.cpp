@@ -24,6 +24,7 @@
 #include <initializer_list>
 
 #include "data/connection_string.h"
+#include "data/provider.h"
 #include "inspector/dialogs/add_field_dialog.h"
 #include "inspector/dialogs/connection_string_dialog.h"
 #include "inspector/dialogs/data_preview_dialog.h"
@@ -34,6 +35,7 @@
 #include "inspector/dialogs/qt_property_dialogs.h"
 #include "inspector/dialogs/sql_params_dialog.h"
 #include "model/main_web_form.h"
+#include "model/page_model_context.h"
 #include "model/objects/database_objects.h"
 #include "model/objects/db_control_objects.h"
 
@@ -83,7 +85,14 @@ class DatabaseDialogs : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("mard-dlg-" + std::to_string(getpid()));
   std::string db;
-  TMainWebForm page;
+  // The designer's pool names the program's data link folder.
+  ConnectionPool pool{(dir / "datalinks").string()};
+  PageModelContext pages = [this] {
+    PageModelContext c;
+    c.Pool = &pool;
+    return c;
+  }();
+  TMainWebForm page{nullptr, &pages};
   ScriptedServices services;
   WebDBConnection* conn = nullptr;
   WebTable* books = nullptr;
@@ -91,7 +100,6 @@ class DatabaseDialogs : public ::testing::Test {
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir / "datalinks");
-    setenv("MARDELLE_SYSTEM_DIR", dir.c_str(), 1);
     db = (dir / "shop.db").string();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
@@ -109,7 +117,6 @@ class DatabaseDialogs : public ::testing::Test {
     books->SetTableName("books");
   }
   void TearDown() override {
-    unsetenv("MARDELLE_SYSTEM_DIR");
     fs::remove_all(dir);
   }
   static QStringList Column(QTreeWidget* list, int column) {
@@ -244,7 +251,7 @@ TEST_F(DatabaseDialogs, APreviewOfADeleteIsRefusedAndDeletesNothing) {
 TEST_F(DatabaseDialogs, ConnectionStringDialogBuildsAndKeepsDataLinkNames) {
   std::string link = (dir / "datalinks" / "shop.udl").string();
   std::ofstream(link) << "Provider=SQLite;Data Source=" << db << "\n";
-  ConnectionStringDialog d(services);
+  ConnectionStringDialog d(services, pool.DataLinkFolder());
   EXPECT_EQ(d.DataLinkFile()->count(), 1);
   d.Load("FILE NAME=" + link);
   EXPECT_TRUE(d.UseDataLinkFile()->isChecked());
@@ -284,7 +291,7 @@ TEST_F(DatabaseDialogs, BrowseTakesOnlyDataLinkFilesTheDataLayerReaches) {
   std::ofstream(far) << "Provider=SQLite;Data Source=/elsewhere.db\n";
   const std::string near = (dir / "datalinks" / "near.udl").string();
   std::ofstream(near) << "Provider=SQLite;Data Source=" << db << "\n";
-  ConnectionStringDialog d(services);
+  ConnectionStringDialog d(services, pool.DataLinkFolder());
   d.Load("");
   d.UseDataLinkFile()->click();
   d.DataLinkFile()->setEditText("kept.udl");
@@ -297,7 +304,7 @@ TEST_F(DatabaseDialogs, BrowseTakesOnlyDataLinkFilesTheDataLayerReaches) {
   d.Browse();
   EXPECT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(d.DataLinkFile()->currentText(), "near.udl");
-  EXPECT_EQ(ResolveConnectionString(d.Result()).Get({"data source"}), db);
+  EXPECT_EQ(ResolveConnectionString(d.Result(), pool.DataLinkFolder()).Get({"data source"}), db);
 
   // A path typed by hand outside the folder keeps the dialog open.
   d.DataLinkFile()->setEditText(QString::fromStdString(far));
@@ -313,7 +320,7 @@ TEST_F(DatabaseDialogs, BrowseTakesOnlyDataLinkFilesTheDataLayerReaches) {
 
 TEST_F(DatabaseDialogs, BuilderShowsAndKeepsOtherSpellingsOfItsKeys) {
   const std::string text = "Provider=PostgreSQL;Server=db1;dbname=shop;Username=ann;Pwd=secret";
-  ConnectionBuilderDialog b(text, services);
+  ConnectionBuilderDialog b(text, services, pool.DataLinkFolder());
   EXPECT_EQ(b.Field("Host")->text(), "db1");
   EXPECT_EQ(b.Field("Database")->text(), "shop");
   EXPECT_EQ(b.Field("User ID")->text(), "ann");

@@ -19,12 +19,10 @@ size_t FolderEnd(const std::string& path) { return path.find_last_of("/\\"); }
 
 }  // namespace
 
-std::string DataLinkFolder() { return JoinPath(SystemDirectory(), "datalinks"); }
-
-std::vector<std::string> DataLinkFileNames() {
+std::vector<std::string> DataLinkFileNames(const std::string& dataLinkFolder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(DataLinkFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(dataLinkFolder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!it->is_regular_file(ec) || name.size() < 4 || !SameTextNoCase(name.substr(name.size() - 4), ".udl")) continue;
     names.push_back(name);
@@ -33,7 +31,7 @@ std::vector<std::string> DataLinkFileNames() {
   return names;
 }
 
-ConnectionSource LoadConnectionSource(const std::string& initial) {
+ConnectionSource LoadConnectionSource(const std::string& initial, const std::string& dataLinkFolder) {
   ConnectionSource s;
   if (initial.compare(0, kFilePrefix.size(), kFilePrefix) != 0) {
     s.useDataLinkFile = false;
@@ -42,26 +40,26 @@ ConnectionSource LoadConnectionSource(const std::string& initial) {
   }
   std::string path = initial.substr(kFilePrefix.size());
   size_t end = FolderEnd(path);
-  bool inFolder = end != std::string::npos && path.substr(0, end) == DataLinkFolder();
+  bool inFolder = end != std::string::npos && path.substr(0, end) == dataLinkFolder;
   s.dataLinkFile = inFolder ? path.substr(end + 1) : path;
   return s;
 }
 
-std::string ConnectionSourceResult(const ConnectionSource& s) {
+std::string ConnectionSourceResult(const ConnectionSource& s, const std::string& dataLinkFolder) {
   if (!s.useDataLinkFile) return s.connectionString;
   if (s.dataLinkFile.empty()) return "";
   if (FolderEnd(s.dataLinkFile) != std::string::npos) return kFilePrefix + s.dataLinkFile;
-  return kFilePrefix + JoinPath(DataLinkFolder(), s.dataLinkFile);
+  return kFilePrefix + JoinPath(dataLinkFolder, s.dataLinkFile);
 }
 
-std::string DataLinkFileRefusal(const std::string& path) {
+std::string DataLinkFileRefusal(const std::string& path, const std::string& dataLinkFolder) {
   size_t end = FolderEnd(path);
   if (end == std::string::npos) return "";
   std::error_code ec;
-  const auto folder = std::filesystem::weakly_canonical(DataLinkFolder(), ec);
+  const auto folder = std::filesystem::weakly_canonical(dataLinkFolder, ec);
   const auto chosen = std::filesystem::weakly_canonical(path.substr(0, end), ec);
   if (!ec && chosen == folder) return "";
-  return "The data link file \"" + path + "\" is not in the data link folder " + DataLinkFolder() +
+  return "The data link file \"" + path + "\" is not in the data link folder " + dataLinkFolder +
          ": only data link files of that folder can be used. Copy the file there and choose it again.";
 }
 
@@ -144,9 +142,9 @@ std::string BuildConnectionString(const ConnectionFields& f) {
   return FormatConnectionString(pairs);
 }
 
-std::string TestConnection(const std::string& connectionString) {
+std::string TestConnection(const std::string& connectionString, const std::string& dataLinkFolder) {
   try {
-    OpenPhysicalConnection(ResolveConnectionString(connectionString), 15);
+    OpenPhysicalConnection(ResolveConnectionString(connectionString, dataLinkFolder), 15);
     return "";
   } catch (const std::exception& e) {
     return e.what();

@@ -8,10 +8,11 @@
 
 namespace mardelle {
 
-// SystemDirectory()/datalinks, where "FILE NAME=" data link files live.
-std::string DataLinkFolder();
-// The names of the "*.udl" files in that folder, sorted.
-std::vector<std::string> DataLinkFileNames();
+// The data link folder (where "FILE NAME=" data link files live) is the
+// program's, as the pool of the edited object names it.
+
+// The names of the "*.udl" files in the folder, sorted.
+std::vector<std::string> DataLinkFileNames(const std::string& dataLinkFolder);
 
 // What the dialog shows.
 struct ConnectionSource {
@@ -24,14 +25,14 @@ struct ConnectionSource {
 // start) names a data link file, shown by name alone when it lies in the
 // data link folder; anything else is a connection string. Paths are kept
 // whole, whatever their length.
-ConnectionSource LoadConnectionSource(const std::string& initial);
+ConnectionSource LoadConnectionSource(const std::string& initial, const std::string& dataLinkFolder);
 // The text OK gives: the literal string, "" for an empty file, or
 // "FILE NAME=" with the path (a bare name completed with the folder).
-std::string ConnectionSourceResult(const ConnectionSource& source);
+std::string ConnectionSourceResult(const ConnectionSource& source, const std::string& dataLinkFolder);
 // The data layer opens data link files of the data link folder only: why a
 // chosen or typed file outside it cannot be used, "" for a file of the folder
 // or a bare name.
-std::string DataLinkFileRefusal(const std::string& path);
+std::string DataLinkFileRefusal(const std::string& path, const std::string& dataLinkFolder);
 
 // The fields of the builder: the provider, its own settings, and every other
 // key of the string in order, spelled as given.
@@ -55,6 +56,6 @@ ConnectionFields ParseConnectionFields(const std::string& text);
 // Throws DataError for an advanced key that is empty or holds ";" or "=".
 std::string BuildConnectionString(const ConnectionFields& fields);
 // Connects once: "" when it works, else the data layer's message.
-std::string TestConnection(const std::string& connectionString);
+std::string TestConnection(const std::string& connectionString, const std::string& dataLinkFolder);
 
 }  // namespace mardelle

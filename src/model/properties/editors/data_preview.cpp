@@ -76,7 +76,7 @@ ConnectionPool::Lease PreviewRows::Acquire() {
   else if (copy_->ConnectionString().empty())
     throw DataError("The data set " + copy_->Name() + " has no connection.");
   else
-    lease = pool_.Acquire(ResolveConnectionString(copy_->ConnectionString()), 15);
+    lease = pool_.Acquire(ResolveConnectionString(copy_->ConnectionString(), pool_.DataLinkFolder()), 15);
   // A pooled connection keeps the timeout its last user set.
   lease->SetCommandTimeout(copy_->CommandTimeout());
   lease->SetReadOnly(true);
