@@ -1,7 +1,12 @@
 // The same cases against every provider: SQLite on a temporary file and
 // PostgreSQL on the program's own server.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cstdio>
@@ -720,6 +725,34 @@ TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
   far.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
                           ";Database=x;User ID=x;Password=x");
   EXPECT_DATA_ERROR(far.SetConnected(true), "Cannot connect to the database server at 127.0.0.1:" + std::to_string(port));
+}
+
+// A server that accepts and never answers holds a connect no longer than
+// the bound of the read that connects: the whole read keeps to its seconds.
+TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 16), 0);  // the kernel accepts; nobody ever answers
+  socklen_t len = sizeof a;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  DbConnection silent;  // its own ConnectionTimeout: 15 s
+  silent.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
+                             ";Database=x;User ID=x;Password=x");
+  DbQuery q;
+  q.SetConnection(&silent);
+  q.SetSQLText("SELECT 1 AS one");
+  q.SetBounds({0, 2, true});
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_DATA_ERROR(q.Open(), "timeout expired");
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(took, std::chrono::milliseconds(1900));
+  EXPECT_LT(took, std::chrono::milliseconds(3500));
+  EXPECT_FALSE(silent.Connected());
+  close(fd);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -156,16 +159,39 @@ PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
   add("options", kOptions);
   keys.push_back(nullptr);
   vals.push_back(nullptr);
-  conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
+  Connect(keys, vals, connectTimeoutSec > 0 ? connectTimeoutSec : 15);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // The message may reach a browser: a socket folder is not named in it.
-    std::string msg = conn_ ? WithoutFolders(OneLine(PQerrorMessage(conn_))) : "out of memory";
+    std::string msg = !conn_ ? "out of memory"
+                      : PQstatus(conn_) != CONNECTION_BAD ? "timeout expired"
+                                                          : WithoutFolders(OneLine(PQerrorMessage(conn_)));
     PQfinish(conn_);
     conn_ = nullptr;
     std::string where = host.empty() || host[0] == '/' ? "" : " at " + host + (port.empty() ? "" : ":" + port);
     throw DataError("Cannot connect to the database server" + where + ": " + msg);
   }
   PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);
+}
+
+void PgConnection::Connect(const std::vector<const char*>& keys, const std::vector<const char*>& vals,
+                           int timeoutSec) {
+  // libpq's own connect_timeout counts per address and per step, and a
+  // server that accepts and never answers holds a blocking connect for all
+  // of it: the whole connect keeps to one deadline here.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + seconds(timeoutSec);
+  conn_ = PQconnectStartParams(keys.data(), vals.data(), 0);
+  if (!conn_) return;
+  PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+  while (PQstatus(conn_) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd p{PQsocket(conn_), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready == 0) return;
+    if (ready < 0 && errno != EINTR) return;
+    st = PQconnectPoll(conn_);
+  }
 }
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
@@ -195,21 +221,72 @@ std::string PgConnection::LostOrAsIs(const std::string& msg) const {
   return msg;
 }
 
-void PgConnection::SetCommandTimeout(int seconds) {
-  if (seconds == timeoutSec_) return;
-  std::string sql = "SET statement_timeout = " + std::to_string(seconds > 0 ? seconds * 1000 : 0);
+void PgConnection::SetCommandTimeout(int seconds) { wantedTimeoutSec_ = seconds > 0 ? seconds : 0; }
+
+void PgConnection::SetReadOnly(bool on) { readOnly_ = on; }
+
+void PgConnection::ApplySessionTimeout() {
+  if (wantedTimeoutSec_ == timeoutSec_) return;
+  std::string sql = "SET statement_timeout = " + std::to_string(wantedTimeoutSec_ * 1000);
   auto r = Wrap(PQexec(conn_, sql.c_str()));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  timeoutSec_ = seconds;
+  timeoutSec_ = wantedTimeoutSec_;
 }
 
-void PgConnection::SetReadOnly(bool on) {
-  if (on == readOnly_) return;
-  auto r =
-      Wrap(PQexec(conn_, on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off"));
-  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  readOnly_ = on;
-}
+// A session setting changed by an earlier statement (set_config(..., false)
+// turns default_transaction_read_only or statement_timeout back) cannot
+// reach a read that sets its guards in its own transaction: READ ONLY for
+// the transaction itself and SET LOCAL for the limits. Rolling back and
+// discarding the session's state after it leaves nothing of the statement
+// for the next read or the next user of the pooled connection (settings,
+// advisory locks, sequences' cached values).
+class PgConnection::OwnRead {
+ public:
+  explicit OwnRead(PgConnection& c) : c_(c) {
+    if (c_.inOwnRead_) return;
+    if (!c_.readOnly_) {
+      c_.ApplySessionTimeout();
+      return;
+    }
+    std::string begin = "BEGIN READ ONLY; SET LOCAL statement_timeout = " +
+                        std::to_string(c_.wantedTimeoutSec_ * 1000) + "; SET LOCAL work_mem = '4MB'";
+    const int64_t kb = c_.byteLimit_ > 0 ? std::max<int64_t>(c_.byteLimit_ / 1024, 1) : 0;
+    if (kb > 0 && c_.tempLimitAllowed_ == 1) begin += "; SET LOCAL temp_file_limit = '" + std::to_string(kb) + "kB'";
+    Run(begin, true);
+    active_ = c_.inOwnRead_ = true;
+    if (kb > 0 && c_.tempLimitAllowed_ == -1) {
+      // Only a superuser (or one granted it) may cap temporary files.
+      const std::string cap = "SAVEPOINT temp_cap; SET LOCAL temp_file_limit = '" + std::to_string(kb) + "kB'";
+      c_.tempLimitAllowed_ = Run(cap, false) ? 1 : 0;
+      Run(c_.tempLimitAllowed_ ? "RELEASE SAVEPOINT temp_cap" : "ROLLBACK TO SAVEPOINT temp_cap", true);
+    }
+  }
+  ~OwnRead() {
+    if (!active_) return;
+    c_.inOwnRead_ = false;
+    Wrap(PQexec(c_.conn_, "ROLLBACK"));
+    Wrap(PQexec(c_.conn_, "DISCARD ALL"));
+    c_.timeoutSec_ = -1;
+  }
+  OwnRead(const OwnRead&) = delete;
+  OwnRead& operator=(const OwnRead&) = delete;
+
+ private:
+  // False when the server refused it; with mustSucceed, ends the read and throws.
+  bool Run(const std::string& sql, bool mustSucceed) {
+    auto r = Wrap(PQexec(c_.conn_, sql.c_str()));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return true;
+    if (!mustSucceed) return false;
+    std::string msg = OneLine(PQresultErrorMessage(r.get()));
+    Wrap(PQexec(c_.conn_, "ROLLBACK"));
+    c_.inOwnRead_ = active_ = false;
+    if (msg.rfind("ERROR: ", 0) == 0) msg = msg.substr(7);
+    throw DataError(c_.LostOrAsIs(msg.empty() ? OneLine(PQerrorMessage(c_.conn_)) : msg));
+  }
+
+  PgConnection& c_;
+  bool active_ = false;
+};
 
 std::vector<ColumnInfo> PgConnection::Columns(const PGresult* res) {
   int n = PQnfields(res);
@@ -235,6 +312,7 @@ void PgConnection::PrepareUnnamed(const std::string& sql, const std::vector<Vari
 }
 
 std::vector<ColumnInfo> PgConnection::Describe(const std::string& sql) {
+  OwnRead read(*this);
   auto r = Wrap(PQprepare(conn_, "", sql.c_str(), 0, nullptr));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
   auto d = Wrap(PQdescribePrepared(conn_, ""));
@@ -244,6 +322,7 @@ std::vector<ColumnInfo> PgConnection::Describe(const std::string& sql) {
 
 QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Variant>& params,
                                   int64_t maxRows, bool requireRows) {
+  OwnRead read(*this);
   PrepareUnnamed(sql, params);
   QueryResult out;
   if (requireRows) {

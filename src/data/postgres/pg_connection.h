@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "data/provider.h"
 
 struct pg_conn;
@@ -36,10 +38,20 @@ class PgConnection : public PhysicalConnection {
   [[noreturn]] void Fail(const std::string& context, const pg_result* res);
   // The message, saying so when the server has gone.
   std::string LostOrAsIs(const std::string& msg) const;
+  // Connects within the timeout, however the server answers (or does not).
+  void Connect(const std::vector<const char*>& keys, const std::vector<const char*>& vals, int timeoutSec);
+  // A read-only statement's own transaction and limits; its end undoes what
+  // the statement did to the session.
+  class OwnRead;
+  // Gives the session the wanted statement timeout (statements not read-only).
+  void ApplySessionTimeout();
 
   pg_conn* conn_ = nullptr;
-  int timeoutSec_ = -1;
+  int timeoutSec_ = -1;  // the session's statement_timeout; -1: not known
+  int wantedTimeoutSec_ = 0;
   bool readOnly_ = false;
+  bool inOwnRead_ = false;
+  int tempLimitAllowed_ = -1;  // whether this user may cap temporary files; -1: not known
   int64_t byteLimit_ = 0;
 };
 
