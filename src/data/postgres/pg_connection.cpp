@@ -228,9 +228,43 @@ void PgConnection::SetReadOnly(bool on) { readOnly_ = on; }
 void PgConnection::ApplySessionTimeout() {
   if (wantedTimeoutSec_ == timeoutSec_) return;
   std::string sql = "SET statement_timeout = " + std::to_string(wantedTimeoutSec_ * 1000);
-  auto r = Wrap(PQexec(conn_, sql.c_str()));
+  auto r = Wrap(Collect(PQsendQuery(conn_, sql.c_str())));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
   timeoutSec_ = wantedTimeoutSec_;
+}
+
+void PgConnection::AwaitInput() {
+  using namespace std::chrono;
+  if (!hasDeadline_ || !conn_) return;
+  while (PQisBusy(conn_)) {
+    const auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now()).count();
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      // Its own timer would have ended the statement by now: the server is
+      // not answering, and the connection is in the middle of a request.
+      PQfinish(conn_);
+      conn_ = nullptr;
+      throw DataError("the command took longer than its timeout");
+    }
+    if (ready < 0 || !PQconsumeInput(conn_)) return;  // PQgetResult reports the loss
+  }
+}
+
+PGresult* PgConnection::Collect(int sent) {
+  if (!sent) return nullptr;
+  ResultPtr kept = Wrap(nullptr);
+  for (;;) {
+    AwaitInput();
+    PGresult* r = PQgetResult(conn_);
+    if (!r) return kept.release();
+    if (kept && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR) {
+      PQclear(r);
+      continue;
+    }
+    kept = Wrap(r);
+  }
 }
 
 // A session setting changed by an earlier statement (set_config(..., false)
@@ -252,6 +286,11 @@ class PgConnection::OwnRead {
                         std::to_string(c_.wantedTimeoutSec_ * 1000) + "; SET LOCAL work_mem = '4MB'";
     const int64_t kb = c_.byteLimit_ > 0 ? std::max<int64_t>(c_.byteLimit_ / 1024, 1) : 0;
     if (kb > 0 && c_.tempLimitAllowed_ == 1) begin += "; SET LOCAL temp_file_limit = '" + std::to_string(kb) + "kB'";
+    if (c_.wantedTimeoutSec_ > 0) {
+      // A second past the server's own timer, for a server that stops answering.
+      c_.hasDeadline_ = true;
+      c_.deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(c_.wantedTimeoutSec_ + 1);
+    }
     Run(begin, true);
     active_ = c_.inOwnRead_ = true;
     if (kb > 0 && c_.tempLimitAllowed_ == -1) {
@@ -264,8 +303,14 @@ class PgConnection::OwnRead {
   ~OwnRead() {
     if (!active_) return;
     c_.inOwnRead_ = false;
-    Wrap(PQexec(c_.conn_, "ROLLBACK"));
-    Wrap(PQexec(c_.conn_, "DISCARD ALL"));
+    c_.deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    try {
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "ROLLBACK")));
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "DISCARD ALL")));
+    } catch (const DataError&) {
+      // The connection has been left; the pool drops it.
+    }
+    c_.hasDeadline_ = false;
     c_.timeoutSec_ = -1;
   }
   OwnRead(const OwnRead&) = delete;
@@ -274,12 +319,21 @@ class PgConnection::OwnRead {
  private:
   // False when the server refused it; with mustSucceed, ends the read and throws.
   bool Run(const std::string& sql, bool mustSucceed) {
-    auto r = Wrap(PQexec(c_.conn_, sql.c_str()));
+    ResultPtr r = Wrap(nullptr);
+    try {
+      r = Wrap(c_.Collect(PQsendQuery(c_.conn_, sql.c_str())));
+    } catch (const DataError&) {
+      c_.hasDeadline_ = c_.inOwnRead_ = active_ = false;
+      throw;
+    }
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return true;
     if (!mustSucceed) return false;
     std::string msg = OneLine(PQresultErrorMessage(r.get()));
-    Wrap(PQexec(c_.conn_, "ROLLBACK"));
-    c_.inOwnRead_ = active_ = false;
+    try {
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "ROLLBACK")));
+    } catch (const DataError&) {
+    }
+    c_.hasDeadline_ = c_.inOwnRead_ = active_ = false;
     if (msg.rfind("ERROR: ", 0) == 0) msg = msg.substr(7);
     throw DataError(c_.LostOrAsIs(msg.empty() ? OneLine(PQerrorMessage(c_.conn_)) : msg));
   }
@@ -307,15 +361,15 @@ void PgConnection::PrepareUnnamed(const std::string& sql, const std::vector<Vari
     if (params[i].kind() == Variant::Kind::Bytes) types[i] = kBytea;
     // A fraction must not be parsed as the integer the server may infer.
     else if (params[i].kind() == Variant::Kind::Float) types[i] = kFloat8;
-  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), static_cast<int>(params.size()), types.data()));
+  auto r = Wrap(Collect(PQsendPrepare(conn_, "", sql.c_str(), static_cast<int>(params.size()), types.data())));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
 }
 
 std::vector<ColumnInfo> PgConnection::Describe(const std::string& sql) {
   OwnRead read(*this);
-  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), 0, nullptr));
+  auto r = Wrap(Collect(PQsendPrepare(conn_, "", sql.c_str(), 0, nullptr)));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  auto d = Wrap(PQdescribePrepared(conn_, ""));
+  auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
   if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
   return Columns(d.get());
 }
@@ -326,7 +380,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   PrepareUnnamed(sql, params);
   QueryResult out;
   if (requireRows) {
-    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
     if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
     if (PQnfields(d.get()) == 0) throw DataError("The statement returns no rows; run it with ExecSQL.");
   }
@@ -365,7 +419,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
     }
   };
   if (maxRows <= 0 && byteLimit_ <= 0) {
-    auto r = Wrap(PQexecPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0));
+    auto r = Wrap(Collect(PQsendQueryPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0)));
     ExecStatusType st = PQresultStatus(r.get());
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail("", r.get());
     out.columns = Columns(r.get());
@@ -390,7 +444,10 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   };
   auto full = [&] { return maxRows > 0 && static_cast<int64_t>(out.rows.size()) >= maxRows; };
   // The results are read to the end either way, so the connection stays usable.
-  while (PGresult* raw = PQgetResult(conn_)) {
+  for (;;) {
+    AwaitInput();
+    PGresult* raw = PQgetResult(conn_);
+    if (!raw) break;
     auto r = Wrap(raw);
     ExecStatusType st = PQresultStatus(r.get());
     if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
@@ -419,7 +476,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   if (tooLarge) ThrowReadTooLarge(byteLimit_);
   if (!error.empty()) throw DataError(LostOrAsIs(error));
   if (!haveColumns) {
-    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
     out.columns = Columns(d.get());
   }
   return out;
