@@ -80,8 +80,8 @@ class PhysicalConnection {
   virtual void SetCommandTimeout(int seconds) = 0;
   // With on, each later statement runs as a read of its own: the database
   // refuses every write, also one hidden in a function that it calls; the
-  // timeout and byte limit hold for everything the statement does (sorting
-  // and temporary results included); and nothing it changes in the session
+  // timeout holds for everything the statement does (its sorting and
+  // temporary results included); and nothing it changes in the session
   // outlives it, whatever a previous statement did. Off: as the connection is.
   virtual void SetReadOnly(bool on) = 0;
   // With bytes > 0, a later Execute throws ReadTooLarge once the values it
