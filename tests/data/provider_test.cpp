@@ -324,6 +324,33 @@ TEST_P(ProviderTest, AByteBoundStopsTheReadAndLeavesTheConnectionWhole) {
   EXPECT_EQ(small->RecordCount(), 5);
 }
 
+// A user who may not cap temporary files (no superuser) still reads within
+// the other bounds, again and again on the same connection.
+TEST_P(ProviderTest, BoundReadsServeAUserWhoCannotCapTemporaryFiles) {
+  if (!pg_) GTEST_SKIP() << "PostgreSQL only";
+  Exec("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'plain_reader') THEN "
+       "CREATE ROLE plain_reader LOGIN PASSWORD 'secret'; END IF; END$$");
+  Exec("GRANT SELECT ON customers TO plain_reader");
+  DbConnection plain;
+  std::string connStr = connStr_;
+  connStr.replace(connStr.find("User ID=mardelle"), 16, "User ID=plain_reader");
+  plain.SetConnectionString(connStr);
+  for (int i = 0; i < 2; ++i) {
+    DbQuery q;
+    q.SetConnection(&plain);
+    q.SetSQLText("SELECT id, name FROM customers ORDER BY name");
+    q.SetBounds({0, 2, true, 1 << 20});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 5);
+  }
+  // And the next user of the connection reads without them.
+  DbQuery after;
+  after.SetConnection(&plain);
+  after.SetSQLText("SELECT 1 AS one FROM customers WHERE id = 1");
+  after.Open();
+  EXPECT_EQ(after.RecordCount(), 1);
+}
+
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;
