@@ -324,33 +324,6 @@ TEST_P(ProviderTest, AByteBoundStopsTheReadAndLeavesTheConnectionWhole) {
   EXPECT_EQ(small->RecordCount(), 5);
 }
 
-// A user who may not cap temporary files (no superuser) still reads within
-// the other bounds, again and again on the same connection.
-TEST_P(ProviderTest, BoundReadsServeAUserWhoCannotCapTemporaryFiles) {
-  if (!pg_) GTEST_SKIP() << "PostgreSQL only";
-  Exec("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'plain_reader') THEN "
-       "CREATE ROLE plain_reader LOGIN PASSWORD 'secret'; END IF; END$$");
-  Exec("GRANT SELECT ON customers TO plain_reader");
-  DbConnection plain;
-  std::string connStr = connStr_;
-  connStr.replace(connStr.find("User ID=mardelle"), 16, "User ID=plain_reader");
-  plain.SetConnectionString(connStr);
-  for (int i = 0; i < 2; ++i) {
-    DbQuery q;
-    q.SetConnection(&plain);
-    q.SetSQLText("SELECT id, name FROM customers ORDER BY name");
-    q.SetBounds({0, 2, true, 1 << 20});
-    q.Open();
-    EXPECT_EQ(q.RecordCount(), 5);
-  }
-  // And the next user of the connection reads without them.
-  DbQuery after;
-  after.SetConnection(&plain);
-  after.SetSQLText("SELECT 1 AS one FROM customers WHERE id = 1");
-  after.Open();
-  EXPECT_EQ(after.RecordCount(), 1);
-}
-
 TEST_P(ProviderTest, ResultsThatAreNotOneKeyedTableAreRefused) {
   struct Case {
     const char* sql;
@@ -753,6 +726,41 @@ TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
   far.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
                           ";Database=x;User ID=x;Password=x");
   EXPECT_DATA_ERROR(far.SetConnected(true), "Cannot connect to the database server at 127.0.0.1:" + std::to_string(port));
+}
+
+// A user who may not cap temporary files (no superuser) still reads within
+// the other bounds, again and again on the same connection.
+TEST(PgBoundReads, ServeAUserWhoCannotCapTemporaryFiles) {
+  PgServer* server = PgServer::Get();
+  if (!server) {
+    if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+    GTEST_SKIP() << PgServer::Error();
+  }
+  const std::string admin = server->ConnectionString();
+  test::Exec(admin, "DROP TABLE IF EXISTS towns");
+  test::Exec(admin, "CREATE TABLE towns (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+  test::Exec(admin, "INSERT INTO towns VALUES (1, 'Lyon'), (2, 'Nice'), (3, 'Metz')");
+  test::Exec(admin, "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'plain_reader') THEN "
+                    "CREATE ROLE plain_reader LOGIN PASSWORD 'secret'; END IF; END$$");
+  test::Exec(admin, "GRANT SELECT ON towns TO plain_reader");
+  std::string connStr = admin;
+  connStr.replace(connStr.find("User ID=mardelle"), 16, "User ID=plain_reader");
+  DbConnection plain;
+  plain.SetConnectionString(connStr);
+  for (int i = 0; i < 2; ++i) {
+    DbQuery q;
+    q.SetConnection(&plain);
+    q.SetSQLText("SELECT id, name FROM towns ORDER BY name");
+    q.SetBounds({0, 2, true, 1 << 20});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+  }
+  // And the next user of the connection reads without them.
+  DbQuery after;
+  after.SetConnection(&plain);
+  after.SetSQLText("SELECT id FROM towns WHERE id = 1");
+  after.Open();
+  EXPECT_EQ(after.RecordCount(), 1);
 }
 
 // A server that accepts and never answers holds a connect no longer than
