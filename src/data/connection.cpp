@@ -19,8 +19,8 @@ const ConnectionSpec& DbConnection::Spec() {
   return *spec_;
 }
 
-ConnectionPool::Lease DbConnection::Acquire() {
-  ConnectionPool::Lease lease = Pool().Acquire(Spec(), connectionTimeout_);
+ConnectionPool::Lease DbConnection::Acquire(int32_t boundSeconds) {
+  ConnectionPool::Lease lease = Pool().Acquire(Spec(), TighterLimit(connectionTimeout_, boundSeconds));
   connected_ = true;
   return lease;
 }
@@ -36,13 +36,13 @@ void DbConnection::SetConnected(bool connected) {
 
 std::vector<std::string> DbConnection::GetTableNames() {
   auto lease = Acquire();
-  lease->SetCommandTimeout(commandTimeout_);
+  lease.Bound(commandTimeout_, {});
   return lease->TableNames();
 }
 
 std::vector<std::string> DbConnection::GetFieldNames(const std::string& table) {
   auto lease = Acquire();
-  lease->SetCommandTimeout(commandTimeout_);
+  lease.Bound(commandTimeout_, {});
   std::string real = ResolveTableName(*lease, table);
   std::vector<std::string> names;
   for (auto& c : lease->Describe("SELECT * FROM " + lease->QuoteTable(real))) names.push_back(c.name);

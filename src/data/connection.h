@@ -53,6 +53,7 @@ class DbConnection : public Component {
   void SetProvider(const std::string& p) { provider_ = p; }
 
   // User tables and views (connects when needed); throws on failure.
+  // Both lists are read within the pool's bounds.
   std::vector<std::string> GetTableNames();
   // The columns of a table, described without reading rows.
   std::vector<std::string> GetFieldNames(const std::string& table);
@@ -60,7 +61,8 @@ class DbConnection : public Component {
   // The resolved connection string (data link files read once).
   const ConnectionSpec& Spec();
   // Borrows a physical connection for one operation; marks this connected.
-  ConnectionPool::Lease Acquire();
+  // A bound in seconds (0: none) tightens the connection timeout.
+  ConnectionPool::Lease Acquire(int32_t boundSeconds = 0);
   // The pool Acquire borrows from.
   ConnectionPool& Pool() { return pool_.Of(*this); }
 

@@ -29,14 +29,6 @@ void FieldList::Clear() {
 
 // ---- DataSet ----
 
-namespace {
-// The smaller of two limits where 0 stands for none.
-int32_t Tighter(int32_t own, int32_t bound) {
-  if (bound <= 0) return own;
-  return own > 0 ? std::min(own, bound) : bound;
-}
-}  // namespace
-
 DataSet::DataSet(Component* owner) : Component(owner) {}
 
 DataSet::~DataSet() {
@@ -75,19 +67,18 @@ void DataSet::SetActive(bool active) {
     Close();
 }
 
-ConnectionPool::Lease DataSet::AcquireConnection() {
+ConnectionPool::Lease DataSet::AcquireConnection(ReadBounds* held) {
   ConnectionPool::Lease lease;
   if (DbConnection* c = connection_.Get()) {
-    lease = c->Acquire();
+    lease = c->Acquire(bounds_.seconds);
   } else if (!connectionString_.empty()) {
-    lease = Pool().Acquire(ResolveConnectionString(connectionString_, Pool().DataLinkFolder()), 15);
+    lease = Pool().Acquire(ResolveConnectionString(connectionString_, Pool().DataLinkFolder()),
+                           TighterLimit(15, bounds_.seconds));
   } else {
     throw DataError(DisplayName() + " has no connection.");
   }
-  lease->SetCommandTimeout(Tighter(commandTimeout_, bounds_.seconds));
-  // Set either way: a pooled connection keeps what its last user set.
-  lease->SetReadOnly(bounds_.readOnly);
-  lease->SetReadByteLimit(bounds_.bytes);
+  ReadBounds b = lease.Bound(commandTimeout_, bounds_);
+  if (held) *held = b;
   return lease;
 }
 
@@ -115,9 +106,10 @@ void DataSet::Open() {
   if (Active()) return;
   QueryResult result;
   {
-    auto lease = AcquireConnection();
+    ReadBounds held;
+    auto lease = AcquireConnection(&held);
     Command cmd = BuildSelect(*lease);
-    result = lease->Execute(cmd.sql, cmd.params, Tighter(maxRecords_, bounds_.rows), true);
+    result = lease->Execute(cmd.sql, cmd.params, TighterLimit(maxRecords_, held.rows), true);
   }
   columns_ = std::move(result.columns);
   rows_ = std::move(result.rows);
@@ -490,9 +482,10 @@ void DataSet::Refresh() {
   int pos = cur_;
   QueryResult result;
   {
-    auto lease = AcquireConnection();
+    ReadBounds held;
+    auto lease = AcquireConnection(&held);
     Command cmd = BuildSelect(*lease);
-    result = lease->Execute(cmd.sql, cmd.params, Tighter(maxRecords_, bounds_.rows), true);
+    result = lease->Execute(cmd.sql, cmd.params, TighterLimit(maxRecords_, held.rows), true);
   }
   if (result.columns.size() != columns_.size())
     throw DataError("The columns of " + DisplayName() + " changed; close and open it again.");

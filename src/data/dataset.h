@@ -123,14 +123,7 @@ class DataSet : public Component {
   // Bounds that every later open and command keeps to, tighter than the data
   // set's own MaxRecords and CommandTimeout where those allow more (0: none).
   // The designer sets them on the data sets of a page it reads.
-  struct ReadBounds {
-    int32_t rows = 0;
-    int32_t seconds = 0;
-    // Its connection refuses writes while it reads.
-    bool readOnly = false;
-    // The bytes of the values one read may hold (0: no cap).
-    int64_t bytes = 0;
-  };
+  using ReadBounds = mardelle::ReadBounds;
   void SetBounds(const ReadBounds& b) { bounds_ = b; }
   // Throws DataError unless the statement that fetches the rows is a plain
   // read: one that stands as a subquery. It is prepared, never run.
@@ -205,7 +198,9 @@ class DataSet : public Component {
   // The number of trailing result columns that are keys, not fields.
   virtual int HiddenColumns() const { return 0; }
 
-  ConnectionPool::Lease AcquireConnection();
+  // A connection set up for this data set's next statement; held, when
+  // given, receives the bounds that hold for it (the pool's included).
+  ConnectionPool::Lease AcquireConnection(ReadBounds* held = nullptr);
   void CheckActive() const;
   void CheckInactive(const std::string& what) const;
   std::string DisplayName() const;

@@ -1,5 +1,6 @@
 #include "data/provider.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "data/data_error.h"
@@ -28,6 +29,20 @@ void ThrowReadTooLarge(int64_t limit) {
   throw ReadTooLarge("reading it takes more than " + std::to_string(limit) + " bytes");
 }
 
+int32_t TighterLimit(int32_t own, int32_t bound) {
+  if (bound <= 0) return own > 0 ? own : 0;
+  return own > 0 ? std::min(own, bound) : bound;
+}
+
+ReadBounds Tighter(const ReadBounds& a, const ReadBounds& b) {
+  ReadBounds t;
+  t.rows = TighterLimit(a.rows, b.rows);
+  t.seconds = TighterLimit(a.seconds, b.seconds);
+  t.readOnly = a.readOnly || b.readOnly;
+  t.bytes = a.bytes <= 0 ? b.bytes : b.bytes <= 0 ? a.bytes : std::min(a.bytes, b.bytes);
+  return t;
+}
+
 std::string PhysicalConnection::QuoteTable(const std::string& table) const { return QuoteIdentifier(table); }
 
 std::unique_ptr<PhysicalConnection> OpenPhysicalConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
@@ -54,6 +69,25 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept {
 
 ConnectionPool::Lease::~Lease() { Release(); }
 
+ReadBounds ConnectionPool::Lease::Bound(int32_t commandTimeout, const ReadBounds& own) {
+  ReadBounds b = pool_ ? Tighter(own, pool_->Bounds()) : own;
+  conn_->SetCommandTimeout(TighterLimit(commandTimeout, b.seconds));
+  // Set either way: a pooled connection keeps what its last user set.
+  conn_->SetReadOnly(b.readOnly);
+  conn_->SetReadByteLimit(b.bytes);
+  return b;
+}
+
+void ConnectionPool::SetBounds(const ReadBounds& bounds) {
+  std::lock_guard<std::mutex> lock(mu_);
+  bounds_ = bounds;
+}
+
+ReadBounds ConnectionPool::Bounds() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return bounds_;
+}
+
 void ConnectionPool::Lease::Release() {
   if (pool_) pool_->GiveBack(key_, std::move(conn_));
   pool_ = nullptr;
@@ -61,7 +95,8 @@ void ConnectionPool::Lease::Release() {
 
 ConnectionPool::Lease ConnectionPool::Acquire(const ConnectionSpec& spec, int connectTimeoutSec) {
   using namespace std::chrono;
-  int waitSec = connectTimeoutSec > 0 ? connectTimeoutSec : 15;
+  connectTimeoutSec = TighterLimit(connectTimeoutSec > 0 ? connectTimeoutSec : 15, Bounds().seconds);
+  int waitSec = connectTimeoutSec;
   auto deadline = steady_clock::now() + seconds(waitSec);
   Lease lease;
   for (;;) {

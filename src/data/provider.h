@@ -31,6 +31,23 @@ struct ColumnInfo {
 
 using Row = std::vector<Variant>;
 
+// Bounds that a read keeps to, tighter than its own record limit and
+// timeouts where those allow more (0: none).
+struct ReadBounds {
+  int32_t rows = 0;
+  // The whole read, connecting included.
+  int32_t seconds = 0;
+  // It runs as a read of its own that refuses every write (see SetReadOnly).
+  bool readOnly = false;
+  // The bytes of the values one read may hold (0: no cap).
+  int64_t bytes = 0;
+};
+
+// The tighter of each bound; a read-only bound stays read-only.
+ReadBounds Tighter(const ReadBounds& a, const ReadBounds& b);
+// The smaller of two limits where 0 (or less) stands for none.
+int32_t TighterLimit(int32_t own, int32_t bound);
+
 struct QueryResult {
   std::vector<ColumnInfo> columns;
   std::vector<Row> rows;
@@ -62,8 +79,11 @@ class PhysicalConnection {
   virtual std::string Placeholder(int n) const = 0;
   virtual std::string QuoteTable(const std::string& table) const;
   virtual void SetCommandTimeout(int seconds) = 0;
-  // With on, the database refuses every write on this connection, also one
-  // hidden in a function that a read calls.
+  // With on, each later statement runs as a read of its own: the database
+  // refuses every write, also one hidden in a function that it calls; the
+  // timeout holds for everything the statement does (its sorting and
+  // temporary results included); and nothing it changes in the session
+  // outlives it, whatever a previous statement did. Off: as the connection is.
   virtual void SetReadOnly(bool on) = 0;
   // With bytes > 0, a later Execute throws ReadTooLarge once the values it
   // reads come to more than that, before they are all held; 0: no cap.
@@ -112,6 +132,9 @@ class ConnectionPool {
     ~Lease();
     PhysicalConnection* operator->() const { return conn_.get(); }
     PhysicalConnection& operator*() const { return *conn_; }
+    // Sets the connection up for what the holder runs next: its command
+    // timeout and bounds, tightened by the pool's. Returns the bounds that hold.
+    ReadBounds Bound(int32_t commandTimeout, const ReadBounds& own);
 
    private:
     friend class ConnectionPool;
@@ -123,7 +146,13 @@ class ConnectionPool {
 
   // An idle connection of the database, or a new one while fewer than the
   // limit exist; otherwise waits up to the timeout for one to come back.
+  // The pool's bounds tighten the timeout.
   Lease Acquire(const ConnectionSpec& spec, int connectTimeoutSec);
+
+  // Bounds that every lease of this pool keeps to, whatever its holder asks:
+  // a program that only looks at databases made elsewhere (the designer) sets them.
+  void SetBounds(const ReadBounds& bounds);
+  ReadBounds Bounds();
 
   struct Stats {
     int open = 0;  // physical connections that exist (idle or lent)
@@ -151,6 +180,7 @@ class ConnectionPool {
   std::condition_variable cv_;
   std::map<std::string, Entry> entries_;
   int limit_ = 8;
+  ReadBounds bounds_;
 };
 
 }  // namespace mardelle

@@ -8,8 +8,12 @@
 
 namespace mardelle {
 
+ReadBounds DesignTimeBounds() {
+  return {kDesignTimeRows, kDesignTimeSeconds, true, kDesignTimeMegabytes * 1024 * 1024};
+}
+
 void DesignTimeReads::Apply(DataSet& ds, bool savedActive) {
-  ds.SetBounds({kDesignTimeRows, kDesignTimeSeconds, true, kDesignTimeMegabytes * 1024 * 1024});
+  ds.SetBounds(DesignTimeBounds());
   if (!savedActive) {
     ds.Close();
     return;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "data/provider.h"
+
 namespace mardelle {
 
 class DataSet;
@@ -14,6 +16,10 @@ class DataSet;
 constexpr int32_t kDesignTimeRows = 1000;
 constexpr int32_t kDesignTimeSeconds = 2;
 constexpr int64_t kDesignTimeMegabytes = 64;
+
+// The caps as the bounds of one read: read-only, its own transaction and
+// limits, connecting included.
+ReadBounds DesignTimeBounds();
 
 // The reopening of one page load or one paste. Each read stops after
 // kDesignTimeSeconds, and no data set starts once that long has gone by, so

@@ -1,7 +1,13 @@
 // The same cases against every provider: SQLite on a temporary file and
 // PostgreSQL on the program's own server.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cstdio>
@@ -720,6 +726,139 @@ TEST(ConnectionFailure, PostgresWrongPasswordAndUnreachableServer) {
   far.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
                           ";Database=x;User ID=x;Password=x");
   EXPECT_DATA_ERROR(far.SetConnected(true), "Cannot connect to the database server at 127.0.0.1:" + std::to_string(port));
+}
+
+// A user who may not cap temporary files (no superuser) still reads within
+// the other bounds, again and again on the same connection.
+TEST(PgBoundReads, ServeAUserWhoCannotCapTemporaryFiles) {
+  PgServer* server = PgServer::Get();
+  if (!server) {
+    if (test::InCi()) FAIL() << "PostgreSQL is needed in CI: " << PgServer::Error();
+    GTEST_SKIP() << PgServer::Error();
+  }
+  const std::string admin = server->ConnectionString();
+  test::Exec(admin, "DROP TABLE IF EXISTS towns");
+  test::Exec(admin, "CREATE TABLE towns (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+  test::Exec(admin, "INSERT INTO towns VALUES (1, 'Lyon'), (2, 'Nice'), (3, 'Metz')");
+  test::Exec(admin, "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'plain_reader') THEN "
+                    "CREATE ROLE plain_reader LOGIN PASSWORD 'secret'; END IF; END$$");
+  test::Exec(admin, "GRANT SELECT ON towns TO plain_reader");
+  std::string connStr = admin;
+  connStr.replace(connStr.find("User ID=mardelle"), 16, "User ID=plain_reader");
+  DbConnection plain;
+  plain.SetConnectionString(connStr);
+  for (int i = 0; i < 2; ++i) {
+    DbQuery q;
+    q.SetConnection(&plain);
+    q.SetSQLText("SELECT id, name FROM towns ORDER BY name");
+    q.SetBounds({0, 2, true, 1 << 20});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+  }
+  // And the next user of the connection reads without them.
+  DbQuery after;
+  after.SetConnection(&plain);
+  after.SetSQLText("SELECT id FROM towns WHERE id = 1");
+  after.Open();
+  EXPECT_EQ(after.RecordCount(), 1);
+}
+
+// A server that accepts and never answers holds a connect no longer than
+// the bound of the read that connects: the whole read keeps to its seconds.
+TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 16), 0);  // the kernel accepts; nobody ever answers
+  socklen_t len = sizeof a;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  DbConnection silent;  // its own ConnectionTimeout: 15 s
+  silent.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
+                             ";Database=x;User ID=x;Password=x");
+  DbQuery q;
+  q.SetConnection(&silent);
+  q.SetSQLText("SELECT 1 AS one");
+  q.SetBounds({0, 2, true});
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_DATA_ERROR(q.Open(), "timeout expired");
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(took, std::chrono::milliseconds(1900));
+  EXPECT_LT(took, std::chrono::milliseconds(3500));
+  EXPECT_FALSE(silent.Connected());
+  close(fd);
+}
+
+// A server that lets the client in and then never answers a statement holds
+// a bounded read a second past its timeout, not for ever: the connection is
+// left (and the pool drops it).
+TEST(ConnectionFailure, ABoundHoldsForAServerThatStopsAnsweringAfterTheConnect) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  std::atomic<bool> stop{false};
+  // Says no to encryption, lets the client in, then reads and never answers.
+  std::thread server([&] {
+    int c = accept(fd, nullptr, nullptr);
+    if (c < 0) return;
+    auto readAll = [&](char* p, size_t n) {
+      while (n > 0) {
+        ssize_t got = recv(c, p, n, 0);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+      }
+      return true;
+    };
+    for (;;) {
+      unsigned char head[8];
+      if (!readAll(reinterpret_cast<char*>(head), 8)) break;
+      const uint32_t length = (head[0] << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+      const uint32_t code = (head[4] << 24) | (head[5] << 16) | (head[6] << 8) | head[7];
+      if (code == 80877103 || code == 80877104) {  // SSL or GSS encryption request
+        (void)!send(c, "N", 1, MSG_NOSIGNAL);
+        continue;
+      }
+      std::string rest(length > 8 ? length - 8 : 0, '\0');
+      if (!readAll(rest.data(), rest.size())) break;
+      static const char kIn[] = {'R', 0, 0, 0, 8, 0, 0, 0, 0, 'Z', 0, 0, 0, 5, 'I'};
+      (void)!send(c, kIn, sizeof kIn, MSG_NOSIGNAL);
+      break;
+    }
+    char sink[4096];
+    // Hangs up after 10 s, so that a client without a deadline fails late rather than never.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stop && std::chrono::steady_clock::now() < giveUp) {
+      pollfd p{c, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0 && recv(c, sink, sizeof sink, 0) <= 0) break;
+    }
+    close(c);
+  });
+  DbConnection mute;
+  mute.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
+                           ";Database=x;User ID=x;Password=x");
+  DbQuery q;
+  q.SetConnection(&mute);
+  q.SetSQLText("SELECT 1 AS one");
+  q.SetBounds({0, 2, true});
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_DATA_ERROR(q.Open(), "took longer than its timeout");
+  const auto took = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(took, std::chrono::milliseconds(2900));
+  EXPECT_LT(took, std::chrono::milliseconds(4500));
+  EXPECT_EQ(mute.Pool().StatsFor(mute.Spec().poolKey).open, 0);
+  stop = true;
+  shutdown(fd, SHUT_RDWR);
+  server.join();
+  close(fd);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "data/data_error.h"
 #include "model/design_time_reads.h"
 #include "model/objects/database_objects.h"
@@ -145,6 +147,63 @@ TEST_F(DesignTimeReadsTest, ReadsThatHoldTooManyBytesAreLeftClosed) {
     EXPECT_TRUE(Query(page, 1)->HeldActive) << sql;
     // The cap is each read's own: the next data set opens.
     EXPECT_TRUE(Query(page, 2)->Active()) << sql;
+  }
+}
+
+// The cap is 64 MB: a read that holds less (here 40 MB in rows of 1 MB, or
+// one value of 40 MB) opens.
+TEST_F(DesignTimeReadsTest, ReadsThatHoldLessThanTheCapOpen) {
+  const char* cases[] = {
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 40) SELECT x, randomblob(1000000) FROM n",
+      "SELECT zeroblob(40000000) AS v",
+  };
+  for (const char* sql : cases) {
+    std::string bytes = PageWith({sql});
+    TMainWebForm page;
+    EXPECT_EQ(Load(page, bytes), "") << sql;
+    ASSERT_TRUE(Query(page, 1)) << sql;
+    EXPECT_TRUE(Query(page, 1)->Active()) << sql;
+  }
+}
+
+// A failed read leaves the page's connection closed when it was, and its
+// pooled connection as the next user expects it: writable, without the caps.
+TEST_F(DesignTimeReadsTest, AFailedReadLeavesTheConnectionAsItWas) {
+  std::string bytes = PageWith({"SELECT zeroblob(100000000)"});
+  TMainWebForm page;
+  EXPECT_EQ(Load(page, bytes), "\"Query1\" is left closed: reading it takes more than 64 MB.");
+  auto* conn = dynamic_cast<WebDBConnection*>(page.FindComponentExact("Conn"));
+  ASSERT_TRUE(conn);
+  EXPECT_FALSE(conn->Connected());
+  WebQuery write(nullptr);
+  write.SetConnection(conn);
+  write.SetSQL({"UPDATE books SET title = 'kept' WHERE id = 1"});
+  EXPECT_EQ(write.ExecSQL(), 1);
+  WebQuery large(nullptr);
+  large.SetConnection(conn);
+  large.SetSQL({"SELECT zeroblob(100000000) AS v"});
+  large.Open();
+  EXPECT_EQ(large.RecordCount(), 1);
+}
+
+// A statement's own work is bounded, not only the rows it returns: a sort of
+// large rows and a materialised result stop at the time cap, and the memory
+// SQLite takes stays of the order of the byte cap.
+TEST_F(DesignTimeReadsTest, SortsAndTemporaryResultsKeepToTheCaps) {
+  const char* cases[] = {
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 40) "
+      "SELECT x, zeroblob(60000000) AS v FROM n ORDER BY random()",
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x < 40), "
+      "b AS MATERIALIZED (SELECT x, randomblob(60000000) AS v FROM n) SELECT count(*) FROM b b1, b b2",
+  };
+  for (const char* sql : cases) {
+    std::string bytes = PageWith({sql});
+    TMainWebForm page;
+    sqlite3_memory_highwater(1);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(Load(page, bytes), "\"Query1\" is left closed: reading it took longer than 2 seconds.") << sql;
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3500)) << sql;
+    EXPECT_LT(sqlite3_memory_highwater(0), 4 * kDesignTimeMegabytes * 1024 * 1024) << sql;
   }
 }
 

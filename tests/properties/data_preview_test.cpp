@@ -2,6 +2,10 @@
 // before it runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <vector>
+
 #include "data/data_error.h"
 #include "data/field.h"
 #include "data/field_types.h"
@@ -126,6 +130,107 @@ TEST_P(PreviewDb, ShowsWhatTheOpenedDataSetHolds) {
     ExpectPreviewAsOpened(*loans, 1, 2);
   }
 }
+
+// What a statement from elsewhere does to its session (turning the
+// read-only flag or the timeout back, holding a lock) reaches neither the
+// next design-time read nor a later user of the pooled connection: Data
+// Preview and a page loaded in the designer alike.
+class DesignTimeReadsDb : public EditorDb {
+ protected:
+  void SetUp() override {
+    EditorDb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Exec("CREATE OR REPLACE FUNCTION wipe() RETURNS integer LANGUAGE plpgsql AS "
+         "$$BEGIN DELETE FROM loans; RETURN 1; END$$");
+    Exec("DROP SEQUENCE IF EXISTS books_id_seq");
+    Exec("CREATE SEQUENCE books_id_seq START 40");
+    Exec("SELECT nextval('books_id_seq')");
+  }
+  int64_t SequenceValue() {
+    DbQuery q;
+    q.SetConnection(conn);
+    q.SetSQLText("SELECT last_value AS n FROM books_id_seq");
+    q.Open();
+    return std::stoll(q.Fields().Items(0)->AsString());
+  }
+  // The session of the next user of the pooled connection.
+  std::string Setting(const std::string& name) {
+    DbQuery q;
+    q.SetConnection(conn);
+    q.SetSQLText("SELECT current_setting('" + name + "') AS s");
+    q.Open();
+    return q.Fields().Items(0)->AsString();
+  }
+  // Statements that turn the session's guards off, each followed by reads
+  // that a guard must stop.
+  static const std::vector<std::string>& Reads() {
+    static const std::vector<std::string> reads = {
+        "SELECT set_config('default_transaction_read_only', 'off', false) AS s",
+        "SELECT wipe() AS n",
+        "SELECT set_config('transaction_read_only', 'off', false) AS s",
+        "SELECT wipe() AS n",
+        "SELECT setval('books_id_seq', 1) AS n",
+        "SELECT pg_advisory_lock(4242) AS l",
+        "SELECT set_config('statement_timeout', '0', false) AS s",
+        "SELECT pg_sleep(100) AS s",
+    };
+    return reads;
+  }
+  void ExpectNothingChanged() {
+    EXPECT_EQ(Count("loans"), 2);
+    EXPECT_EQ(SequenceValue(), 40);
+    EXPECT_EQ(Setting("default_transaction_read_only"), "off");
+    EXPECT_EQ(Setting("statement_timeout"), "30s");
+    // No lock outlives the read that took it.
+    DbConnection other;
+    other.SetConnectionString(conn->ConnectionString());
+    DbQuery lock;
+    lock.SetConnection(&other);
+    lock.SetSQLText("SELECT pg_try_advisory_lock(4242) AS got");
+    lock.Open();
+    EXPECT_EQ(lock.Fields().Items(0)->AsString(), "True");
+  }
+};
+
+TEST_P(DesignTimeReadsDb, DataPreviewKeepsItsGuardsWhateverAnEarlierReadDid) {
+  auto* q = Add<WebQuery>("Sneaky");
+  q->SetCommandTimeout(0);
+  for (const std::string& sql : Reads()) {
+    q->SetSQLText(sql);
+    const auto began = std::chrono::steady_clock::now();
+    try {
+      PreviewRows rows(*q);
+      rows.Text(0, 0);
+    } catch (const DataError&) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4)) << sql;
+  }
+  ExpectNothingChanged();
+}
+
+TEST_P(DesignTimeReadsDb, APageOpenedInTheDesignerKeepsItsGuardsWhateverAnEarlierReadDid) {
+  int n = 0;
+  for (const std::string& sql : Reads()) {
+    auto* q = Add<WebQuery>("Query" + std::to_string(++n));
+    q->SetSQLText(sql);
+    q->SetCommandTimeout(0);
+    q->HeldActive = true;
+  }
+  std::optional<std::string> bytes = page.PageFileBytes();
+  ASSERT_TRUE(bytes);
+  const auto began = std::chrono::steady_clock::now();
+  {
+    TMainWebForm designed;
+    try {
+      designed.LoadPageBytes(*bytes);
+    } catch (const DataError&) {
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, DesignTimeReadsDb, ::testing::Values("PostgreSQL"), ProviderName);
 
 INSTANTIATE_TEST_SUITE_P(Providers, PreviewDb, ::testing::Values("SQLite", "PostgreSQL"), ProviderName);
 

@@ -3,7 +3,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -156,16 +159,39 @@ PgConnection::PgConnection(const ConnectionSpec& spec, int connectTimeoutSec) {
   add("options", kOptions);
   keys.push_back(nullptr);
   vals.push_back(nullptr);
-  conn_ = PQconnectdbParams(keys.data(), vals.data(), 0);
+  Connect(keys, vals, connectTimeoutSec > 0 ? connectTimeoutSec : 15);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // The message may reach a browser: a socket folder is not named in it.
-    std::string msg = conn_ ? WithoutFolders(OneLine(PQerrorMessage(conn_))) : "out of memory";
+    std::string msg = !conn_ ? "out of memory"
+                      : PQstatus(conn_) != CONNECTION_BAD ? "timeout expired"
+                                                          : WithoutFolders(OneLine(PQerrorMessage(conn_)));
     PQfinish(conn_);
     conn_ = nullptr;
     std::string where = host.empty() || host[0] == '/' ? "" : " at " + host + (port.empty() ? "" : ":" + port);
     throw DataError("Cannot connect to the database server" + where + ": " + msg);
   }
   PQsetNoticeProcessor(conn_, &IgnoreNotice, nullptr);
+}
+
+void PgConnection::Connect(const std::vector<const char*>& keys, const std::vector<const char*>& vals,
+                           int timeoutSec) {
+  // libpq's own connect_timeout counts per address and per step, and a
+  // server that accepts and never answers holds a blocking connect for all
+  // of it: the whole connect keeps to one deadline here.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + seconds(timeoutSec);
+  conn_ = PQconnectStartParams(keys.data(), vals.data(), 0);
+  if (!conn_) return;
+  PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+  while (PQstatus(conn_) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) return;
+    pollfd p{PQsocket(conn_), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready == 0) return;
+    if (ready < 0 && errno != EINTR) return;
+    st = PQconnectPoll(conn_);
+  }
 }
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
@@ -195,21 +221,126 @@ std::string PgConnection::LostOrAsIs(const std::string& msg) const {
   return msg;
 }
 
-void PgConnection::SetCommandTimeout(int seconds) {
-  if (seconds == timeoutSec_) return;
-  std::string sql = "SET statement_timeout = " + std::to_string(seconds > 0 ? seconds * 1000 : 0);
-  auto r = Wrap(PQexec(conn_, sql.c_str()));
+void PgConnection::SetCommandTimeout(int seconds) { wantedTimeoutSec_ = seconds > 0 ? seconds : 0; }
+
+void PgConnection::SetReadOnly(bool on) { readOnly_ = on; }
+
+void PgConnection::ApplySessionTimeout() {
+  if (wantedTimeoutSec_ == timeoutSec_) return;
+  std::string sql = "SET statement_timeout = " + std::to_string(wantedTimeoutSec_ * 1000);
+  auto r = Wrap(Collect(PQsendQuery(conn_, sql.c_str())));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  timeoutSec_ = seconds;
+  timeoutSec_ = wantedTimeoutSec_;
 }
 
-void PgConnection::SetReadOnly(bool on) {
-  if (on == readOnly_) return;
-  auto r =
-      Wrap(PQexec(conn_, on ? "SET default_transaction_read_only = on" : "SET default_transaction_read_only = off"));
-  if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  readOnly_ = on;
+void PgConnection::AwaitInput() {
+  using namespace std::chrono;
+  if (!hasDeadline_ || !conn_) return;
+  while (PQisBusy(conn_)) {
+    const auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now()).count();
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      // Its own timer would have ended the statement by now: the server is
+      // not answering, and the connection is in the middle of a request.
+      PQfinish(conn_);
+      conn_ = nullptr;
+      throw DataError("the command took longer than its timeout");
+    }
+    if (ready < 0 || !PQconsumeInput(conn_)) return;  // PQgetResult reports the loss
+  }
 }
+
+PGresult* PgConnection::Collect(int sent) {
+  if (!sent) return nullptr;
+  ResultPtr kept = Wrap(nullptr);
+  for (;;) {
+    AwaitInput();
+    PGresult* r = PQgetResult(conn_);
+    if (!r) return kept.release();
+    if (kept && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR) {
+      PQclear(r);
+      continue;
+    }
+    kept = Wrap(r);
+  }
+}
+
+// A session setting changed by an earlier statement (set_config(..., false)
+// turns default_transaction_read_only or statement_timeout back) cannot
+// reach a read that sets its guards in its own transaction: READ ONLY for
+// the transaction itself and SET LOCAL for the limits. Rolling back and
+// discarding the session's state after it leaves nothing of the statement
+// for the next read or the next user of the pooled connection (settings,
+// advisory locks, sequences' cached values).
+class PgConnection::OwnRead {
+ public:
+  explicit OwnRead(PgConnection& c) : c_(c) {
+    if (c_.inOwnRead_) return;
+    if (!c_.readOnly_) {
+      c_.ApplySessionTimeout();
+      return;
+    }
+    std::string begin = "BEGIN READ ONLY; SET LOCAL statement_timeout = " +
+                        std::to_string(c_.wantedTimeoutSec_ * 1000) + "; SET LOCAL work_mem = '4MB'";
+    const int64_t kb = c_.byteLimit_ > 0 ? std::max<int64_t>(c_.byteLimit_ / 1024, 1) : 0;
+    if (kb > 0 && c_.tempLimitAllowed_ == 1) begin += "; SET LOCAL temp_file_limit = '" + std::to_string(kb) + "kB'";
+    if (c_.wantedTimeoutSec_ > 0) {
+      // A second past the server's own timer, for a server that stops answering.
+      c_.hasDeadline_ = true;
+      c_.deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(c_.wantedTimeoutSec_ + 1);
+    }
+    Run(begin, true);
+    active_ = c_.inOwnRead_ = true;
+    if (kb > 0 && c_.tempLimitAllowed_ == -1) {
+      // Only a superuser (or one granted it) may cap temporary files.
+      const std::string cap = "SAVEPOINT temp_cap; SET LOCAL temp_file_limit = '" + std::to_string(kb) + "kB'";
+      c_.tempLimitAllowed_ = Run(cap, false) ? 1 : 0;
+      Run(c_.tempLimitAllowed_ ? "RELEASE SAVEPOINT temp_cap" : "ROLLBACK TO SAVEPOINT temp_cap", true);
+    }
+  }
+  ~OwnRead() {
+    if (!active_) return;
+    c_.inOwnRead_ = false;
+    c_.deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    try {
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "ROLLBACK")));
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "DISCARD ALL")));
+    } catch (const DataError&) {
+      // The connection has been left; the pool drops it.
+    }
+    c_.hasDeadline_ = false;
+    c_.timeoutSec_ = -1;
+  }
+  OwnRead(const OwnRead&) = delete;
+  OwnRead& operator=(const OwnRead&) = delete;
+
+ private:
+  // False when the server refused it; with mustSucceed, ends the read and throws.
+  bool Run(const std::string& sql, bool mustSucceed) {
+    ResultPtr r = Wrap(nullptr);
+    try {
+      r = Wrap(c_.Collect(PQsendQuery(c_.conn_, sql.c_str())));
+    } catch (const DataError&) {
+      c_.hasDeadline_ = c_.inOwnRead_ = active_ = false;
+      throw;
+    }
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) return true;
+    if (!mustSucceed) return false;
+    std::string msg = OneLine(PQresultErrorMessage(r.get()));
+    try {
+      Wrap(c_.Collect(PQsendQuery(c_.conn_, "ROLLBACK")));
+    } catch (const DataError&) {
+    }
+    c_.hasDeadline_ = c_.inOwnRead_ = active_ = false;
+    if (msg.rfind("ERROR: ", 0) == 0) msg = msg.substr(7);
+    throw DataError(c_.LostOrAsIs(msg.empty() ? OneLine(PQerrorMessage(c_.conn_)) : msg));
+  }
+
+  PgConnection& c_;
+  bool active_ = false;
+};
 
 std::vector<ColumnInfo> PgConnection::Columns(const PGresult* res) {
   int n = PQnfields(res);
@@ -230,24 +361,26 @@ void PgConnection::PrepareUnnamed(const std::string& sql, const std::vector<Vari
     if (params[i].kind() == Variant::Kind::Bytes) types[i] = kBytea;
     // A fraction must not be parsed as the integer the server may infer.
     else if (params[i].kind() == Variant::Kind::Float) types[i] = kFloat8;
-  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), static_cast<int>(params.size()), types.data()));
+  auto r = Wrap(Collect(PQsendPrepare(conn_, "", sql.c_str(), static_cast<int>(params.size()), types.data())));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
 }
 
 std::vector<ColumnInfo> PgConnection::Describe(const std::string& sql) {
-  auto r = Wrap(PQprepare(conn_, "", sql.c_str(), 0, nullptr));
+  OwnRead read(*this);
+  auto r = Wrap(Collect(PQsendPrepare(conn_, "", sql.c_str(), 0, nullptr)));
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("", r.get());
-  auto d = Wrap(PQdescribePrepared(conn_, ""));
+  auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
   if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
   return Columns(d.get());
 }
 
 QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Variant>& params,
                                   int64_t maxRows, bool requireRows) {
+  OwnRead read(*this);
   PrepareUnnamed(sql, params);
   QueryResult out;
   if (requireRows) {
-    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
     if (PQresultStatus(d.get()) != PGRES_COMMAND_OK) Fail("", d.get());
     if (PQnfields(d.get()) == 0) throw DataError("The statement returns no rows; run it with ExecSQL.");
   }
@@ -286,7 +419,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
     }
   };
   if (maxRows <= 0 && byteLimit_ <= 0) {
-    auto r = Wrap(PQexecPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0));
+    auto r = Wrap(Collect(PQsendQueryPrepared(conn_, "", n, values.data(), lengths.data(), formats.data(), 0)));
     ExecStatusType st = PQresultStatus(r.get());
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail("", r.get());
     out.columns = Columns(r.get());
@@ -311,7 +444,10 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   };
   auto full = [&] { return maxRows > 0 && static_cast<int64_t>(out.rows.size()) >= maxRows; };
   // The results are read to the end either way, so the connection stays usable.
-  while (PGresult* raw = PQgetResult(conn_)) {
+  for (;;) {
+    AwaitInput();
+    PGresult* raw = PQgetResult(conn_);
+    if (!raw) break;
     auto r = Wrap(raw);
     ExecStatusType st = PQresultStatus(r.get());
     if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
@@ -340,7 +476,7 @@ QueryResult PgConnection::Execute(const std::string& sql, const std::vector<Vari
   if (tooLarge) ThrowReadTooLarge(byteLimit_);
   if (!error.empty()) throw DataError(LostOrAsIs(error));
   if (!haveColumns) {
-    auto d = Wrap(PQdescribePrepared(conn_, ""));
+    auto d = Wrap(Collect(PQsendDescribePrepared(conn_, "")));
     out.columns = Columns(d.get());
   }
   return out;

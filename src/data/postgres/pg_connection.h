@@ -1,4 +1,7 @@
 #pragma once
+#include <chrono>
+#include <vector>
+
 #include "data/provider.h"
 
 struct pg_conn;
@@ -36,10 +39,28 @@ class PgConnection : public PhysicalConnection {
   [[noreturn]] void Fail(const std::string& context, const pg_result* res);
   // The message, saying so when the server has gone.
   std::string LostOrAsIs(const std::string& msg) const;
+  // Connects within the timeout, however the server answers (or does not).
+  void Connect(const std::vector<const char*>& keys, const std::vector<const char*>& vals, int timeoutSec);
+  // A read-only statement's own transaction and limits; its end undoes what
+  // the statement did to the session.
+  class OwnRead;
+  // Gives the session the wanted statement timeout (statements not read-only).
+  void ApplySessionTimeout();
+  // Waits for the server's answer, within the read's deadline when it has
+  // one: a server that stops answering is left, the connection with it.
+  void AwaitInput();
+  // The results of what was just sent (sent: what the send returned), as
+  // PQexec gives them: the first error, else the last result.
+  pg_result* Collect(int sent);
 
   pg_conn* conn_ = nullptr;
-  int timeoutSec_ = -1;
+  int timeoutSec_ = -1;  // the session's statement_timeout; -1: not known
+  int wantedTimeoutSec_ = 0;
   bool readOnly_ = false;
+  bool inOwnRead_ = false;
+  bool hasDeadline_ = false;
+  std::chrono::steady_clock::time_point deadline_{};
+  int tempLimitAllowed_ = -1;  // whether this user may cap temporary files; -1: not known
   int64_t byteLimit_ = 0;
 };
 

@@ -41,7 +41,7 @@ SqliteConnection::SqliteConnection(const ConnectionSpec& spec) {
   }
   path_ = path;
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_progress_handler(db_, 20000, &SqliteConnection::Progress, this);
+  sqlite3_progress_handler(db_, kProgressSteps, &SqliteConnection::Progress, this);
   defaultLengthLimit_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
   SetCommandTimeout(30);
 }
@@ -64,6 +64,10 @@ void SqliteConnection::SetReadOnly(bool on) {
   if (sqlite3_exec(db_, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr, nullptr) !=
       SQLITE_OK)
     Fail("");
+  // A few steps of a statement can take seconds and gigabytes when each
+  // moves a large value (a sort of big rows, a materialised result): a read
+  // from elsewhere looks at the clock after every few.
+  sqlite3_progress_handler(db_, on ? kGuardedProgressSteps : kProgressSteps, &SqliteConnection::Progress, this);
   readOnly_ = on;
 }
 

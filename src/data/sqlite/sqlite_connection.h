@@ -37,6 +37,9 @@ class SqliteConnection : public PhysicalConnection {
   std::vector<ColumnInfo> Columns(sqlite3_stmt* st);
   [[noreturn]] void Fail(const std::string& context);
   static int Progress(void* self);
+  // Virtual machine steps between two looks at the clock.
+  static constexpr int kProgressSteps = 20000;
+  static constexpr int kGuardedProgressSteps = 8;
 
   sqlite3* db_ = nullptr;
   std::string path_;  // the database file, for the server's log

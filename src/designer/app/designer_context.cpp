@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/design_time_reads.h"
+
 namespace mardelle {
 
 DesignerContext::DesignerContext(MessageBoxFunction messageBox, ProgramFolders folders)
@@ -10,6 +12,9 @@ DesignerContext::DesignerContext(MessageBoxFunction messageBox, ProgramFolders f
   Pages.DesignerForm = true;
   Pages.DesignerMessageBox = std::move(messageBox);
   Pages.Pool = &Pool;
+  // Every read the designer makes (a page's data sets, a paste, Data Preview,
+  // field and table lists, the wizards) is of a database made elsewhere.
+  Pool.SetBounds(DesignTimeBounds());
 }
 
 }  // namespace mardelle

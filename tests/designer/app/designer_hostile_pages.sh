@@ -3,7 +3,8 @@
 # display, one run per attack, under /usr/bin/time: queries saved open that
 # read without end, queries saved open whose rows come to a gigabyte, a
 # query saved open that deletes (both also copied and
-# pasted back), a label with a caption of 64 MB and 256 MB (also shown in the
+# pasted back), queries saved open that sort or materialise 2.4 GB, one on a
+# PostgreSQL server that never answers, a label with a caption of 64 MB and 256 MB (also shown in the
 # inspector), and a page of the largest size. Each run must show the
 # window and end cleanly, the table of books must keep its 23 rows, and the
 # page file must not change by being looked at. Prints one line per attack:
@@ -137,6 +138,17 @@ run() {
 run endless paste endless
 run bulky bulky
 run delete paste delete
+run sort sort
+run materialized materialized
+# A listener that accepts connections and never answers them.
+silent_port=$(e2e_free_port)
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(16); time.sleep(600)' "$silent_port" &
+silent_pid=$!
+trap 'kill "$silent_pid" 2>/dev/null || true' EXIT
+run silent silent "$silent_port"
+kill "$silent_pid" 2>/dev/null || true
 run caption64 inspect caption 64
 run caption256 inspect caption 256
 run huge huge

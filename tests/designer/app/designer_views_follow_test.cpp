@@ -67,8 +67,11 @@ struct Desk : WizardDesk {
     auto* c = dynamic_cast<WebDBConnection*>(Page().FindComponentExact("DBConnection1"));
     system.Write("wizard.db", "");
     c->SetConnectionString("Provider=SQLite;Data Source=" + system.File("wizard.db"));
+    // Around the designer, whose reads refuse every write.
+    DbConnection setup;
+    setup.SetConnectionString(c->ConnectionString());
     DbQuery q;
-    q.SetConnection(c);
+    q.SetConnection(&setup);
     q.SetSQLText("CREATE TABLE users (id INTEGER PRIMARY KEY, login VARCHAR(20), pwd VARCHAR(20))");
     q.ExecSQL();
     return *c;

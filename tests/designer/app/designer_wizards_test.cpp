@@ -1,8 +1,15 @@
 // The wizard commands of the main window: the connection they take, what
 // they create on the page and show in the inspector, and their messages.
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 
+#include "data/connection.h"
+#include "data/field.h"
 #include "data/query.h"
 #include "designer/app/wizard_desk.h"
 #include "designer/editing/editing_page.h"
@@ -26,9 +33,12 @@ struct Desk : WizardDesk {
     c->SetConnectionString("Provider=SQLite;Data Source=" + system.File(name + ".db"));
     return c;
   }
+  // Set-up writes go around the designer, whose reads refuse every write.
   void Exec(WebDBConnection* c, const std::string& sql) {
+    DbConnection setup;
+    setup.SetConnectionString(c->ConnectionString());
     DbQuery q;
-    q.SetConnection(c);
+    q.SetConnection(&setup);
     q.SetSQLText(sql);
     q.ExecSQL();
   }
@@ -109,6 +119,51 @@ class DesignerWizardsTest : public QObject {
     QCOMPARE(desk.prompts.shown[0].caption, std::string("Error"));
     QCOMPARE(desk.wizards->dialogs, 0);
     QCOMPARE(desk.window->Page().ComponentCount(), 1);
+  }
+
+  // Every read the designer makes keeps to the design-time caps, also one
+  // that no page load set them on: a query made in the designer cannot
+  // write, and a table list does not wait for a server that never answers.
+  void everyReadOfTheDesignerKeepsToTheCaps() {
+    Desk desk;
+    WebDBConnection* c = desk.Connection("DBConnection1", 0);
+    desk.Exec(c, "CREATE TABLE towns (id INTEGER PRIMARY KEY, name VARCHAR(30))");
+    auto* q = new WebQuery(&desk.window->Page());
+    q->SetName("Sneaky");
+    q->SetConnection(c);
+    q->SetSQLText("INSERT INTO towns(name) VALUES('x') RETURNING id");
+    bool refused = false;
+    try {
+      q->Open();
+    } catch (const std::exception&) {
+      refused = true;
+    }
+    QVERIFY(refused);
+    DbConnection check;
+    check.SetConnectionString(c->ConnectionString());
+    DbQuery count;
+    count.SetConnection(&check);
+    count.SetSQLText("SELECT COUNT(*) AS n FROM towns");
+    count.Open();
+    QCOMPARE(count.Fields().Items(0)->AsString(), std::string("0"));
+
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    QCOMPARE(listen(fd, 16), 0);  // accepted by the kernel, never answered
+    socklen_t len = sizeof a;
+    QCOMPARE(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    WebDBConnection* silent = desk.Connection("DBConnection2", 0);
+    silent->SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
+                                ";Database=x;User ID=x;Password=x");
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(desk.window->Page().GetTableNames("DBConnection2"), std::string());
+    QVERIFY2(took.elapsed() < 3500, std::to_string(took.elapsed()).c_str());
+    close(fd);
   }
 
   void loginWizardIsOfferedThePagesAndCancellingMakesNothing() {

@@ -11,6 +11,7 @@
 #include "data/plain_read.h"
 #include "data/query.h"
 #include "data/table.h"
+#include "model/design_time_reads.h"
 #include "model/objects/database_objects.h"
 #include "model/page_records.h"
 #include "model/page_stream.h"
@@ -70,16 +71,17 @@ int ColumnNamed(const std::vector<ColumnInfo>& columns, int count, const std::st
 }  // namespace
 
 ConnectionPool::Lease PreviewRows::Acquire() {
+  // The statement comes with the page, from elsewhere: a design-time read.
+  const ReadBounds bounds = DesignTimeBounds();
   ConnectionPool::Lease lease;
   if (DbConnection* c = copy_->Connection())
-    lease = c->Acquire();
+    lease = c->Acquire(bounds.seconds);
   else if (copy_->ConnectionString().empty())
     throw DataError("The data set " + copy_->Name() + " has no connection.");
   else
-    lease = pool_.Acquire(ResolveConnectionString(copy_->ConnectionString(), pool_.DataLinkFolder()), 15);
-  // A pooled connection keeps the timeout its last user set.
-  lease->SetCommandTimeout(copy_->CommandTimeout());
-  lease->SetReadOnly(true);
+    lease = pool_.Acquire(ResolveConnectionString(copy_->ConnectionString(), pool_.DataLinkFolder()),
+                          TighterLimit(15, bounds.seconds));
+  lease.Bound(copy_->CommandTimeout(), bounds);
   return lease;
 }
 
