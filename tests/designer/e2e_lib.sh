@@ -50,6 +50,47 @@ e2e_dump_dom() {
     --disable-component-update --no-first-run "$@" --dump-dom "$url" >"$dom" 2>"$log"
 }
 
+# Runs the command on a virtual display of its own: the screen options (one
+# word list, such as "-screen 0 1280x1024x24 -dpi 96") go to Xvfb, which
+# picks a free display number itself and says it (-displayfd), so runs
+# started at the same moment never take the same number. The display is
+# stopped when the command ends; its status is the command's.
+e2e_xvfb_run() {
+  local options=$1 dir xvfb number= status=0 try
+  shift
+  dir=$(mktemp -d)
+  # A server that fails to start (the machine short of something) is started
+  # again; a number taken meanwhile cannot make it fail.
+  for try in 1 2 3; do
+    : >"$dir/display"
+    # shellcheck disable=SC2086 # the options are a word list
+    Xvfb -displayfd 3 -nolisten tcp $options 3>"$dir/display" 2>"$dir/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 300); do
+      # The number is written with its line end once the server accepts clients.
+      if [[ $(wc -l <"$dir/display") -ge 1 ]]; then
+        number=$(head -n 1 "$dir/display")
+        break
+      fi
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    [[ -n $number ]] && break
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    e2e_say "the virtual display did not start (try $try): $(cat "$dir/xvfb.log")"
+  done
+  if [[ -z $number ]]; then
+    rm -rf "$dir"
+    return 1
+  fi
+  DISPLAY=:$number "$@" || status=$?
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$dir"
+  return "$status"
+}
+
 # --- inside the virtual display ---
 
 # Says why, keeps the screen, stops the designer ($pid) and ends the session.

@@ -15,7 +15,7 @@ build=$(cd "${1:-$root/build/debug}" && pwd)
 probe=$build/tests/designer/editing/designer_layout_probe
 E2E_NAME=first-start-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import
+e2e_need_tools Xvfb xdotool import
 e2e_need_bins "$build/src/designer/app/mardelle-designer" "$probe"
 
 out=$build/first-start-e2e
@@ -95,7 +95,7 @@ e2e_await_exit
 INNER
 
 PATH="$work/bin:$PATH" HOME=$work/home MARDELLE_SYSTEM_DIR=$system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$work/app/mardelle-designer" \
+  e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$work/app/mardelle-designer" \
   "$probe" "$work" "$out"
 
 fail() { echo "first-start-e2e: $1" >&2; exit 1; }
