@@ -128,6 +128,12 @@ class LayoutBuilder {
                [set](PageReader& r, C& o) { set(o, r.ReadText()); });
   }
 
+  LayoutBuilder& Lines(std::string name, std::function<const TextLines&(const C&)> get,
+                       std::function<void(C&, TextLines)> set) {
+    return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(get(o)); },
+               [set](PageReader& r, C& o) { set(o, r.ReadLines()); });
+  }
+
   // The component name; a read name passes the unique-name rule of the page.
   LayoutBuilder& Name() {
     return Add("Name", ItemKind::Name, [](PageWriter& w, const C& o) { w.WriteString(o.Name()); },

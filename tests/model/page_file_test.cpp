@@ -10,6 +10,7 @@
 #include "model/main_web_form.h"
 #include "model/page_model_context.h"
 #include "model/page_records.h"
+#include "model/objects/database_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_stream.h"
@@ -226,6 +227,9 @@ TEST_F(PageFileTest, LineListsCostAboutTheirSize) {
     applet->SetParent(&a);
     applet->SetName("Applet1");
     applet->Params = ends;
+    auto* query = new WebQuery(&a);
+    query->SetName("Query1");
+    query->SetSQL(ends);
     ASSERT_TRUE(a.SavePageFile(Path("Lines.pag")));
   }
   const long before = PeakKilobytes();
@@ -236,10 +240,12 @@ TEST_F(PageFileTest, LineListsCostAboutTheirSize) {
   auto* memo = dynamic_cast<WebMemo*>(b.FindComponentExact("Memo1"));
   auto* text = dynamic_cast<WebText*>(b.FindComponentExact("Text1"));
   auto* applet = dynamic_cast<WebApplet*>(b.FindComponentExact("Applet1"));
-  ASSERT_TRUE(memo && text && applet);
+  auto* query = dynamic_cast<WebQuery*>(b.FindComponentExact("Query1"));
+  ASSERT_TRUE(memo && text && applet && query);
   EXPECT_TRUE(memo->Lines == ends && memo->ExtraTagParams == ends && text->Lines == ends && applet->Params == ends);
-  // The file (8 MB a list) is held while its lists (4 MB each) are made: 57 MB;
-  // a string a line, even for one list at a time while it is read, 186 MB.
+  EXPECT_TRUE(query->SQL() == ends);
+  // The file (8 MB a list) is held while its lists (4 MB each) are made;
+  // a string a line, even for one list at a time while it is read, takes 128 MB more.
 #if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(grown, 100 * 1024) << grown << " kB";
 #endif
