@@ -57,7 +57,8 @@ class TextLines {
   TextLines(std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) push_back(line);
   }
-  TextLines(const std::vector<std::string>& lines) {  // NOLINT: a list of lines stands for this one
+  // Not explicit: a vector of lines can be given wherever a list is taken.
+  TextLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) push_back(line);
   }
   // Lines split at CR LF, CR or LF; a final line end starts no other line.
