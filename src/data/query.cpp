@@ -5,15 +5,15 @@
 
 namespace mardelle {
 
-void DbQuery::SetSQL(const std::vector<std::string>& lines) {
+void DbQuery::SetSQL(TextLines lines) {
   Close();
-  sql_ = lines;
+  sql_ = std::move(lines);
   if (paramCheck_) params_.Rebuild(SqlParameterNames(SQLText()));
 }
 
-std::string DbQuery::SQLText() const { return JoinLinesCrLf(sql_); }
+std::string DbQuery::SQLText() const { return sql_.CrLf(); }
 
-void DbQuery::SetSQLText(const std::string& text) { SetSQL(SplitLines(text)); }
+void DbQuery::SetSQLText(const std::string& text) { SetSQL(TextLines::Parse(text)); }
 
 void DbQuery::SetDataSource(mardelle::DataSource* ds) {
   if (ds == dataSource_.Get()) return;

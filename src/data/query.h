@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "data/dataset.h"
 #include "data/parameters.h"
 
@@ -13,9 +14,9 @@ class DbQuery : public DataSet {
   explicit DbQuery(Component* owner = nullptr) : DataSet(owner) {}
   std::string ClassName() const override { return "DbQuery"; }
 
-  const std::vector<std::string>& SQL() const { return sql_; }
+  const TextLines& SQL() const { return sql_; }
   // Setting the lines derives Parameters from them (with ParamCheck).
-  void SetSQL(const std::vector<std::string>& lines);
+  void SetSQL(TextLines lines);
   // The lines, each followed by CR LF.
   std::string SQLText() const;
   void SetSQLText(const std::string& text);
@@ -44,7 +45,7 @@ class DbQuery : public DataSet {
  private:
   Command Bind(PhysicalConnection& conn, bool withValues) const;
 
-  std::vector<std::string> sql_;
+  TextLines sql_;
   mardelle::Parameters params_;
   bool paramCheck_ = true;
   bool prepared_ = false;

@@ -33,15 +33,6 @@ namespace mardelle {
 
 namespace {
 
-// A cell shows the start of a long value: the grid lays out and elides all
-// the text it is given, which for a value of megabytes takes a minute.
-constexpr size_t kLongestCellBytes = 1024;
-QString CellText(const std::string& s) {
-  if (s.size() <= kLongestCellBytes) return qt::ToQString(s);
-  std::string_view start = Utf8Prefix(s, kLongestCellBytes);
-  return qt::ToQString(start) + QChar(0x2026);
-}
-
 QWidget* Spacer(QWidget* parent, int height) {
   auto* w = new QWidget(parent);
   w->setFixedHeight(height);
@@ -275,7 +266,7 @@ void TPropertyForm::FillGrid() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         ValueListEditor1->setItem(i, column, item);
       }
-      item->setText(CellText(column == 0 ? rows_->Row(i).Name : rows_->Cell(i)));
+      item->setText(LabelText(column == 0 ? rows_->Row(i).Name : rows_->Cell(i)));
     }
   }
   status1_->setText(QString::number(count));
@@ -295,7 +286,7 @@ void TPropertyForm::SyncCells() {
   FUpdating = true;
   const int count = std::min(rows_->RowCount(), ValueListEditor1->rowCount());
   for (int i = 0; i < count; ++i) {
-    const QString text = CellText(rows_->Cell(i));
+    const QString text = LabelText(rows_->Cell(i));
     if (QTableWidgetItem* item = ValueListEditor1->item(i, 1); item && item->text() != text) item->setText(text);
   }
   if (editor_ && editorRow_ < count) editor_->SetText(qt::ToQString(rows_->Cell(editorRow_)));

@@ -75,13 +75,13 @@ void TMainWebForm::ReadHeader(PageReader& r) {
   Background.URL = r.ReadString();
   BackgroundColor = r.ReadInt32();
   Cursor = r.ReadInt16();
-  ExtraHeader = r.ReadText();
+  ExtraHeader = r.ReadLines();
   ActionURL = r.ReadString();
   HandleTabs = r.ReadBool();
   Height = r.ReadInt32();
-  HiddenFields = r.ReadText();
+  HiddenFields = r.ReadLines();
   Hint = r.ReadString();
-  JavaScript = r.ReadText();
+  JavaScript = r.ReadLines();
   Left = r.ReadInt32();
   LinkColor = r.ReadInt32();
   SetName(r.ReadString());

@@ -35,8 +35,17 @@ void PageWriter::WriteString(std::string_view s) {
   bytes_.append(s);
 }
 
-void PageWriter::WriteText(const std::vector<std::string>& lines) {
-  WriteString(JoinLinesCrLf(lines));
+// Written in place: a text of many megabytes is not copied whole first.
+void PageWriter::WriteText(const TextLines& lines) {
+  size_t size = lines.Text().size() + lines.size();
+  if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    throw PageStreamError("A text is too long for the page stream.");
+  WriteInt32(static_cast<int32_t>(size));
+  bytes_.reserve(bytes_.size() + size);
+  for (std::string_view line : lines) {
+    bytes_.append(line);
+    bytes_.append("\r\n");
+  }
 }
 
 void PageWriter::WriteFont(const TIWFont& font) {
@@ -106,20 +115,24 @@ int32_t PageReader::ReadCount(size_t minBytes, std::string_view what) {
   return n;
 }
 
-std::string PageReader::ReadString() {
+std::string_view PageReader::TakeText() {
   size_t at = pos_;
   int32_t n = ReadInt32();
   // Checked before anything is allocated.
   if (n < 0 || static_cast<size_t>(n) > Left())
     throw PageStreamError("Bad text length " + std::to_string(n) + " at byte " + std::to_string(at) + ".");
-  return std::string(Take(static_cast<size_t>(n)));
+  return Take(static_cast<size_t>(n));
 }
+
+std::string PageReader::ReadString() { return std::string(TakeText()); }
 
 std::string PageReader::Place() const {
   return (source_.empty() ? std::string("page stream") : source_) + " at offset " + std::to_string(pos_);
 }
 
 std::vector<std::string> PageReader::ReadText() { return SplitLines(ReadString()); }
+
+TextLines PageReader::ReadLines() { return TextLines::Parse(TakeText()); }
 
 void PageReader::ReadFont(TIWFont& font) {
   int32_t color = ReadInt32();

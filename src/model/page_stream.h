@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "web/file_reference.h"
 #include "web/font.h"
 
@@ -37,7 +38,7 @@ class PageWriter {
   void WriteByte(uint8_t v);
   void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
   void WriteString(std::string_view s);
-  void WriteText(const std::vector<std::string>& lines);
+  void WriteText(const TextLines& lines);
   void WriteFont(const TIWFont& font);
   void WriteFileReference(const TIWFileReference& ref);
 
@@ -78,12 +79,16 @@ class PageReader {
   int32_t ReadCount(size_t minBytes, std::string_view what);
   std::string ReadString();
   std::vector<std::string> ReadText();
+  // The same item as a compact list, read in place.
+  TextLines ReadLines();
   // Reads the whole record before it changes the font.
   void ReadFont(TIWFont& font);
   TIWFileReference ReadFileReference();
 
  private:
   std::string_view Take(size_t n);
+  // A text item's bytes, its length checked against the bytes left.
+  std::string_view TakeText();
 
   std::string_view data_;
   size_t pos_ = 0;

@@ -78,8 +78,13 @@ class LayoutBuilder {
   }
   template <class B>
   LayoutBuilder& Text(std::string name, std::vector<std::string> B::*m) {
-    return Add(std::move(name), ItemKind::Text, [m](PageWriter& w, const C& o) { w.WriteText(o.*m); },
+    return Add(std::move(name), ItemKind::Text, [m](PageWriter& w, const C& o) { w.WriteText(TextLines(o.*m)); },
                [m](PageReader& r, C& o) { o.*m = r.ReadText(); });
+  }
+  template <class B>
+  LayoutBuilder& Text(std::string name, TextLines B::*m) {
+    return Add(std::move(name), ItemKind::Text, [m](PageWriter& w, const C& o) { w.WriteText(o.*m); },
+               [m](PageReader& r, C& o) { o.*m = r.ReadLines(); });
   }
   template <class B>
   LayoutBuilder& Font(std::string name, TIWFont B::*m) {
@@ -119,8 +124,14 @@ class LayoutBuilder {
   }
   LayoutBuilder& Text(std::string name, std::function<std::vector<std::string>(const C&)> get,
                       std::function<void(C&, const std::vector<std::string>&)> set) {
-    return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(get(o)); },
+    return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(TextLines(get(o))); },
                [set](PageReader& r, C& o) { set(o, r.ReadText()); });
+  }
+
+  LayoutBuilder& Lines(std::string name, std::function<const TextLines&(const C&)> get,
+                       std::function<void(C&, TextLines)> set) {
+    return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(get(o)); },
+               [set](PageReader& r, C& o) { set(o, r.ReadLines()); });
   }
 
   // The component name; a read name passes the unique-name rule of the page.

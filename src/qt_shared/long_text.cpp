@@ -15,6 +15,11 @@ std::string_view Utf8Prefix(std::string_view text, size_t bytes) {
   return text.substr(0, end);
 }
 
+QString LabelText(std::string_view text) {
+  if (text.size() <= kLongestLabelBytes) return qt::ToQString(text);
+  return qt::ToQString(Utf8Prefix(text, kLongestLabelBytes)) + QChar(0x2026);
+}
+
 int64_t TextAdvance(const QFontMetrics& metrics, std::string_view text) {
   std::string_view start = Utf8Prefix(text, kExactTextBytes);
   int64_t width = metrics.horizontalAdvance(qt::ToQString(start));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/component.h"
+#include "core/text_lines.h"
 #include "web/color.h"
 #include "web/file_reference.h"
 
@@ -33,14 +34,14 @@ class TIWAppForm : public Component {
   bool BackgroundFixed = false;
   int32_t BackgroundColor = clNone;
   int16_t Cursor = 0;
-  std::vector<std::string> ExtraHeader;  // raw lines placed in the HEAD
+  TextLines ExtraHeader;  // raw lines placed in the HEAD
   std::string ActionURL;                 // the FORM's ACTION; empty: this session's own
   bool HandleTabs = false;
   int32_t Left = 0, Top = 0, Width = 640, Height = 480;
-  std::vector<std::string> HiddenFields;  // name=value lines, hidden INPUTs
+  TextLines HiddenFields;  // name=value lines, hidden INPUTs
   std::string Hint;
   bool ShowHint = false;
-  std::vector<std::string> JavaScript;  // raw script lines
+  TextLines JavaScript;  // raw script lines
   int32_t LinkColor = clNone, VLinkColor = clNone, TextColor = clNone;
   TIWFileReference StyleSheet;
   uint8_t SupportedBrowsers = brIE | brNetscape6;

@@ -146,20 +146,22 @@ int TabPositions::Of(const TIWControl& c) const {
   return it != sorted_.end() && it->first == &c ? it->second : -1;
 }
 
-void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params) {
-  for (const auto& p : params) {
+void WriteExtraTagParams(RenderContext& ctx, const TextLines& params) {
+  for (std::string_view p : params) {
     ctx.out.Raw(" ");
     ctx.out.Raw(p);
   }
 }
 
-void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool lineBreaks, bool raw) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) ctx.out.Raw(lineBreaks ? "<br>" : " ");
+void LinesAsHtml(RenderContext& ctx, const TextLines& lines, bool lineBreaks, bool raw) {
+  bool first = true;
+  for (std::string_view line : lines) {
+    if (!first) ctx.out.Raw(lineBreaks ? "<br>" : " ");
+    first = false;
     if (raw)
-      ctx.out.Raw(lines[i]);
+      ctx.out.Raw(line);
     else
-      ctx.out.Text(lines[i]);
+      ctx.out.Text(line);
   }
 }
 

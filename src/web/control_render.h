@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_lines.h"
 #include "web/render_context.h"
 
 namespace mardelle {
@@ -21,9 +22,9 @@ void AppendFontStyle(std::string& s, const TIWFont& font);
 void OpenElement(RenderContext& ctx, const TIWControl& c, std::string_view tag, std::string_view extraStyle = {},
                  bool withSize = true);
 // The author's own extra attributes, as designed.
-void WriteExtraTagParams(RenderContext& ctx, const std::vector<std::string>& params);
+void WriteExtraTagParams(RenderContext& ctx, const TextLines& params);
 // Text lines as element content: escaped, joined by <br> or a blank.
-void LinesAsHtml(RenderContext& ctx, const std::vector<std::string>& lines, bool lineBreaks, bool raw);
+void LinesAsHtml(RenderContext& ctx, const TextLines& lines, bool lineBreaks, bool raw);
 // A URL a page property holds, when it may become a link or a source: an
 // http, https or mailto address or a relative one; "" for any other scheme.
 std::string SafeUrl(std::string_view url);

@@ -228,7 +228,7 @@ std::string RenderPage(const TIWAppForm& form, TIWApplication& session, const Re
   out.Raw("\n");
   for (const auto& line : form.HiddenFields) {
     size_t eq = line.find('=');
-    HiddenInput(out, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+    HiddenInput(out, line.substr(0, eq), eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
   }
 
   ctx.sessionUrl = options.postUrl;

@@ -51,7 +51,38 @@ TEST(SplitLinesTest, Table) {
       {"a\r\n\r\nb", {"a", "", "b"}},
       {"\n\r", {"", ""}},  // LF then a lone CR: two empty lines
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.expected) << testing::PrintToString(c.text);
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitLines(c.text), c.expected) << testing::PrintToString(c.text);
+    // The compact list splits alike, and gives the same lines back.
+    TextLines lines = TextLines::Parse(c.text);
+    EXPECT_EQ(lines.ToVector(), c.expected) << testing::PrintToString(c.text);
+    EXPECT_EQ(lines.size(), c.expected.size());
+    EXPECT_EQ(lines.CrLf(), JoinLinesCrLf(c.expected));
+    EXPECT_TRUE(lines == TextLines(c.expected));
+  }
+}
+
+// A line given with line ends in it becomes what a save and a load make of it.
+TEST(TextLinesTest, PushBackSplitsAsTheFileWould) {
+  for (const std::string line : {"", "a", "a\nb", "a\n", "\r\n", "a\r"}) {
+    TextLines lines;
+    lines.push_back(line);
+    EXPECT_EQ(lines.ToVector(), SplitLines(JoinLinesCrLf({line}))) << testing::PrintToString(line);
+  }
+  TextLines lines{"x", "", "y"};
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "y");
+  EXPECT_EQ(lines.front(), "x");
+}
+
+// A text of nothing but line ends, the worst case for a string per line
+// (32 bytes each), costs about its own size.
+TEST(TextLinesTest, ALongTextOfLineEndsCostsAboutItsSize) {
+  const std::string text(size_t{16} << 20, '\n');
+  TextLines lines = TextLines::Parse(text);
+  EXPECT_EQ(lines.size(), text.size());
+  EXPECT_LE(lines.Text().capacity(), text.size() + 64);
+  EXPECT_EQ(lines.CrLf().size(), 2 * text.size());
 }
 
 TEST(ConvertTest, TryParseIntAccepts) {

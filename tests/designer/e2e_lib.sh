@@ -50,6 +50,57 @@ e2e_dump_dom() {
     --disable-component-update --no-first-run "$@" --dump-dom "$url" >"$dom" 2>"$log"
 }
 
+# Runs the command on a virtual display of its own; the screen options (one
+# word list, such as "-screen 0 1280x1024x24 -dpi 96") go to Xvfb. A number
+# is taken only when no lock file and no socket names it: a server started
+# from another /tmp on the same network shows only its abstract socket, which
+# clients try first, so xvfb-run -a could give two runs the same display. The
+# display counts as started once this run's client is let in with the run's
+# own cookie, which no other server takes; otherwise the next number is tried. The display is stopped when the command ends; the
+# status is the command's.
+e2e_xvfb_run() {
+  local options=$1 dir xvfb number= status=0 n tries=0
+  shift
+  dir=$(mktemp -d)
+  local cookie
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  # Runs started together start from numbers of their own.
+  n=$((100 + RANDOM % 800))
+  while [[ -z $number ]] && ((tries < 10)); do
+    n=$((n + 1))
+    if [[ -e /tmp/.X$n-lock ]] || grep -aq "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then continue; fi
+    tries=$((tries + 1))
+    : >"$dir/auth"
+    xauth -f "$dir/auth" add ":$n" . "$cookie" 2>/dev/null
+    # shellcheck disable=SC2086 # the options are a word list
+    Xvfb ":$n" -auth "$dir/auth" -nolisten tcp $options 2>"$dir/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 150); do
+      if DISPLAY=:$n XAUTHORITY=$dir/auth xdotool getdisplaygeometry >/dev/null 2>&1; then
+        number=$n
+        break
+      fi
+      # A server that ended lost the number to another one.
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ -z $number ]]; then
+      kill "$xvfb" 2>/dev/null || true
+      wait "$xvfb" 2>/dev/null || true
+    fi
+  done
+  if [[ -z $number ]]; then
+    e2e_say "no virtual display could be started: $(cat "$dir/xvfb.log")"
+    rm -rf "$dir"
+    return 1
+  fi
+  DISPLAY=:$number XAUTHORITY=$dir/auth "$@" || status=$?
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$dir"
+  return "$status"
+}
+
 # --- inside the virtual display ---
 
 # Says why, keeps the screen, stops the designer ($pid) and ends the session.

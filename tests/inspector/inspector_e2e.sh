@@ -20,7 +20,7 @@ pages_maker=$build/tests/mardelle-make-test-pages
 E2E_NAME=inspector-e2e
 source "$root/tests/designer/e2e_lib.sh"
 probe=$build/tests/designer/wizards/wizard_button_probe
-e2e_need_tools xvfb-run xdotool xprop openbox import convert /usr/bin/chromium
+e2e_need_tools Xvfb xdotool xprop openbox import convert /usr/bin/chromium
 e2e_need_bins "$designer" "$server" "$pages_maker" "$probe"
 
 work=$build/inspector-e2e
@@ -116,10 +116,10 @@ e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  e2e_xvfb_run "-screen 0 1280x1024x24" \
   bash "$work/session.sh" "$designer" "$shot" "$work/designer.log" "$text" "$width"
 MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  e2e_xvfb_run "-screen 0 1280x1024x24" \
   bash "$work/stacking.sh" "$designer" "$shot" "$work/designer-stacking.log" "$probe"
 
 if [[ $(sha256sum "$page") == "$before" ]]; then

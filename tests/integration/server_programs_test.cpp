@@ -297,6 +297,8 @@ TEST_F(ServerProgramsTest, TheProgramsAnswerHelpAndVersionAndRefuseAnythingElse)
       {designer, {"--version"}, 0, {"mardelle-designer " MARDELLE_VERSION "\n"}, {}},
       // Qt takes its own -platform; what is left is refused.
       {designer, {"-platform", "offscreen", "bogus"}, 2, {}, refused("mardelle-designer", "bogus", designerUsage)},
+      // Qt's options also spelled with two dashes: still no refusal for want of a display.
+      {designer, {"--platform", "offscreen", "bogus"}, 2, {}, refused("mardelle-designer", "bogus", designerUsage)},
       // With no display at all, the designer says so before Qt gives up.
       {designer, {}, 1, {}, {kNoDisplay}},
       {designer, {"bogus"}, 1, {}, {kNoDisplay}},

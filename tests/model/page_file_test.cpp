@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include "model/main_web_form.h"
 #include "model/page_model_context.h"
 #include "model/page_records.h"
+#include "model/objects/database_objects.h"
+#include "model/objects/graphics_objects.h"
+#include "model/objects/text_input_objects.h"
 #include "model/page_stream.h"
 #include "test_box.h"
 
@@ -194,6 +198,57 @@ TEST_F(PageFileTest, ObjectsRoundTripInOrderWithNamesAndZIndex) {
   EXPECT_EQ(boxes[0]->Font.Style(), fsBold);
   EXPECT_EQ(boxes[1]->Left, 30);
   EXPECT_EQ(boxes[2]->Tag(), 2);
+  EXPECT_EQ(DataIOReports(), 0u);
+}
+
+long PeakKilobytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// Every line list of a page costs about its size whatever its lines hold: a
+// list of 4 MB of line ends held as a string a line took 128 MB.
+TEST_F(PageFileTest, LineListsCostAboutTheirSize) {
+  EnsureBuiltInPageClasses();
+  const TextLines ends = TextLines::Parse(std::string(size_t{4} << 20, '\n'));
+  {
+    TMainWebForm a;
+    a.ExtraHeader = a.HiddenFields = a.JavaScript = ends;
+    auto* memo = new WebMemo(&a);
+    memo->SetParent(&a);
+    memo->SetName("Memo1");
+    memo->Lines = memo->ExtraTagParams = ends;
+    auto* text = new WebText(&a);
+    text->SetParent(&a);
+    text->SetName("Text1");
+    text->Lines = ends;
+    auto* applet = new WebApplet(&a);
+    applet->SetParent(&a);
+    applet->SetName("Applet1");
+    applet->Params = ends;
+    auto* query = new WebQuery(&a);
+    query->SetName("Query1");
+    query->SetSQL(ends);
+    ASSERT_TRUE(a.SavePageFile(Path("Lines.pag")));
+  }
+  const long before = PeakKilobytes();
+  TMainWebForm b;
+  ASSERT_TRUE(b.LoadPageFile(Path("Lines.pag")));
+  const long grown = PeakKilobytes() - before;
+  EXPECT_TRUE(b.ExtraHeader == ends && b.HiddenFields == ends && b.JavaScript == ends);
+  auto* memo = dynamic_cast<WebMemo*>(b.FindComponentExact("Memo1"));
+  auto* text = dynamic_cast<WebText*>(b.FindComponentExact("Text1"));
+  auto* applet = dynamic_cast<WebApplet*>(b.FindComponentExact("Applet1"));
+  auto* query = dynamic_cast<WebQuery*>(b.FindComponentExact("Query1"));
+  ASSERT_TRUE(memo && text && applet && query);
+  EXPECT_TRUE(memo->Lines == ends && memo->ExtraTagParams == ends && text->Lines == ends && applet->Params == ends);
+  EXPECT_TRUE(query->SQL() == ends);
+  // The file (8 MB a list) is held while its lists (4 MB each) are made;
+  // a string a line, even for one list at a time while it is read, takes 128 MB more.
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(grown, 100 * 1024) << grown << " kB";
+#endif
   EXPECT_EQ(DataIOReports(), 0u);
 }
 

@@ -44,6 +44,7 @@
 #include "designer/painting/surface_painter.h"
 #include "model/field_type_names.h"
 #include "model/main_web_form.h"
+#include "qt_shared/long_text.h"
 #include "qt_shared/qt_strings.h"
 #include "runtime/session_page_form.h"
 
@@ -394,7 +395,7 @@ void MainWindow::RepaintSurface() {
 }
 
 void MainWindow::ShowPageTitle() {
-  panels_[2]->setText(" " + qt::ToQString(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string()));
+  panels_[2]->setText(" " + LabelText(pages_->CurrentPageIndex() >= 0 ? page_->Title : std::string()));
 }
 
 void MainWindow::DocumentChanged(const PageChange& change) {

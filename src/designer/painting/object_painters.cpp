@@ -141,9 +141,10 @@ void PaintWebText(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebText>(o);
   UseObjectFont(canvas, c);
   Bounds b = BoundsOf(c);
-  std::vector<std::string> lines = PropertyLines(c.Lines);
-  if (lines.empty()) lines.push_back(Bracketed(c));
-  DrawTextLines(canvas, b.Rect(), std::move(lines));
+  if (c.Lines.empty())
+    DrawTextLines(canvas, b.Rect(), std::vector<std::string>{Bracketed(c)});
+  else
+    DrawTextLines(canvas, b.Rect(), c.Lines);
   DottedFrameOutside(canvas, b);
 }
 
@@ -266,13 +267,15 @@ void PaintNamedComboBox(SurfaceCanvas& canvas, const Component& o) {
 
 // A memo or list box: its lines on a window fill, framed outside, with a
 // scroll strip along the right.
-void LinesBox(SurfaceCanvas& canvas, const TIWControl& c, const std::vector<std::string>& values) {
+template <class Lines>
+void LinesBox(SurfaceCanvas& canvas, const TIWControl& c, const Lines& lines) {
   UseObjectFont(canvas, c);
   Bounds b = BoundsOf(c);
-  std::vector<std::string> lines = PropertyLines(values);
   canvas.Fill(b.Rect(), SystemSurfaceColor(clWindow));
-  if (lines.empty()) lines.push_back(Bracketed(c));
-  DrawTextLines(canvas, b.Rect(), std::move(lines));
+  if (lines.empty())
+    DrawTextLines(canvas, b.Rect(), std::vector<std::string>{Bracketed(c)});
+  else
+    DrawTextLines(canvas, b.Rect(), lines);
   SunkenFrameOutside(canvas, b);
   ScrollStripOutside(canvas, b);
 }
@@ -284,7 +287,7 @@ void PaintWebMemo(SurfaceCanvas& canvas, const Component& o) {
 
 void PaintWebListBox(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebListBox>(o);
-  LinesBox(canvas, c, c.Items());
+  LinesBox(canvas, c, PropertyLines(c.Items()));
 }
 
 // A data-aware list or memo: its name centred, framed, scroll strip inside.

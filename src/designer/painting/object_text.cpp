@@ -26,18 +26,35 @@ std::vector<std::string> PropertyLines(const std::vector<std::string>& values) {
   return SplitLines(JoinLinesCrLf(values));
 }
 
-void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, std::vector<std::string> lines) {
+namespace {
+
+template <class Lines>
+void DrawLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const Lines& lines) {
   int64_t x1 = std::min(rect.left, rect.right), x2 = std::max(rect.left, rect.right);
   int64_t y1 = std::min(rect.top, rect.bottom), y2 = std::max(rect.top, rect.bottom);
-  if (lines.empty()) lines.push_back("<None Text>");
-  if (lines.size() == 1 && lines[0].empty()) lines[0] = "None";
   int64_t h = canvas.TextHeight();
   int64_t y = y1;
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     if (y >= y2 || y >= canvas.Height()) break;  // every later line lies lower still
-    if (y + h > 0) canvas.Text({x1, y}, {x1, y, x2, y2}, line.empty() ? std::string(" ") : line);
+    if (y + h > 0) canvas.Text({x1, y}, {x1, y, x2, y2}, line.empty() ? std::string_view(" ") : line);
     y += h;
   }
+}
+
+}  // namespace
+
+void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, std::vector<std::string> lines) {
+  if (lines.empty()) lines.push_back("<None Text>");
+  if (lines.size() == 1 && lines[0].empty()) lines[0] = "None";
+  DrawLines(canvas, rect, lines);
+}
+
+void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const TextLines& lines) {
+  if (lines.empty() || (lines.size() == 1 && lines.front().empty())) {
+    DrawTextLines(canvas, rect, std::vector<std::string>{});
+    return;
+  }
+  DrawLines(canvas, rect, lines);
 }
 
 std::vector<std::string> ListLines(const WebList& list) {

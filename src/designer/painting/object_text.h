@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "designer/painting/surface_canvas.h"
 
 namespace mardelle {
@@ -21,6 +22,9 @@ std::vector<std::string> PropertyLines(const std::vector<std::string>& values);
 // Draws lines into rect from its top left, one below the other, each cut at
 // the rectangle; no lines show "<None Text>", a single empty line "None".
 void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, std::vector<std::string> lines);
+// The same for a held list: only the lines that reach into the rectangle
+// are looked at, however many follow.
+void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const TextLines& lines);
 
 // The lines a list shows: numbered or bulleted items, or "<none text>".
 std::vector<std::string> ListLines(const WebList& list);

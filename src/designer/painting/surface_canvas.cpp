@@ -81,7 +81,7 @@ int64_t SurfaceCanvas::TextWidth(const std::string& text) const {
 
 int64_t SurfaceCanvas::TextHeight() const { return metrics_ ? metrics_->height() : 0; }
 
-void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, const std::string& text) {
+void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, std::string_view text) {
   if (text.empty() || !metrics_) return;
   auto area = Inside(clip);
   if (!area) return;
@@ -90,10 +90,7 @@ void SurfaceCanvas::Text(SurfacePoint at, const SurfaceRect& clip, const std::st
   int64_t reach = metrics_->height();
   if (at.x > area->right() + reach || at.y > area->bottom() + reach || at.y + 2 * reach < area->top()) return;
   // Only the start that can reach the clip's right edge is laid out.
-  std::string_view start = ShownText(text, at.x, int64_t{area->right()} + 1 + reach);
-  std::string cut;
-  if (start.size() < text.size()) cut = start;
-  const std::string& drawn = start.size() < text.size() ? cut : text;
+  const std::string drawn(ShownText(text, at.x, int64_t{area->right()} + 1 + reach));
   if (drawn.empty() || at.x + TextWidth(drawn) + reach < area->left()) return;
 
   const TextPicture& kept = ThreadTextPictures().Picture(font_, fontKey_, *metrics_, textColor_, drawn);

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "qt_shared/qt_fonts.h"
 
@@ -51,7 +52,7 @@ class SurfaceCanvas {
   int64_t TextWidth(const std::string& text) const;
   int64_t TextHeight() const;
   // Text whose top left corner is at, with no pixel outside clip.
-  void Text(SurfacePoint at, const SurfaceRect& clip, const std::string& text);
+  void Text(SurfacePoint at, const SurfaceRect& clip, std::string_view text);
 
   // A picture at its full size with its top left corner at the point.
   void Picture(SurfacePoint at, const QImage& picture);

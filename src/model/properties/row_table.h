@@ -248,16 +248,25 @@ RowDef<C> WithList(RowDef<C> r, std::type_identity_t<std::function<std::string(c
 
 // A string list edited as one text with CR LF after every line: the text
 // is split at each line break and read back joined, so a last line without
-// a break comes back with one.
-template <class C>
-RowDef<C> MemoRow(std::string name, Access<C, std::vector<std::string>> a) {
+// a break comes back with one. The list is a TextLines or a vector of lines.
+inline std::string MemoText(const std::vector<std::string>& lines) { return JoinLinesCrLf(lines); }
+inline std::string MemoText(const TextLines& lines) { return lines.CrLf(); }
+template <class L>
+L MemoLines(const std::string& text) {
+  if constexpr (std::is_same_v<L, TextLines>)
+    return TextLines::Parse(text);
+  else
+    return SplitLines(text);
+}
+template <class C, class L>
+RowDef<C> MemoRow(std::string name, Access<C, L> a) {
   RowDef<C> r;
   r.name = std::move(name);
   r.kind = pkMemo;
-  r.load = [get = a.get](C& o, TPropertyObject& row) { row.Value = JoinLinesCrLf(get(o)); };
+  r.load = [get = a.get](C& o, TPropertyObject& row) { row.Value = MemoText(get(o)); };
   r.apply = [a](C& o, PropertyVars& vars, const PropertyContext& ctx) {
-    CommitShared(ctx, vars.Value, [&] { return JoinLinesCrLf(a.get(o)); },
-                 [&](const std::string& text) { a.set(o, SplitLines(text)); });
+    CommitShared(ctx, vars.Value, [&] { return MemoText(a.get(o)); },
+                 [&](const std::string& text) { a.set(o, MemoLines<L>(text)); });
   };
   return r;
 }

@@ -192,9 +192,9 @@ void RegisterQuery() {
       .Name()
       .Bool("ParamCheck", PROP(bool, ParamCheck))
       .Bool("Prepared", PROP(bool, Prepared))
-      .Text("SQL", [](const WebQuery& o) { return o.SQL(); },
-            [](WebQuery& o, const std::vector<std::string>& lines) {
-              o.SetSQL(lines);
+      .Lines("SQL", [](const WebQuery& o) -> const TextLines& { return o.SQL(); },
+             [](WebQuery& o, TextLines lines) {
+              o.SetSQL(std::move(lines));
               std::string text = o.SQLText();
               while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
               o.LoadedSQL = text;

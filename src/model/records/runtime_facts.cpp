@@ -63,8 +63,7 @@ DataSet* AsDataSet(Component& c) {
 template <>
 void AddRuntimeFacts<WebMemo>(PageRecordClass& cls) {
   cls.valueText = [](const Component& c, std::string& text) {
-    text.clear();
-    for (const auto& line : static_cast<const WebMemo&>(c).Lines) text += line + "\r\n";
+    text = static_cast<const WebMemo&>(c).Lines.CrLf();
     return true;
   };
   cls.friendlyName = FrameworkFriendlyName<WebMemo>;

@@ -46,7 +46,7 @@ const std::string_view* Posted(const FormValues& values, const std::string& name
 void TIWDBText::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, "div", std::string("overflow:auto;") + (UseFrame ? "border:1px solid #808080;" : ""));
   ctx.out.Raw(">");
-  LinesAsHtml(ctx, SplitLines(LinkedText()), WantReturns, false);
+  LinesAsHtml(ctx, TextLines::Parse(LinkedText()), WantReturns, false);
   ctx.out.Raw("</div>");
 }
 

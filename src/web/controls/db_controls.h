@@ -42,7 +42,7 @@ class TIWDBImage : public TIWControl, public TIWDataLinkProps {
   bool AutoSize = true;
   std::string Confirmation;
   bool DoSubmitValidation = true;
-  std::vector<std::string> ExtraTagParams;
+  TextLines ExtraTagParams;
   bool UseBorder = false;
   bool UseSize = true;
   void Render(RenderContext& ctx) const override;

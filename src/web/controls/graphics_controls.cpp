@@ -150,10 +150,10 @@ void TIWApplet::Render(RenderContext& ctx) const {
   ctx.out.Attr("width", std::to_string(Width));
   ctx.out.Attr("height", std::to_string(Height));
   ctx.out.Raw(">");
-  for (const std::string& line : Params) {
+  for (std::string_view line : Params) {
     size_t eq = line.find('=');
     if (eq == 0 || line.empty()) continue;
-    Param(ctx, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+    Param(ctx, line.substr(0, eq), eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
   }
   ctx.out.Text(AltText);
   ctx.out.Raw("</applet>");

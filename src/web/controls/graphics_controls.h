@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "web/color.h"
 #include "web/control.h"
 #include "web/file_reference.h"
@@ -30,7 +31,7 @@ class TIWImageFile : public TIWControl {
   bool AutoSize = true;
   std::string Confirmation;  // asked before the click is posted
   bool DoSubmitValidation = true;
-  std::vector<std::string> ExtraTagParams;
+  TextLines ExtraTagParams;
   TIWFileReference ImageFile;
   bool UseBorder = false;
   bool UseSize = true;
@@ -89,7 +90,7 @@ class TIWLink : public TIWControl {
   std::string Caption;
   int32_t Color = clNone;
   bool DoSubmitValidation = true;
-  std::vector<std::string> ExtraTagParams;
+  TextLines ExtraTagParams;
 
   // Fired when the browser posts a click on the link.
   TIWNotifyEvent OnClick;
@@ -117,7 +118,7 @@ class TIWURL : public TIWControl {
   void Render(RenderContext& ctx) const override;
   std::string Caption;
   int32_t Color = clNone;
-  std::vector<std::string> ExtraTagParams;
+  TextLines ExtraTagParams;
   TIWURLTarget TargetOptions;
   bool TerminateApp = false;  // ends the session when followed
   std::string URL;
@@ -138,7 +139,7 @@ class TIWApplet : public TIWControl {
   std::string ClassFile;
   std::string CodeBase;
   int32_t HorizSpace = 0;
-  std::vector<std::string> Params;  // one name=value per line
+  TextLines Params;  // one name=value per line
   int32_t VertSpace = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
+
 namespace mardelle {
 
 struct TIWInputProps {
@@ -10,7 +12,7 @@ struct TIWInputProps {
   bool Editable = true;
   bool ReadOnly = false;
   bool Required = false;
-  std::vector<std::string> ExtraTagParams;  // raw attributes the page author adds to the tag
+  TextLines ExtraTagParams;  // raw attributes the page author adds to the tag
 };
 
 }  // namespace mardelle

@@ -9,15 +9,6 @@ namespace mardelle {
 
 namespace {
 
-std::string Join(const std::vector<std::string>& lines, const char* sep) {
-  std::string s;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) s += sep;
-    s += lines[i];
-  }
-  return s;
-}
-
 // The attributes of a field the user edits: its name, and read-only or
 // required as the control says.
 void InputAttributes(RenderContext& ctx, const TIWControl& c, const TIWInputProps& p) {
@@ -55,25 +46,28 @@ void TIWText::Render(RenderContext& ctx) const {
 
 void TIWMemo::Render(RenderContext& ctx) const { RenderLines(ctx, Lines); }
 
-void TIWMemo::RenderLines(RenderContext& ctx, const std::vector<std::string>& lines) const {
+void TIWMemo::RenderLines(RenderContext& ctx, const TextLines& lines) const {
   OpenElement(ctx, *this, "textarea", "resize:none;");
   InputAttributes(ctx, *this, *this);
   if (!WantReturns) ctx.out.Raw(" data-nowrap=\"1\"");
   ctx.out.Raw(">");
-  ctx.out.Text(Join(lines, "\n"));
+  // The lines joined by LF: the held text without its last line end.
+  std::string_view text = lines.Text();
+  if (!text.empty()) text.remove_suffix(1);
+  ctx.out.Text(text);
   ctx.out.Raw("</textarea>");
 }
 
-void TIWMemo::TakePosted(std::string text) { Lines = SplitLines(text); }
+void TIWMemo::TakePosted(std::string text) { Lines = TextLines::Parse(text); }
 
 bool TIWMemo::WritePosted(RenderContext& ctx, std::string_view text) const {
-  RenderLines(ctx, SplitLines(text));
+  RenderLines(ctx, TextLines::Parse(text));
   return true;
 }
 
 TIWControl::PostChange TIWMemo::PostedChange(const std::string_view* posted, std::string& text) const {
   if (!posted) return PostChange::kNone;
-  if (SplitLines(*posted) == Lines) return PostChange::kSame;
+  if (TextLines::Parse(*posted) == Lines) return PostChange::kSame;
   text = *posted;
   return PostChange::kPosted;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "web/color.h"
 #include "web/control.h"
 #include "web/controls/input_props.h"
@@ -26,7 +27,7 @@ class TIWText : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWText"; }
-  std::vector<std::string> Lines;
+  TextLines Lines;
   bool RawText = false;
   bool UseFrame = true;
   bool WantReturns = true;
@@ -37,7 +38,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWMemo"; }
-  std::vector<std::string> Lines;
+  TextLines Lines;
   bool RawText = false;
   bool WantReturns = true;
   void Render(RenderContext& ctx) const override;
@@ -51,7 +52,7 @@ class TIWMemo : public TIWControl, public TIWInputProps {
   bool CanWritePosted() const override { return true; }
 
  private:
-  void RenderLines(RenderContext& ctx, const std::vector<std::string>& lines) const;
+  void RenderLines(RenderContext& ctx, const TextLines& lines) const;
 };
 
 class TIWEdit : public TIWControl, public TIWInputProps {
@@ -140,7 +141,7 @@ class TIWButton : public TIWControl {
   int32_t Color = clNone;
   std::string Confirmation;  // asked before the click is posted
   bool DoSubmitValidation = true;
-  std::vector<std::string> ExtraTagParams;
+  TextLines ExtraTagParams;
   std::string HotKey;
   void Render(RenderContext& ctx) const override;
   bool InTabList() const override { return true; }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -134,6 +135,29 @@ class DesignerInspectorTest : public QObject {
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(edit->Width, 150);
     QVERIFY(desk.window->Page().Modified());
+  }
+
+  // The status bar names the page by its title, and follows a title typed
+  // into the inspector; a title of megabytes shows its start only.
+  void theStatusBarFollowsATitleEdit() {
+    Desk desk;
+    QCOMPARE(desk.window->StatusPanel(2)->text(), QString(" Home"));
+    desk.Form().ObjectList()->activated(0);
+    QCOMPARE(desk.Shown(), std::string(""));
+    desk.Form().Grid()->setCurrentCell(RowNamed(desk.Form(), "Title"), 1);
+    QLineEdit* line = desk.Form().Editor()->Line();
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, "Orders to ship");
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(desk.window->Page().Title, std::string("Orders to ship"));
+    QCOMPARE(desk.window->StatusPanel(2)->text(), QString(" Orders to ship"));
+
+    desk.window->Page().Title = std::string(size_t{4} << 20, 'W');
+    desk.window->Page().Edited({page_change::kTitle});
+    const QString shown = desk.window->StatusPanel(2)->text();
+    QVERIFY(shown.startsWith(" WWWW"));
+    QVERIFY(shown.size() < 2048);
   }
 
   void doubleClickOpensTheInspector() {

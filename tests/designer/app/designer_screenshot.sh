@@ -19,7 +19,7 @@ probe=$build/tests/designer/editing/designer_layout_probe
 picture=$build/tests/designer/painting/page_picture
 E2E_NAME=designer-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import convert compare
+e2e_need_tools Xvfb xdotool import convert compare
 e2e_need_bins "$designer" "$pages_maker" "$probe" "$picture"
 
 work=$build/designer-e2e
@@ -69,7 +69,7 @@ e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$designer" "$shot" "$work/designer.log" \
+  e2e_xvfb_run "-screen 0 1280x1024x24" bash "$work/session.sh" "$designer" "$shot" "$work/designer.log" \
   "$probe" "$work"
 
 colours=$(convert "$shot" -format '%k' info:)

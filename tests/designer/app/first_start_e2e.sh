@@ -4,7 +4,9 @@
 # first show's message comes before the question whether to start the preview
 # server; Pages > New makes and saves a page at once in the Pages folder
 # beside the program; "Preview by other server" on a desktop whose browser
-# cannot start shows a message (the address to open by hand).
+# cannot start shows a message (the address to open by hand). Each message
+# must say its words exactly: the box's picture is compared with that of the
+# designer's box saying them, made on the same display.
 # Screenshots and the log stay in BUILD_DIR/first-start-e2e.
 # Usage: tests/designer/app/first_start_e2e.sh [BUILD_DIR]
 set -euo pipefail
@@ -13,10 +15,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 build=$(cd "${1:-$root/build/debug}" && pwd)
 probe=$build/tests/designer/editing/designer_layout_probe
+boxes=$build/tests/designer/app/message_box_picture
 E2E_NAME=first-start-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import
-e2e_need_bins "$build/src/designer/app/mardelle-designer" "$probe"
+e2e_need_tools Xvfb xdotool import compare
+e2e_need_bins "$build/src/designer/app/mardelle-designer" "$probe" "$boxes"
 
 out=$build/first-start-e2e
 work=$out/work
@@ -37,7 +40,7 @@ chmod 755 "$work/bin/xdg-open"
 cat >"$work/session.sh" <<'INNER'
 set -euo pipefail
 source "$E2E_LIB"
-designer=$1 probe=$2 work=$3 out=$4
+designer=$1 probe=$2 work=$3 out=$4 boxes=$5
 E2E_FAILED_SHOT=$out/failed.png
 pause() { sleep 0.4; }
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -60,6 +63,7 @@ box=$(e2e_window_named Error 20)
 sleep 1
 ! visible 'Mardelle - Start server' || e2e_fail "the start question came over the first show's message"
 import -window root "$out/first-message.png"
+import -window "$box" "$out/first-message-box.png"
 answer Error Return
 answer 'Mardelle - Start server' Escape
 
@@ -88,15 +92,32 @@ answer Confirm n
 box=$(e2e_window_named Error 20)
 [[ -n $box ]] || e2e_fail "a browser that could not start was not reported"
 import -window root "$out/no-browser.png"
+import -window "$box" "$out/no-browser-box.png"
 answer Error Return
 
 xdotool windowfocus --sync "$window" key ctrl+alt+e
 e2e_await_exit
+
+# What each box said: its picture is the one of a box saying the expected
+# words, made on the same display.
+says() {
+  local shown=$1 kind=$2 text=$3 expected=${1%.png}-expected.png differ
+  "$boxes" "$expected" "$kind" Error "$text" 2>>"$out/boxes.log" || e2e_fail "no picture of the expected box"
+  differ=$(compare -metric AE "$shown" "$expected" null: 2>&1 || true)
+  [[ $differ == 0 ]] || e2e_fail "$(basename "$shown") does not say \"$text\" ($differ pixels differ; see $expected)"
+}
+says "$out/first-message-box.png" information "Load Default Page Error
+
+No page is the default yet: \"$work/app/Pages/DefaultPage.ini\" is missing or empty. Pages > Set Default Page makes the chosen page the default."
+says "$out/no-browser-box.png" warning "The desktop could not open the address (xdg-open: the program meant to open it failed).
+
+Open it by hand in a browser:
+$(cat "$work/opened.txt")"
 INNER
 
 PATH="$work/bin:$PATH" HOME=$work/home MARDELLE_SYSTEM_DIR=$system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$work/app/mardelle-designer" \
-  "$probe" "$work" "$out"
+  e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$work/app/mardelle-designer" \
+  "$probe" "$work" "$out" "$boxes"
 
 fail() { echo "first-start-e2e: $1" >&2; exit 1; }
 [[ -f $system/MardServer.ini ]] || fail "no settings file in the new system folder"

@@ -17,7 +17,7 @@ designer=$build/src/designer/app/mardelle-designer
 tools=$build/tests/designer/editing
 E2E_NAME=surface-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import
+e2e_need_tools Xvfb xdotool import
 e2e_need_bins "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"
 
 work=$build/designer-surface-e2e
@@ -96,7 +96,7 @@ e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$work/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$designer" "$tools/designer_layout_probe" "$work"
+  e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$designer" "$tools/designer_layout_probe" "$work"
 
 got=$("$tools/page_dump" "$work/pages/Home.pag" "$work/pages/Orders.pag" | sed "s|$work/pages/||")
 expected="Home.pag Label1 40 40 1

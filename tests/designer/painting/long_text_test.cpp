@@ -66,5 +66,39 @@ TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
   }
 }
 
+// A text or a memo of millions of lines paints the lines that show, at their
+// cost: the same pixels as its first hundred lines.
+TEST(LongText, ManyLinesPaintLikeTheirFirstLines) {
+  std::string many, few;
+  for (int i = 0; i < 8 << 20; ++i) many += "x\n";
+  for (int i = 0; i < 100; ++i) few += "x\n";
+  const TextLines manyLines = TextLines::Parse(many), fewLines = TextLines::Parse(few);
+  many = std::string();
+  struct Case {
+    const char* what;
+    void (*place)(TMainWebForm&, const TextLines&);
+  } cases[] = {
+      {"text", [](TMainWebForm& p, const TextLines& t) { Place<WebText>(p, "A", 10, 10, 300, 60)->Lines = t; }},
+      {"memo", [](TMainWebForm& p, const TextLines& t) { Place<WebMemo>(p, "A", 10, 10, 300, 60)->Lines = t; }},
+  };
+  for (const Case& c : cases) {
+    TMainWebForm shortPage, longPage;
+    shortPage.Width = longPage.Width = 400;
+    shortPage.Height = longPage.Height = 100;
+    c.place(shortPage, fewLines);
+    c.place(longPage, manyLines);
+    FitObjectSizes(shortPage);
+    QImage expected = PaintSurface(shortPage, SurfaceOptions{});
+    long before = PeakKilobytes();
+    FitObjectSizes(longPage);
+    QImage painted = PaintSurface(longPage, SurfaceOptions{});
+    long grown = PeakKilobytes() - before;
+    EXPECT_TRUE(painted == expected) << c.what;
+    if (!kAddressSanitizer) {
+      EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mardelle

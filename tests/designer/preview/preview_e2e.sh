@@ -22,7 +22,7 @@ apache=/usr/sbin/apache2
 apache_modules=/usr/lib/apache2/modules
 E2E_NAME=preview-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import setsid /usr/bin/chromium "$apache"
+e2e_need_tools Xvfb xdotool import setsid /usr/bin/chromium "$apache"
 e2e_need_bins "$designer" "$tools/blank_pages" "$tools/designer_layout_probe" "$tools/page_dump"
 for file in "$appdir/MardDSO.so" "$appdir/MardIIS.so" "$apache_modules/mod_mpm_event.so" "$apache_modules/mod_authz_core.so"; do
   [[ -f $file ]] || { echo "preview-e2e: $file is missing: build the project / install apache2" >&2; exit 1; }
@@ -220,7 +220,7 @@ rm "$work/designer.pid"
 INNER
 
 PATH="$work/bin:$PATH" BROWSER=$work/bin/xdg-open MARDELLE_SYSTEM_DIR=$work/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$designer" \
+  e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" bash "$work/session.sh" "$designer" \
   "$tools/designer_layout_probe" "$work" "$out" "$port" "$apache_port" "$apache" "$apache_modules"
 
 stop_apache

@@ -19,7 +19,7 @@ maker=$build/examples/mardelle-make-example
 tools=$build/tests/designer/wizards
 E2E_NAME=wizards-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import node /usr/bin/chromium
+e2e_need_tools Xvfb xdotool import node /usr/bin/chromium
 e2e_need_bins "$designer" "$server" "$maker" "$tools/wizard_start_page" "$tools/wizard_button_probe"
 if [[ ! -d $root/e2e/node_modules/playwright-core ]]; then
   (cd "$root/e2e" && npm ci --no-audit --no-fund >/dev/null)
@@ -93,7 +93,7 @@ INNER
 run_designer() {
   printf '%s\r\n' "$1" >"$pages/DefaultPage.ini"
   MARDELLE_SYSTEM_DIR=$work/site/system QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+    e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" \
     bash "$work/session.sh" "$designer" "$tools/wizard_button_probe" "$work" "$2"
 }
 run_designer Books.pag data

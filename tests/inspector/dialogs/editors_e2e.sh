@@ -19,7 +19,7 @@ example=$build/examples/mardelle-make-example
 tools=$build/tests/inspector/dialogs
 E2E_NAME=editors-e2e
 source "$root/tests/designer/e2e_lib.sh"
-e2e_need_tools xvfb-run xdotool import python3 /usr/bin/chromium
+e2e_need_tools Xvfb xdotool import python3 /usr/bin/chromium
 e2e_need_bins "$designer" "$server" "$example" "$tools/editors_start_page" "$tools/editors_layout_probe"
 
 work=$build/editors-e2e
@@ -194,7 +194,7 @@ e2e_await_exit
 INNER
 
 MARDELLE_SYSTEM_DIR=$site/system QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  e2e_xvfb_run "-screen 0 1280x1024x24 -dpi 96" \
   bash "$work/session.sh" "$designer" "$work" "$site/data/example.db" "${inspector_size[@]}"
 
 if [[ $(sha256sum "$page") == "$before" ]]; then

@@ -13,8 +13,9 @@ namespace mardelle {
 
 SqlParamsEditor::SqlParamsEditor(WebQuery& query) : query_(query) {
   InitFieldTypeNames();
-  const auto& lines = query.SQL();
-  for (size_t i = 0; i < lines.size(); ++i) initial_ += (i ? "\r\n" : "") + lines[i];
+  // The lines joined by CR LF, the last one without.
+  initial_ = query.SQLText();
+  if (!initial_.empty()) initial_.resize(initial_.size() - 2);
 }
 
 std::vector<ParamItem> SqlParamsEditor::Items() {
@@ -52,7 +53,7 @@ void SqlParamsEditor::TextChanged(const std::string& text) {
   }
   // SetSQL derives the parameters again; the ones whose names stay keep
   // their type and value, and the ones that come back take theirs again.
-  query_.SetSQL(SplitLines(text));
+  query_.SetSQL(TextLines::Parse(text));
   for (int i = 0; i < params.Count(); ++i) {
     Parameter* p = params.Items(i);
     if (std::find(before.begin(), before.end(), p) != before.end()) continue;
