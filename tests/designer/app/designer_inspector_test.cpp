@@ -154,7 +154,7 @@ class DesignerInspectorTest : public QObject {
     QCOMPARE(desk.window->StatusPanel(2)->text(), QString(" Orders to ship"));
 
     desk.window->Page().Title = std::string(size_t{4} << 20, 'W');
-    desk.window->Page().Edited({page_change::kTitle});
+    desk.window->Page().Edited(PageChange::Edit(page_change::kTitle));
     const QString shown = desk.window->StatusPanel(2)->text();
     QVERIFY(shown.startsWith(" WWWW"));
     QVERIFY(shown.size() < 2048);
