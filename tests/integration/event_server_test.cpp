@@ -686,4 +686,29 @@ TEST_F(EventServerTest, AtTheConnectionCeilingTheClientHoldingTheMostMakesRoom) 
   EXPECT_LE(open, 39);
 }
 
+// Within the client that makes room, the connection that sent the least for
+// the longest goes first, not one that keeps sending.
+TEST_F(EventServerTest, WithinTheClientThatMakesRoomTheOneThatSentTheLeastGoesFirst) {
+  Start(2, 5, [](EventServer::Options& o) { o.maxConnections = 40; });
+  Socket idle(port, kLoopback2);
+  idle.Send("G");
+  ASSERT_TRUE(Eventually([&] { return UnreadAtServer(port, idle) == 0; }));
+  std::vector<std::unique_ptr<Socket>> busy;
+  for (int i = 0; i < 39; ++i) {
+    busy.push_back(std::make_unique<Socket>(port, kLoopback2));
+    busy.back()->Send(Post("/echo", std::string(4000, 'b')).substr(0, 2000));
+    ASSERT_TRUE(Eventually([&] { return UnreadAtServer(port, *busy.back()) == 0; }));
+  }
+  // One more, from another address, passes the ceiling.
+  Socket normal(port);
+  normal.Send(Get("/hello"));
+  EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+  std::string answer;
+  EXPECT_TRUE(idle.EndsWithin(2000, answer)) << "the connection that sent one byte is still open";
+  EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+  int closed = 0;
+  for (auto& b : busy) closed += b->EndsWithin(20, answer);
+  EXPECT_EQ(closed, 0);
+}
+
 }  // namespace
