@@ -1,6 +1,6 @@
 #include "runtime/runtime_context.h"
 
-#include "runtime/page_commands.h"
+#include "runtime/button_commands.h"
 
 namespace mardelle {
 

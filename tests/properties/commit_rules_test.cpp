@@ -7,7 +7,7 @@
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/properties/colour_names.h"
-#include "model/properties/command_table.h"
+#include "model/properties/button_command_names.h"
 #include "model/properties/page_lists.h"
 
 using namespace mardelle;

@@ -1,6 +1,6 @@
 #include "designer/app/close_query.h"
 
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 #include "designer/app/preview_server_control.h"
 #include "designer/user_prompts.h"
 

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "designer/app/command_table.h"
+#include "designer/app/menu_commands.h"
 
 namespace mardelle {
 

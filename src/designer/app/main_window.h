@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/program_folders.h"
-#include "designer/app/command_table.h"
+#include "designer/app/menu_commands.h"
 #include "designer/app/designer_settings.h"
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 #include "designer/editing/page_document.h"
 
 class QAction;

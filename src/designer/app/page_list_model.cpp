@@ -1,7 +1,7 @@
 #include "designer/app/page_list_model.h"
 
 #include "designer/app/icons.h"
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 #include "qt_shared/qt_strings.h"
 
 namespace mardelle {

@@ -4,7 +4,7 @@
 
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
-#include "model/properties/command_table.h"
+#include "model/properties/button_command_names.h"
 #include "model/properties/control_rows.h"
 #include "model/properties/object_wrappers.h"
 #include "model/properties/page_wrapper.h"

@@ -4,7 +4,7 @@
 
 #include "designer/app/close_query.h"
 #include "designer/app/designer_desk.h"
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 #include "designer/app/preview_server_control.h"
 #include "model/main_web_form.h"
 #include "model/page_model_context.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "core/text_lines.h"
-#include "designer/app/command_table.h"
+#include "designer/app/menu_commands.h"
 #include "designer/app/designer_desk.h"
 #include "designer/app/designer_settings.h"
 #include "designer/app/inspector_link.h"

@@ -1,4 +1,4 @@
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 
 #include <exception>
 #include <unistd.h>

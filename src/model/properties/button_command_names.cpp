@@ -1,4 +1,4 @@
-#include "model/properties/command_table.h"
+#include "model/properties/button_command_names.h"
 
 #include "model/objects/text_input_objects.h"
 

@@ -1,4 +1,4 @@
-#include "designer/app/command_table.h"
+#include "designer/app/menu_commands.h"
 
 #include <stdexcept>
 

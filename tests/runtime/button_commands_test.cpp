@@ -20,7 +20,7 @@
 #include "model/objects/text_input_objects.h"
 #include "server_context.h"
 #include "runtime/control_values.h"
-#include "runtime/page_commands.h"
+#include "runtime/button_commands.h"
 #include "runtime/server_controller.h"
 #include "runtime/upload_store.h"
 #include "runtime/user_session.h"

@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "designer/app/page_commands.h"
+#include "designer/app/page_list_commands.h"
 #include "designer/app/page_files.h"
 #include "designer/app/page_folder.h"
 #include "designer/scripted_prompts.h"
@@ -404,4 +404,4 @@ class PageCommandsTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(PageCommandsTest)
-#include "designer_page_commands_test.moc"
+#include "designer_page_list_commands_test.moc"

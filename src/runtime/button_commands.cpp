@@ -1,4 +1,4 @@
-#include "runtime/page_commands.h"
+#include "runtime/button_commands.h"
 
 #include <optional>
 
