@@ -72,8 +72,13 @@ e2e_xvfb_run() {
     tries=$((tries + 1))
     : >"$dir/auth"
     xauth -f "$dir/auth" add ":$n" . "$cookie" 2>/dev/null
+    # Only the abstract socket: it is bound or refused at once and goes with
+    # its server, while a socket file can be unlinked by a server of the same
+    # number that is ending, leaving the new one unreachable. Without -noreset
+    # the server starts over when its last client leaves, and a client that
+    # connects meanwhile (the program, just after the check below) is refused.
     # shellcheck disable=SC2086 # the options are a word list
-    Xvfb ":$n" -auth "$dir/auth" -nolisten tcp $options 2>"$dir/xvfb.log" &
+    Xvfb ":$n" -auth "$dir/auth" -nolisten tcp -nolisten unix -noreset $options 2>"$dir/xvfb.log" &
     xvfb=$!
     for _ in $(seq 1 150); do
       if DISPLAY=:$n XAUTHORITY=$dir/auth xdotool getdisplaygeometry >/dev/null 2>&1; then
