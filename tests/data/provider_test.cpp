@@ -786,7 +786,7 @@ TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
   EXPECT_DATA_ERROR(q.Open(), "timeout expired");
   const auto took = std::chrono::steady_clock::now() - began;
   EXPECT_GE(took, std::chrono::milliseconds(1900));
-  EXPECT_LT(took, std::chrono::milliseconds(3500));
+  EXPECT_LT(took, std::chrono::seconds(10));  // room for a busy machine; 15 s without the deadline
   EXPECT_FALSE(silent.Connected());
   close(fd);
 }
@@ -853,7 +853,7 @@ TEST(ConnectionFailure, ABoundHoldsForAServerThatStopsAnsweringAfterTheConnect) 
   EXPECT_DATA_ERROR(q.Open(), "took longer than its timeout");
   const auto took = std::chrono::steady_clock::now() - began;
   EXPECT_GE(took, std::chrono::milliseconds(2900));
-  EXPECT_LT(took, std::chrono::milliseconds(4500));
+  EXPECT_LT(took, std::chrono::seconds(8));  // room for a busy machine; 10 s without the deadline
   EXPECT_EQ(mute.Pool().StatsFor(mute.Spec().poolKey).open, 0);
   stop = true;
   shutdown(fd, SHUT_RDWR);

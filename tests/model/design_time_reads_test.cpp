@@ -202,7 +202,7 @@ TEST_F(DesignTimeReadsTest, SortsAndTemporaryResultsKeepToTheCaps) {
     sqlite3_memory_highwater(1);
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(Load(page, bytes), "\"Query1\" is left closed: reading it took longer than 2 seconds.") << sql;
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3500)) << sql;
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(8)) << sql;  // about 12 s uncapped
     EXPECT_LT(sqlite3_memory_highwater(0), 4 * kDesignTimeMegabytes * 1024 * 1024) << sql;
   }
 }

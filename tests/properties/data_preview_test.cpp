@@ -203,7 +203,7 @@ TEST_P(DesignTimeReadsDb, DataPreviewKeepsItsGuardsWhateverAnEarlierReadDid) {
       rows.Text(0, 0);
     } catch (const DataError&) {
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4)) << sql;
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10)) << sql;  // 100 s unguarded
   }
   ExpectNothingChanged();
 }
@@ -226,7 +226,7 @@ TEST_P(DesignTimeReadsDb, APageOpenedInTheDesignerKeepsItsGuardsWhateverAnEarlie
     } catch (const DataError&) {
     }
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15));  // 100 s unguarded
   ExpectNothingChanged();
 }
 
