@@ -203,13 +203,17 @@ void TIWDBFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
 std::vector<size_t> TIWDBListComboItems::ShownOrder() const {
   std::vector<size_t> order(Items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (Sorted)
+  if (Sorted) {
+    const std::vector<std::string_view> lines(Items.begin(), Items.end());
     std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return LessTextNoCase(Items[a], Items[b]); });
+                     [&lines](size_t a, size_t b) { return LessTextNoCase(lines[a], lines[b]); });
+  }
   return order;
 }
 
 int TIWDBListComboItems::ChoiceOfItemIndex() const {
+  if (ItemIndex < 0 || static_cast<size_t>(ItemIndex) >= Items.size()) return -1;
+  if (!Sorted) return ItemIndex;
   const std::vector<size_t> order = ShownOrder();
   for (size_t i = 0; i < order.size(); ++i)
     if (static_cast<int32_t>(order[i]) == ItemIndex) return static_cast<int>(i);
@@ -217,11 +221,13 @@ int TIWDBListComboItems::ChoiceOfItemIndex() const {
 }
 
 std::vector<std::pair<std::string, std::string>> TIWDBListComboItems::Choices() const {
+  const std::vector<std::string_view> lines(Items.begin(), Items.end());
   std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(lines.size());
   for (size_t index : ShownOrder()) {
-    const std::string& item = Items[index];
-    size_t eq = ItemsHaveValues ? item.find('=') : std::string::npos;
-    if (eq == std::string::npos)
+    const std::string_view item = lines[index];
+    size_t eq = ItemsHaveValues ? item.find('=') : std::string_view::npos;
+    if (eq == std::string_view::npos)
       out.emplace_back(item, item);
     else
       out.emplace_back(item.substr(eq + 1), item.substr(0, eq));

@@ -150,7 +150,7 @@ class TIWDBCustomListCombo : public TIWDBEntryControl {
 class TIWDBListComboItems : public TIWDBCustomListCombo {
  public:
   using TIWDBCustomListCombo::TIWDBCustomListCombo;
-  std::vector<std::string> Items;
+  TextLines Items;
   int32_t ItemIndex = -1;
   bool Sorted = false;  // shown in the order of their texts; Items stay as stored
   // The shown place of the item that ItemIndex names; -1 for none.
