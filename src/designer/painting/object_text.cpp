@@ -43,6 +43,11 @@ void DrawLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const Lines& line
 
 std::string_view AsItIs(size_t, std::string_view line) { return line; }
 
+struct LinesExtent {
+  int64_t widest = 0;       // width of the widest line
+  int64_t totalHeight = 0;  // sum of the line heights
+};
+
 // The width of the widest line and the height of them all; an empty line is
 // measured as one space, once for them all.
 template <class Shown>

@@ -1,7 +1,7 @@
 #pragma once
-// Text of the page objects on the surface: the lines a property shows, the
-// routine that draws a list of lines into a rectangle, and the sizes that
-// lists and radio groups take to fit their lines.
+// Text of the page objects on the surface: the routine that draws a list of
+// lines into a rectangle, the lines lists and radio groups show, and the
+// sizes they take to fit them.
 #include <QFontMetrics>
 #include <cstdint>
 #include <string>
@@ -32,11 +32,6 @@ std::string ListLine(const WebList& list, size_t index, std::string_view item);
 // held list: only the items that reach into the rectangle are looked at.
 void DrawListLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const WebList& list);
 void DrawRadioGroupLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const WebRadioGroup& group);
-
-struct LinesExtent {
-  int64_t widest = 0;        // width of the widest line
-  int64_t totalHeight = 0;   // sum of the line heights
-};
 
 struct FittedSize {
   int32_t width = 0, height = 0;
