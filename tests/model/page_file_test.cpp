@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "model/page_model_context.h"
 #include "model/page_records.h"
 #include "model/objects/database_objects.h"
+#include "model/objects/db_control_objects.h"
 #include "model/objects/graphics_objects.h"
 #include "model/objects/text_input_objects.h"
 #include "model/page_stream.h"
@@ -246,6 +249,53 @@ TEST_F(PageFileTest, LineListsCostAboutTheirSize) {
   EXPECT_TRUE(query->SQL() == ends);
   // The file (8 MB a list) is held while its lists (4 MB each) are made;
   // a string a line, even for one list at a time while it is read, takes 128 MB more.
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(grown, 100 * 1024) << grown << " kB";
+#endif
+  EXPECT_EQ(DataIOReports(), 0u);
+}
+
+// The items of every kind of list cost about their size too, read or made.
+TEST_F(PageFileTest, ItemListsCostAboutTheirSize) {
+  EnsureBuiltInPageClasses();
+  const TextLines ends = TextLines::Parse(std::string(size_t{4} << 20, '\n'));
+  auto add = [](TMainWebForm& page, auto* o, const char* name) {
+    o->SetParent(&page);
+    o->SetName(name);
+    return o;
+  };
+  // Made in a child process: a copy made while setting the items there
+  // raises only the child's peak, and the read alone is measured here.
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    TMainWebForm a;
+    add(a, new WebComboBox(&a), "Combo1")->SetItems(ends);
+    add(a, new WebListBox(&a), "ListBox1")->SetItems(ends);
+    add(a, new WebRadioGroup(&a), "Radio1")->SetItems(ends);
+    add(a, new WebList(&a), "List1")->Items = ends;
+    add(a, new WebDBComboBox(&a), "DBCombo1")->Items = ends;
+    add(a, new WebDBListBox(&a), "DBListBox1")->Items = ends;
+    _exit(a.SavePageFile(Path("Items.pag")) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const long before = PeakKilobytes();
+  TMainWebForm b;
+  ASSERT_TRUE(b.LoadPageFile(Path("Items.pag")));
+  const long grown = PeakKilobytes() - before;
+  auto* combo = dynamic_cast<WebComboBox*>(b.FindComponentExact("Combo1"));
+  auto* listBox = dynamic_cast<WebListBox*>(b.FindComponentExact("ListBox1"));
+  auto* radio = dynamic_cast<WebRadioGroup*>(b.FindComponentExact("Radio1"));
+  auto* list = dynamic_cast<WebList*>(b.FindComponentExact("List1"));
+  auto* dbCombo = dynamic_cast<WebDBComboBox*>(b.FindComponentExact("DBCombo1"));
+  auto* dbListBox = dynamic_cast<WebDBListBox*>(b.FindComponentExact("DBListBox1"));
+  ASSERT_TRUE(combo && listBox && radio && list && dbCombo && dbListBox);
+  EXPECT_TRUE(combo->Items() == ends && listBox->Items() == ends && radio->Items() == ends);
+  EXPECT_TRUE(list->Items == ends && dbCombo->Items == ends && dbListBox->Items == ends);
+  // The file (48 MB) is held while the items (4 MB each) are made; a string
+  // a line, even for one list at a time, takes 128 MB more.
 #if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(grown, 100 * 1024) << grown << " kB";
 #endif

@@ -182,16 +182,17 @@ void PaintWebList(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebList>(o);
   UseObjectFont(canvas, c);
   Bounds b = WithSize(c, FittedListSize(c));
-  DrawTextLines(canvas, b.Rect(), ListLines(c));
+  DrawListLines(canvas, b.Rect(), c);
   DottedFrameOutside(canvas, b);
 }
 
 void PaintWebRadioGroup(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebRadioGroup>(o);
   UseObjectFont(canvas, c);
-  std::vector<std::string> lines = RadioGroupLines(c);
+  // No items show one line, "<none text>", beside one button.
+  const size_t lines = std::max<size_t>(c.Items().size(), 1);
   int64_t y = 0, h = canvas.TextHeight();
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < lines; ++i) {
     if (int64_t{c.Top} + y >= canvas.Height()) break;  // the rest lies below the picture
     bool selected = static_cast<int64_t>(i) == c.ItemIndex();
     canvas.Picture({c.Left, int64_t{c.Top} + y},
@@ -199,7 +200,7 @@ void PaintWebRadioGroup(SurfaceCanvas& canvas, const Component& o) {
     y += h;
   }
   Bounds b = WithSize(c, FittedRadioGroupSize(c));
-  DrawTextLines(canvas, {b.L + kRadioPictureWidth, b.T, b.R, b.B}, std::move(lines));
+  DrawRadioGroupLines(canvas, {b.L + kRadioPictureWidth, b.T, b.R, b.B}, c);
   DottedFrameOutside(canvas, b);
 }
 
@@ -257,7 +258,7 @@ void PaintWebComboBox(SurfaceCanvas& canvas, const Component& o) {
   // counts as no item selected.
   int32_t i = c.ItemIndex();
   bool selected = i >= 0 && static_cast<size_t>(i) < c.Items().size();
-  ComboBox(canvas, c, selected ? c.Items()[static_cast<size_t>(i)] : Bracketed(c));
+  ComboBox(canvas, c, selected ? std::string(c.Items()[static_cast<size_t>(i)]) : Bracketed(c));
 }
 
 template <class C>
@@ -287,7 +288,7 @@ void PaintWebMemo(SurfaceCanvas& canvas, const Component& o) {
 
 void PaintWebListBox(SurfaceCanvas& canvas, const Component& o) {
   auto& c = As<WebListBox>(o);
-  LinesBox(canvas, c, PropertyLines(c.Items()));
+  LinesBox(canvas, c, c.Items());
 }
 
 // A data-aware list or memo: its name centred, framed, scroll strip inside.

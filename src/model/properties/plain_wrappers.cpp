@@ -41,9 +41,8 @@ RowDef<C> FrameworkFriendlyNameRow() {
 
 template <class C>
 RowDef<C> ItemsRow(std::string name = "Items") {
-  return MemoRow<C>(std::move(name), Via<C, std::vector<std::string>>(
-                                         [](const C& o) { return o.Items(); },
-                                         [](C& o, const std::vector<std::string>& v) { o.SetItems(v); }));
+  return MemoRow<C>(std::move(name), Via<C, TextLines>([](const C& o) { return o.Items(); },
+                                                      [](C& o, const TextLines& v) { o.SetItems(v); }));
 }
 
 // A combo or list box takes an index below its item count (a negative one

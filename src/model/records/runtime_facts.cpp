@@ -9,9 +9,9 @@ namespace mardelle {
 namespace {
 
 // An item's value text: its part after "=" when the items carry values.
-std::string ItemValue(const std::string& item, bool haveValues) {
+std::string_view ItemValue(std::string_view item, bool haveValues) {
   size_t eq = item.find('=');
-  return haveValues && eq != std::string::npos ? item.substr(eq + 1) : item;
+  return haveValues && eq != std::string_view::npos ? item.substr(eq + 1) : item;
 }
 
 // The selected item of a combo box; false with no item selected.
@@ -30,9 +30,15 @@ bool ChosenItemsText(const Component& c, std::string& text) {
   const std::vector<int32_t> chosen = box.Selection();
   if (chosen.empty()) return false;
   text.clear();
-  for (int32_t index : chosen) {
+  // The chosen indices ascend: one pass over the items finds them all.
+  auto next = chosen.begin();
+  int32_t index = 0;
+  for (std::string_view item : box.Items()) {
+    if (next == chosen.end()) break;
+    if (index++ != *next) continue;
+    ++next;
     if (!text.empty()) text += "\r\n";
-    text += ItemValue(box.Items()[static_cast<size_t>(index)], box.ItemsHaveValues);
+    text += ItemValue(item, box.ItemsHaveValues);
   }
   return true;
 }

@@ -13,8 +13,8 @@ constexpr uint8_t kLastAlign = static_cast<uint8_t>(TAlign::alCustom);
 // selection follows the items read before it.
 template <class C>
 LayoutBuilder<C>& ItemsItem(LayoutBuilder<C>& b) {
-  return b.Text("Items", [](const C& o) { return o.Items(); },
-                [](C& o, const std::vector<std::string>& v) { o.SetItems(v); });
+  return b.Lines("Items", [](const C& o) -> const TextLines& { return o.Items(); },
+                 [](C& o, TextLines v) { o.SetItems(std::move(v)); });
 }
 template <class C>
 LayoutBuilder<C>& ItemIndexItem(LayoutBuilder<C>& b) {

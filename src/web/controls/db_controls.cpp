@@ -203,45 +203,49 @@ void TIWDBFile::ApplyUploadedFiles(const std::vector<UploadedFile>& files) {
 std::vector<size_t> TIWDBListComboItems::ShownOrder() const {
   std::vector<size_t> order(Items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (Sorted)
+  if (Sorted) {
+    const std::vector<std::string_view> lines(Items.begin(), Items.end());
     std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return LessTextNoCase(Items[a], Items[b]); });
+                     [&lines](size_t a, size_t b) { return LessTextNoCase(lines[a], lines[b]); });
+  }
   return order;
 }
 
 int TIWDBListComboItems::ChoiceOfItemIndex() const {
+  if (ItemIndex < 0 || static_cast<size_t>(ItemIndex) >= Items.size()) return -1;
+  if (!Sorted) return ItemIndex;
   const std::vector<size_t> order = ShownOrder();
   for (size_t i = 0; i < order.size(); ++i)
     if (static_cast<int32_t>(order[i]) == ItemIndex) return static_cast<int>(i);
   return -1;
 }
 
-std::vector<std::pair<std::string, std::string>> TIWDBListComboItems::Choices() const {
-  std::vector<std::pair<std::string, std::string>> out;
+void TIWDBListComboItems::Choices(ListChoices& choices) const {
+  const std::vector<std::string_view> lines(Items.begin(), Items.end());
+  choices.shown.reserve(lines.size());
   for (size_t index : ShownOrder()) {
-    const std::string& item = Items[index];
-    size_t eq = ItemsHaveValues ? item.find('=') : std::string::npos;
-    if (eq == std::string::npos)
-      out.emplace_back(item, item);
+    const std::string_view item = lines[index];
+    size_t eq = ItemsHaveValues ? item.find('=') : std::string_view::npos;
+    if (eq == std::string_view::npos)
+      choices.shown.emplace_back(item, item);
     else
-      out.emplace_back(item.substr(eq + 1), item.substr(0, eq));
+      choices.shown.emplace_back(item.substr(eq + 1), item.substr(0, eq));
   }
-  return out;
 }
 
-std::vector<std::pair<std::string, std::string>> TIWDBLookupListCombo::Choices() const {
-  std::vector<std::pair<std::string, std::string>> out;
+void TIWDBLookupListCombo::Choices(ListChoices& choices) const {
   DataLinkTarget* list = ListSource.Get();
-  if (!list || !list->IsOpen() || KeyField.empty()) return out;
-  for (auto& row : list->RowTexts(1, list->RecordCount(), {KeyField, ListField.empty() ? KeyField : ListField}))
-    out.emplace_back(std::move(row[0]), std::move(row[1]));
-  return out;
+  if (!list || !list->IsOpen() || KeyField.empty()) return;
+  choices.rows = list->RowTexts(1, list->RecordCount(), {KeyField, ListField.empty() ? KeyField : ListField});
+  choices.shown.reserve(choices.rows.size());
+  for (const auto& row : choices.rows) choices.shown.emplace_back(row[0], row[1]);
 }
 
 namespace {
 
 // The choice the field's value selects: -1 when it selects none.
-int SelectedChoice(const std::vector<std::pair<std::string, std::string>>& choices, const std::string& value) {
+int SelectedChoice(const std::vector<std::pair<std::string_view, std::string_view>>& choices,
+                   std::string_view value) {
   for (size_t i = 0; i < choices.size(); ++i)
     if (choices[i].first == value) return static_cast<int>(i);
   return -1;
@@ -250,7 +254,9 @@ int SelectedChoice(const std::vector<std::pair<std::string, std::string>>& choic
 }  // namespace
 
 void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const {
-  const auto choices = Choices();
+  ListChoices held;
+  Choices(held);
+  const auto& choices = held.shown;
   int selected = -1;
   if (DataSource && DataSource->IsOpen())
     selected = SelectedChoice(choices, TextToShow());
@@ -282,10 +288,12 @@ void TIWDBCustomListCombo::RenderSelect(RenderContext& ctx, bool listBox) const 
 void TIWDBCustomListCombo::ApplyPostedValues(const FormValues& values) {
   const std::string_view* posted = Posted(values, Name());
   if (!posted || !LinkEditing()) return;
-  const auto choices = Choices();
+  ListChoices held;
+  Choices(held);
+  const auto& choices = held.shown;
   if (const std::optional<std::string> drawn = DrawnText()) {
     const int current = SelectedChoice(choices, *drawn);
-    const std::string shown = current < 0 ? std::string() : choices[static_cast<size_t>(current)].first;
+    const std::string_view shown = current < 0 ? std::string_view() : choices[static_cast<size_t>(current)].first;
     if (*posted == shown) return;  // unchanged, also for a value the list does not offer
   }
   if (posted->empty()) {

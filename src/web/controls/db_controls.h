@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,13 @@ class TIWDBFile : public TIWDBEntryControl {
 
 // Combo and list boxes bound to a field. The field's value decides the
 // selection when data is shown, so ItemIndex is kept as assigned.
+// The choices of a data-aware box as (value stored in the field, text
+// shown): views into the box's items, or into the rows read for it.
+struct ListChoices {
+  std::vector<std::pair<std::string_view, std::string_view>> shown;
+  std::vector<std::vector<std::string>> rows;  // what a lookup box's views point into
+};
+
 class TIWDBCustomListCombo : public TIWDBEntryControl {
  public:
   using TIWDBEntryControl::TIWDBEntryControl;
@@ -141,8 +149,8 @@ class TIWDBCustomListCombo : public TIWDBEntryControl {
   void ApplyPostedValues(const FormValues& values) override;
 
  protected:
-  // The choices as (value stored in the field, text shown).
-  virtual std::vector<std::pair<std::string, std::string>> Choices() const = 0;
+  // Fills choices, which must outlive neither this box nor its items.
+  virtual void Choices(ListChoices& choices) const = 0;
   // A select with the choice that equals the field's value selected.
   void RenderSelect(RenderContext& ctx, bool listBox) const;
 };
@@ -150,14 +158,14 @@ class TIWDBCustomListCombo : public TIWDBEntryControl {
 class TIWDBListComboItems : public TIWDBCustomListCombo {
  public:
   using TIWDBCustomListCombo::TIWDBCustomListCombo;
-  std::vector<std::string> Items;
+  TextLines Items;
   int32_t ItemIndex = -1;
   bool Sorted = false;  // shown in the order of their texts; Items stay as stored
   // The shown place of the item that ItemIndex names; -1 for none.
   int ChoiceOfItemIndex() const;
 
  protected:
-  std::vector<std::pair<std::string, std::string>> Choices() const override;
+  void Choices(ListChoices& choices) const override;
 
  private:
   // The indices of Items in the order they are shown.
@@ -187,7 +195,7 @@ class TIWDBLookupListCombo : public TIWDBCustomListCombo {
   DataLink ListSource;
 
  protected:
-  std::vector<std::pair<std::string, std::string>> Choices() const override;
+  void Choices(ListChoices& choices) const override;
 };
 
 class TIWDBLookupComboBox : public TIWDBLookupListCombo {

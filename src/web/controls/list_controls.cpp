@@ -8,14 +8,14 @@
 
 namespace mardelle {
 
-bool LessTextNoCase(const std::string& a, const std::string& b) {
+bool LessTextNoCase(std::string_view a, std::string_view b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
   });
 }
 
-void TIWItemsControl::SetItems(const std::vector<std::string>& items) {
-  items_ = items;
+void TIWItemsControl::SetItems(TextLines items) {
+  items_ = std::move(items);
   if (sorted_) Sort();
   if (itemIndex_ >= static_cast<int32_t>(items_.size())) itemIndex_ = -1;
 }
@@ -31,16 +31,18 @@ void TIWItemsControl::SetSorted(bool sorted) {
 }
 
 void TIWItemsControl::Sort() {
-  std::vector<size_t> order(items_.size());
+  // Views into the held text: the order costs a view a line, not a copy.
+  std::vector<std::string_view> lines(items_.begin(), items_.end());
+  std::vector<size_t> order(lines.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [this](size_t a, size_t b) { return LessTextNoCase(items_[a], items_[b]); });
-  std::vector<std::string> sortedItems;
+                   [&lines](size_t a, size_t b) { return LessTextNoCase(lines[a], lines[b]); });
+  TextLines sortedItems;
   // No selection stays as it was given.
   int32_t newIndex = itemIndex_ < 0 ? itemIndex_ : -1;
   for (size_t i = 0; i < order.size(); ++i) {
     if (static_cast<int32_t>(order[i]) == itemIndex_) newIndex = static_cast<int32_t>(i);
-    sortedItems.push_back(std::move(items_[order[i]]));
+    sortedItems.push_back(lines[order[i]]);
   }
   items_ = std::move(sortedItems);
   itemIndex_ = newIndex;
@@ -52,10 +54,10 @@ namespace mardelle {
 
 namespace {
 // An item's text, without the value of a text=value pair.
-std::string ItemText(const std::string& item, bool haveValues) {
+std::string_view ItemText(std::string_view item, bool haveValues) {
   if (!haveValues) return item;
   size_t eq = item.find('=');
-  return eq == std::string::npos ? item : item.substr(0, eq);
+  return eq == std::string_view::npos ? item : item.substr(0, eq);
 }
 
 int32_t PostedIndex(std::string_view text, size_t count) {
@@ -124,15 +126,17 @@ void TIWCustomListCombo::RenderSelect(RenderContext& ctx, int32_t rows, bool mul
     ctx.out.Text(NoSelectionText);
     ctx.out.Raw("</option>");
   }
-  for (size_t i = 0; i < Items().size(); ++i) {
+  size_t i = 0;
+  for (std::string_view item : Items()) {
     ctx.out.Raw("<option");
     ctx.out.Attr("value", std::to_string(i));
     const auto at = static_cast<int32_t>(i);
     if (at == selected || std::find(alsoSelected.begin(), alsoSelected.end(), at) != alsoSelected.end())
       ctx.out.Raw(" selected");
     ctx.out.Raw(">");
-    ctx.out.Text(ItemText(Items()[i], ItemsHaveValues));
+    ctx.out.Text(ItemText(item, ItemsHaveValues));
     ctx.out.Raw("</option>");
+    ++i;
   }
   ctx.out.Raw("</select>");
 }
@@ -186,7 +190,7 @@ TIWControl::PostChange TIWListbox::PostedChange(const std::string_view* posted, 
 void TIWList::Render(RenderContext& ctx) const {
   OpenElement(ctx, *this, Numbered ? "ol" : "ul", "margin:0;overflow:auto;");
   ctx.out.Raw(">");
-  for (const auto& item : Items) {
+  for (std::string_view item : Items) {
     ctx.out.Raw("<li>");
     ctx.out.Text(item);
     ctx.out.Raw("</li>");
@@ -197,7 +201,8 @@ void TIWList::Render(RenderContext& ctx) const {
 void TIWRadioGroup::RenderSelected(RenderContext& ctx, int32_t selected) const {
   OpenElement(ctx, *this, "div");
   ctx.out.Raw(">");
-  for (size_t i = 0; i < Items().size(); ++i) {
+  size_t i = 0;
+  for (std::string_view item : Items()) {
     std::string id = Name() + "-" + std::to_string(i);
     ctx.out.Raw(Layout == TRadioGroupLayout::glVertical ? "<div>" : "<span>");
     ctx.out.Raw("<input type=\"radio\"");
@@ -209,9 +214,10 @@ void TIWRadioGroup::RenderSelected(RenderContext& ctx, int32_t selected) const {
     ctx.out.Raw("><label");
     ctx.out.Attr("for", id);
     ctx.out.Raw(">");
-    ctx.out.Text(Items()[i]);
+    ctx.out.Text(item);
     ctx.out.Raw("</label>");
     ctx.out.Raw(Layout == TRadioGroupLayout::glVertical ? "</div>" : "</span>");
+    ++i;
   }
   ctx.out.Raw("</div>");
 }

@@ -3,15 +3,17 @@
 // radio groups.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/text_lines.h"
 #include "web/control.h"
 #include "web/controls/input_props.h"
 
 namespace mardelle {
 
 // The order of sorted items: by text, letter case aside.
-bool LessTextNoCase(const std::string& a, const std::string& b);
+bool LessTextNoCase(std::string_view a, std::string_view b);
 
 // Items with a selected index that follows them: a new item list keeps the
 // index only where it still names an item, and sorting keeps the selected item.
@@ -19,8 +21,8 @@ class TIWItemsControl : public TIWControl {
  public:
   using TIWControl::TIWControl;
 
-  const std::vector<std::string>& Items() const { return items_; }
-  void SetItems(const std::vector<std::string>& items);
+  const TextLines& Items() const { return items_; }
+  void SetItems(TextLines items);
   // Below 0 for none; a value that names no item selects nothing.
   int32_t ItemIndex() const { return itemIndex_; }
   // Takes an item's index, or a negative one as given (none); an index past
@@ -45,7 +47,7 @@ class TIWItemsControl : public TIWControl {
 
  private:
   void Sort();
-  std::vector<std::string> items_;
+  TextLines items_;
   int32_t itemIndex_ = -1;
   bool sorted_ = false;
 };
@@ -107,7 +109,7 @@ class TIWList : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string ClassName() const override { return "TIWList"; }
-  std::vector<std::string> Items;
+  TextLines Items;
   bool Numbered = false;
   void Render(RenderContext& ctx) const override;
 };

@@ -7,8 +7,9 @@
 # PostgreSQL server that never answers, a label with a caption of 64 MB and
 # 256 MB (also shown in the inspector), a page of the largest size, and a page
 # whose script, hidden fields (line ends) or title (the page shown in the
-# inspector), or a memo's lines (line ends, shown in the inspector) hold 64 MB
-# and 256 MB. Each run must show the
+# inspector), a memo's lines (line ends, shown in the inspector), or the items
+# of a list box (shown in the inspector) and of a combo box (line ends) hold
+# 64 MB and 256 MB. Each run must show the
 # window and end cleanly, the table of books must keep its 23 rows, and the
 # page file must not change by being looked at. Prints one line per attack:
 # seconds to the window, the peak resident size and the message shown.
@@ -172,4 +173,6 @@ run title64 5 400 inspect title 64
 run title256 10 1300 inspect title 256
 run memo64 5 400 inspect memo 64
 run memo256 10 1300 inspect memo 256
+run items64 5 400 inspect items 64
+run items256 10 1300 inspect items 256
 echo "designer-hostile: passed"

@@ -66,8 +66,9 @@ TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
   }
 }
 
-// A text or a memo of millions of lines paints the lines that show, at their
-// cost: the same pixels as its first hundred lines.
+// A text, a memo, a list, a list box or a radio group of millions of lines
+// paints the lines that show, at their cost: the same pixels as its first
+// hundred lines.
 TEST(LongText, ManyLinesPaintLikeTheirFirstLines) {
   std::string many, few;
   for (int i = 0; i < 8 << 20; ++i) many += "x\n";
@@ -80,6 +81,11 @@ TEST(LongText, ManyLinesPaintLikeTheirFirstLines) {
   } cases[] = {
       {"text", [](TMainWebForm& p, const TextLines& t) { Place<WebText>(p, "A", 10, 10, 300, 60)->Lines = t; }},
       {"memo", [](TMainWebForm& p, const TextLines& t) { Place<WebMemo>(p, "A", 10, 10, 300, 60)->Lines = t; }},
+      {"list", [](TMainWebForm& p, const TextLines& t) { Place<WebList>(p, "A", 10, 10, 300, 60)->Items = t; }},
+      {"list box",
+       [](TMainWebForm& p, const TextLines& t) { Place<WebListBox>(p, "A", 10, 10, 300, 60)->SetItems(t); }},
+      {"radio group",
+       [](TMainWebForm& p, const TextLines& t) { Place<WebRadioGroup>(p, "A", 10, 10, 300, 60)->SetItems(t); }},
   };
   for (const Case& c : cases) {
     TMainWebForm shortPage, longPage;

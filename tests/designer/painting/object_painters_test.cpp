@@ -231,12 +231,19 @@ TEST_F(ObjectPaintersTest, TheLinesRoutineShowsPlaceholdersForNoLinesAndOneEmpty
 TEST_F(ObjectPaintersTest, ANumberedListKeepsTheNumberOfAnEmptyItemAndFitsItsLines) {
   auto* list = Place<WebList>(page, "List1", 10, 10, 400, 300);
   list->Items = {"a", "", "b"};
+  auto shown = [&] {
+    std::vector<std::string> lines;
+    size_t i = 0;
+    for (std::string_view item : list->Items) lines.push_back(ListLine(*list, i++, item));
+    return lines;
+  };
   list->Numbered = true;
-  EXPECT_EQ(ListLines(*list), (std::vector<std::string>{"1. a", "", "3. b"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1. a", "", "3. b"}));
   list->Numbered = false;
-  EXPECT_EQ(ListLines(*list), (std::vector<std::string>{"* a", "", "* b"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"* a", "", "* b"}));
   list->Items.clear();
-  EXPECT_EQ(ListLines(*list), (std::vector<std::string>{"<none text>"}));
+  EXPECT_EQ(FittedListSize(*list).width,
+            QFontMetrics(ObjectSurfaceFont(list->Font).font).horizontalAdvance(kNoItemsLine) + 2);
 
   list->Items = {"a", "", "b"};
   list->Numbered = true;
