@@ -14,13 +14,14 @@ build=$(cd "$build" && pwd)
 
 # The programs the tests run, built here, so that any configured build folder
 # will do (the scripts build only what they run themselves).
-targets=(mardelle-server mardelle-make-example mardelle-make-test-pages mardelle-extension-host MardIIS)
+targets=(mardelle-server mardelle-make-example mardelle-make-test-pages mardelle-make-wizard-site mardelle-extension-host MardIIS)
 if [[ -f $build/CMakeCache.txt ]]; then
   # MardDSO is there only where apache2-dev is installed.
   if cmake --build "$build" --target help | grep -qw MardDSO; then targets+=(MardDSO); fi
   cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 fi
-for bin in src/hosts/mardelle-server examples/mardelle-make-example tests/mardelle-make-test-pages; do
+for bin in src/hosts/mardelle-server examples/mardelle-make-example tests/mardelle-make-test-pages \
+    tests/mardelle-make-wizard-site; do
   if [[ ! -x $build/$bin ]]; then
     echo "e2e: $build/$bin is missing: build it first (cmake --build $build --target $(basename "$bin"))" >&2
     exit 1

@@ -148,6 +148,22 @@ test('typed values are posted back and shown again', TIMEOUT, async (t) => {
   assert.deepEqual(dialogs, []);
 });
 
+// The focus the server gives a check box (a refused value, say) goes to its
+// box, not to the caption drawn around it.
+test('the focus given to a check box goes to its box', TIMEOUT, async (t) => {
+  const { page } = await open(t);
+  // The data-aware box takes the focus only while its record is edited.
+  await post(page, '#DBNavigator-Edit');
+  for (const id of ['CheckBox', 'DBCheckBox']) {
+    // After the page's own listener, which writes the focused element's id.
+    await page.evaluate((name) => document.addEventListener('focusin', () => {
+      document.querySelector('input[name="__focus"]').value = name;
+    }), id);
+    await post(page, '#Button');
+    assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), `${id}-box`);
+  }
+});
+
 // Each host hands every value of a name posted several times on (the
 // page has file inputs, so it posts its parts).
 for (const host of HOSTS) {

@@ -424,6 +424,9 @@ const std::string& ClientScript() {
     }
     if (d.focus) {
       var el = document.getElementById(d.focus);
+      // A control drawn around its field (a check box with its caption) gives the focus to the field.
+      if (el && el.querySelector && !/^(INPUT|SELECT|TEXTAREA|BUTTON|A)$/.test(el.tagName))
+        el = el.querySelector("input,select,textarea,button") || el;
       if (el && el.focus) el.focus();
     }
     (d.timers || []).forEach(function (t) {
