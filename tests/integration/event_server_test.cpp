@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -48,6 +49,7 @@ class Socket {
   }
   ~Socket() { close(fd_); }
   bool Connected() const { return connected_; }
+  int Fd() const { return fd_; }
   uint32_t From() const { return from_; }
   int LocalPort() const {
     sockaddr_in a{};
@@ -712,3 +714,48 @@ TEST_F(EventServerTest, WithinTheClientThatMakesRoomTheOneThatSentTheLeastGoesFi
 }
 
 }  // namespace
+
+// A client still sending a refused body reads its status, not a reset: the
+// server drops what follows the status for a while before it closes.
+TEST_F(EventServerTest, AClientStillSendingARefusedBodyReadsItsStatus) {
+  Start(1, 5, [](EventServer::Options& o) { o.maxBody = 1024; });
+  const std::string post = "POST /echo HTTP/1.1\r\nHost: x\r\n";
+  struct Case {
+    const char* what;
+    std::string head;
+  } cases[] = {
+      {"a length over the limit", post + "Content-Length: 200000\r\n\r\n"},
+      {"chunks over the limit", post + "Transfer-Encoding: chunked\r\n\r\n30000\r\n"},
+  };
+  for (const Case& c : cases) {
+    Socket s(port);
+    // Unread at the server when it refuses, and more after the status is there.
+    ASSERT_TRUE(s.SendUnlessAnswered(c.head + std::string(32 * 1024, 'x'))) << c.what;
+    pollfd p{s.Fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1) << c.what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 8; ++i) {
+      const std::string more(8 * 1024, 'x');
+      ASSERT_EQ(send(s.Fd(), more.data(), more.size(), MSG_NOSIGNAL), ssize_t(more.size()))
+          << c.what << ": piece " << i << ": " << std::strerror(errno);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string in = s.ReadAnswers(1);
+    EXPECT_EQ(in.rfind("HTTP/1.1 413 ", 0), 0u) << c.what << ": " << in;
+  }
+}
+
+// A client that keeps sending after its status does not keep the connection.
+TEST_F(EventServerTest, ALingeringConnectionEndsWithinItsBound) {
+  Start(1, 5, [](EventServer::Options& o) { o.maxBody = 1024; });
+  Socket s(port);
+  s.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
+  EXPECT_EQ(s.ReadAnswers(1).rfind("HTTP/1.1 413 ", 0), 0u);
+  const auto start = Clock::now();
+  const std::string piece(1024, 'x');
+  while (send(s.Fd(), piece.data(), piece.size(), MSG_NOSIGNAL) == ssize_t(piece.size()) &&
+         Clock::now() - start < std::chrono::seconds(8))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Two seconds of lingering, and a look that may come a second late.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4500));
+}

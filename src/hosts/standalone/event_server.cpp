@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -62,6 +63,11 @@ constexpr size_t kWorkersPerSet = 2;
 // How often the watcher looks for a set whose workers are all held up; one
 // that stays so for a whole look is lent to the others.
 constexpr int kWatchMs = 50;
+// A refused request's client may still be sending it: after the status the
+// server reads and drops this much, for this long at most, before it closes,
+// so that its close does not reset the connection and lose the status.
+constexpr int64_t kLingerMs = 2000;
+constexpr size_t kLingerBytes = 256 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int64_t NowMs() {
@@ -119,6 +125,13 @@ struct EventServer::Connection {
   std::string share;
   bool attributed = false;            // the current request's client is known
   std::atomic<bool> evicted{false};  // set under mutex_ by MakeRoom
+  // Refused with its read side open: after the status it lingers.
+  bool linger = false;
+  // Its status has left and the rest of the client's bytes are dropped
+  // until lingerEnd or kLingerBytes; read by MakeRoom while it waits.
+  std::atomic<bool> lingering{false};
+  int64_t lingerEnd = 0;
+  size_t lingered = 0;
 
   Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()), accepted(lastActive) {}
 };
@@ -548,6 +561,7 @@ void EventServer::Serve(Connection& c) {
     }
   };
   if (stopping_) return Close(c);
+  if (c.lingering) return Drain(c, rest);
   if (!c.handshaken) {
     ERR_clear_error();
     int r = SSL_accept(c.ssl);
@@ -568,6 +582,9 @@ void EventServer::Serve(Connection& c) {
     if (status == 0) return false;
     if (!c.closing && !c.in.empty()) Refuse(c, status);
     c.closing = true;
+    // Cut shut the read side to wake it: a later byte would reset the
+    // connection whatever the server does, so it does not linger.
+    c.linger = false;
     Account(c);
     return true;
   };
@@ -579,7 +596,7 @@ void EventServer::Serve(Connection& c) {
   // Output that had to wait goes first; nothing more is read until it has left.
   if (!Flush(c)) return Close(c);
   if (!c.out.empty()) return rest(EPOLLOUT);
-  if (c.closing) return Close(c);
+  if (c.closing) return c.linger ? Linger(c, rest) : Close(c);
   for (;;) {
     if (cutOff()) return endCut();
     ssize_t n = Receive(c);
@@ -594,11 +611,38 @@ void EventServer::Serve(Connection& c) {
     if (cutOff()) return endCut();
     if (!Flush(c)) return Close(c);
     if (!c.out.empty()) return rest(EPOLLOUT);
-    if (c.closing || n == 0) return Close(c);
+    if (n == 0) return Close(c);
+    if (c.closing) return c.linger ? Linger(c, rest) : Close(c);
     if (n == -1) break;
   }
   if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
   rest(EPOLLIN);
+}
+
+void EventServer::Linger(Connection& c, const std::function<void(uint32_t)>& rest) {
+  // The status leaves before the end of output; what the client still sends is dropped.
+  ::shutdown(c.fd, SHUT_WR);
+  c.in.clear();
+  c.lingerEnd = NowMs() + kLingerMs;
+  c.lingered = 0;
+  c.lingering = true;
+  Drain(c, rest);
+}
+
+void EventServer::Drain(Connection& c, const std::function<void(uint32_t)>& rest) {
+  // Raw bytes, TLS or not: nothing more is answered on the connection.
+  thread_local std::vector<char> chunk(kChunk);
+  for (;;) {
+    if (c.lingered >= kLingerBytes || NowMs() >= c.lingerEnd) return Close(c);
+    const ssize_t n = ::recv(c.fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+    if (n > 0) {
+      c.lingered += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return rest(EPOLLIN);
+    return Close(c);  // the client has closed, or the connection failed
+  }
 }
 
 bool EventServer::Answer(Connection& c) {
@@ -621,6 +665,7 @@ bool EventServer::Answer(Connection& c) {
     if (state == RequestReader::State::Refused) {
       c.in.erase(0, at);
       Refuse(c, c.reader.Status());
+      c.linger = true;
       return true;
     }
     size_t consumed = 0;
@@ -763,8 +808,11 @@ void EventServer::MakeRoom() {
     Held& h = held[c->share];
     ++h.open;
     if (c->busy.load(std::memory_order_acquire)) continue;
-    h.slow.emplace_back(static_cast<double>(now - c->accepted + 1) /
-                            static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
+    // One that only lingers after its answer goes before any other.
+    h.slow.emplace_back(c->lingering.load(std::memory_order_relaxed)
+                            ? std::numeric_limits<double>::infinity()
+                            : static_cast<double>(now - c->accepted + 1) /
+                                  static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
                         c.get());
     ++candidates;
   }
@@ -808,6 +856,7 @@ void EventServer::MakeRoom() {
 
 int64_t EventServer::Deadline(const Connection& c) const {
   const int64_t request = int64_t{options_.requestSeconds} * 1000;
+  if (c.lingering) return c.lingerEnd;
   if (!c.out.empty()) return c.lastActive + request;  // the client takes no more of its answer
   if (c.requestStart != 0) {
     // A request (or handshake) that stalls, or that after its first
