@@ -715,33 +715,44 @@ TEST_F(EventServerTest, WithinTheClientThatMakesRoomTheOneThatSentTheLeastGoesFi
 
 }  // namespace
 
-// A client still sending a refused body reads its status, not a reset: the
-// server drops what follows the status for a while before it closes.
-TEST_F(EventServerTest, AClientStillSendingARefusedBodyReadsItsStatus) {
-  Start(1, 5, [](EventServer::Options& o) { o.maxBody = 1024; });
+// A client still sending a request that is refused or cut reads its status,
+// not a reset: the server drops what follows the status for a while before
+// it closes.
+TEST_F(EventServerTest, AClientStillSendingACutRequestReadsItsStatus) {
+  Start(1, 5, [](EventServer::Options& o) {
+    o.maxBody = 1024;
+    o.requestSeconds = 1;
+    o.minRequestRate = 500;
+  });
   const std::string post = "POST /echo HTTP/1.1\r\nHost: x\r\n";
   struct Case {
     const char* what;
     std::string head;
+    size_t piece;  // sent every 100 ms until the status is there, and after it
+    const char* status;
   } cases[] = {
-      {"a length over the limit", post + "Content-Length: 200000\r\n\r\n"},
-      {"chunks over the limit", post + "Transfer-Encoding: chunked\r\n\r\n30000\r\n"},
+      {"a length over the limit", post + "Content-Length: 200000\r\n\r\n", 8 * 1024, "413"},
+      {"chunks over the limit", post + "Transfer-Encoding: chunked\r\n\r\n30000\r\n", 8 * 1024, "413"},
+      {"slower than the floor", post + "Content-Length: 1000\r\n\r\n", 20, "408"},
   };
   for (const Case& c : cases) {
     Socket s(port);
-    // Unread at the server when it refuses, and more after the status is there.
-    ASSERT_TRUE(s.SendUnlessAnswered(c.head + std::string(32 * 1024, 'x'))) << c.what;
-    pollfd p{s.Fd(), POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 5000), 1) << c.what;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (int i = 0; i < 8; ++i) {
-      const std::string more(8 * 1024, 'x');
-      ASSERT_EQ(send(s.Fd(), more.data(), more.size(), MSG_NOSIGNAL), ssize_t(more.size()))
-          << c.what << ": piece " << i << ": " << std::strerror(errno);
+    const std::string piece(c.piece, 'x');
+    EXPECT_TRUE(s.SendUnlessAnswered(c.head + piece)) << c.what;
+    const auto start = Clock::now();
+    for (bool sent = true; sent && Clock::now() - start < std::chrono::seconds(8);) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sent = s.SendUnlessAnswered(piece);
+    }
+    // Unread at the server when it answered, and more after the status is here.
+    int after = 0;
+    for (; after < 8; ++after) {
+      if (send(s.Fd(), piece.data(), piece.size(), MSG_NOSIGNAL) != ssize_t(piece.size())) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    EXPECT_EQ(after, 8) << c.what << ": piece " << after << " after the status: " << std::strerror(errno);
     const std::string in = s.ReadAnswers(1);
-    EXPECT_EQ(in.rfind("HTTP/1.1 413 ", 0), 0u) << c.what << ": " << in;
+    EXPECT_EQ(in.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << c.what << ": " << in;
   }
 }
 

@@ -125,6 +125,9 @@ struct EventServer::Connection {
   std::string share;
   bool attributed = false;            // the current request's client is known
   std::atomic<bool> evicted{false};  // set under mutex_ by MakeRoom
+  // Its read side was shut to wake it (set under mutex_): a byte the
+  // client sends after that resets the connection once its output ends.
+  std::atomic<bool> readShut{false};
   // Refused with its read side open: after the status it lingers.
   bool linger = false;
   // Its status has left and the rest of the client's bytes are dropped
@@ -580,23 +583,30 @@ void EventServer::Serve(Connection& c) {
   const auto cutOff = [this, &c] {
     const int status = c.cut.exchange(0);
     if (status == 0) return false;
-    if (!c.closing && !c.in.empty()) Refuse(c, status);
+    if (!c.closing && !c.in.empty()) {
+      Refuse(c, status);
+      c.linger = true;
+    }
     c.closing = true;
-    // Cut shut the read side to wake it: a later byte would reset the
-    // connection whatever the server does, so it does not linger.
-    c.linger = false;
     Account(c);
     return true;
   };
+  // Lingers after a status unless its read side was shut to wake it: a
+  // later byte resets the connection whatever the server does then.
+  const auto end = [&] {
+    if (c.linger && !c.readShut.load()) return Linger(c, rest);
+    Close(c);
+  };
   const auto endCut = [&] {
     // An evicted connection's descriptor is wanted now: what does not leave at once is dropped.
-    if (!Flush(c) || c.out.empty() || c.evicted) return Close(c);
+    if (!Flush(c) || c.evicted) return Close(c);
+    if (c.out.empty()) return end();
     rest(EPOLLOUT);
   };
   // Output that had to wait goes first; nothing more is read until it has left.
   if (!Flush(c)) return Close(c);
   if (!c.out.empty()) return rest(EPOLLOUT);
-  if (c.closing) return c.linger ? Linger(c, rest) : Close(c);
+  if (c.closing) return end();
   for (;;) {
     if (cutOff()) return endCut();
     ssize_t n = Receive(c);
@@ -612,7 +622,7 @@ void EventServer::Serve(Connection& c) {
     if (!Flush(c)) return Close(c);
     if (!c.out.empty()) return rest(EPOLLOUT);
     if (n == 0) return Close(c);
-    if (c.closing) return c.linger ? Linger(c, rest) : Close(c);
+    if (c.closing) return end();
     if (n == -1) break;
   }
   if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
@@ -747,17 +757,23 @@ void EventServer::GiveBack() {
     most->second.bytes -= c.counted.load(std::memory_order_relaxed);
     requests.erase(largest);
     if (requests.empty()) held.erase(most);
-    Cut(c, 503);
+    // One its worker has takes up the cut itself (or the sweep wakes it):
+    // unwoken, it can linger after its status.
+    Cut(c, 503, !c.busy.load());
   }
 }
 
-void EventServer::Cut(Connection& c, int status) {
+void EventServer::Cut(Connection& c, int status, bool wake) {
   waiting_ -= c.counted.load(std::memory_order_relaxed);
   c.counted.store(0, std::memory_order_relaxed);
   int none = 0;
   c.cut.compare_exchange_strong(none, status);
-  // Wakes the connection wherever it waits (a read finds its end), while
-  // the answer can still be written.
+  if (wake) Wake(c);
+}
+
+void EventServer::Wake(Connection& c) {
+  // Wherever it waits, a read finds its end, while the answer can still be written.
+  c.readShut = true;
   ::shutdown(c.fd, SHUT_RD);
 }
 
@@ -848,7 +864,7 @@ void EventServer::MakeRoom() {
     // The worker that next takes it closes it and frees it, after a status
     // for an unfinished request.
     if (c.counted.load(std::memory_order_relaxed) > 0)
-      Cut(c, 503);
+      Cut(c, 503, true);
     else
       ::shutdown(c.fd, SHUT_RDWR);
   }
@@ -879,10 +895,19 @@ void EventServer::Sweep() {
   // after a status for an unfinished request; one that was told so a sweep
   // ago and still waits ends without it.
   for (auto& [p, c] : connections_) {
-    if (c->busy || now <= c->deadline) continue;
+    if (c->busy) continue;
+    // Cut a look ago (or while its worker had it) and not taken up since.
+    if (c->cut.load() != 0 && !c->readShut.load()) {
+      Wake(*c);
+      continue;
+    }
+    if (now <= c->deadline) continue;
     const int late = c->lateStatus.load();
+    // A request that still comes wakes its connection with its next bytes,
+    // and the connection can linger after the status; the next look wakes
+    // one that does not.
     if (late != 0 && c->cut.load() == 0)
-      Cut(*c, late);
+      Cut(*c, late, false);
     else
       ::shutdown(c->fd, SHUT_RDWR);
   }

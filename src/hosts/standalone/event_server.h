@@ -108,8 +108,10 @@ class EventServer {
   // hold the most until the waiting bytes fit the budget.
   void GiveBack();
   // Under mutex_: has the connection answer status and close; its worker
-  // does that when it next takes it.
-  void Cut(Connection& c, int status);
+  // does that when it next takes it (woken now with `wake`).
+  void Cut(Connection& c, int status, bool wake);
+  // Under mutex_: shuts the read side of a waiting connection so that its worker takes it.
+  void Wake(Connection& c);
   // The client of a request whose headers are in: its shares count under it.
   void Attribute(Connection& c);
   int64_t Deadline(const Connection& c) const;
