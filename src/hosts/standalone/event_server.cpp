@@ -63,9 +63,10 @@ constexpr size_t kWorkersPerSet = 2;
 // How often the watcher looks for a set whose workers are all held up; one
 // that stays so for a whole look is lent to the others.
 constexpr int kWatchMs = 50;
-// A refused request's client may still be sending it: after the status the
-// server reads and drops this much, for this long at most, before it closes,
-// so that its close does not reset the connection and lose the status.
+// A refused or cut request's client may still be sending it: after the
+// status the server reads and drops this much, for this long at most, before
+// it closes, so that its close does not reset the connection and lose the
+// status.
 constexpr int64_t kLingerMs = 2000;
 constexpr size_t kLingerBytes = 256 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";

@@ -99,7 +99,7 @@ class EventServer {
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
   void Refuse(Connection& c, int status);
-  // After a refused request's status has left: ends the output and drops
+  // After a refused or cut request's status has left: ends the output and drops
   // what the client still sends, closing when it closes or within a bound.
   void Linger(Connection& c, const std::function<void(uint32_t)>& rest);
   void Drain(Connection& c, const std::function<void(uint32_t)>& rest);
