@@ -770,3 +770,30 @@ TEST_F(EventServerTest, ALingeringConnectionEndsWithinItsBound) {
   // Two seconds of lingering, and a look that may come a second late.
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4500));
 }
+
+namespace {
+
+// At the connection ceiling, a connection that only lingers after its status
+// makes room before any other, however slow the others are.
+TEST_F(EventServerTest, AtTheConnectionCeilingALingeringConnectionGoesFirst) {
+  Start(2, 5, [](EventServer::Options& o) {
+    o.maxConnections = 10;
+    o.maxBody = 1024;
+  });
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (int i = 0; i < 9; ++i) {
+    slow.push_back(std::make_unique<Socket>(port, INADDR_LOOPBACK + 20 + static_cast<uint32_t>(i)));
+    slow.back()->Send("G");
+  }
+  Socket refused(port, INADDR_LOOPBACK + 40);
+  refused.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5000\r\n\r\n");
+  EXPECT_EQ(refused.ReadAnswers(1).rfind("HTTP/1.1 413 ", 0), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Socket normal(port);
+  normal.Send(Get("/hello"));
+  EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+  std::string answer;
+  for (auto& s : slow) EXPECT_FALSE(s->EndsWithin(100, answer)) << answer;
+}
+
+}  // namespace
