@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -48,6 +49,7 @@ class Socket {
   }
   ~Socket() { close(fd_); }
   bool Connected() const { return connected_; }
+  int Fd() const { return fd_; }
   uint32_t From() const { return from_; }
   int LocalPort() const {
     sockaddr_in a{};
@@ -709,6 +711,89 @@ TEST_F(EventServerTest, WithinTheClientThatMakesRoomTheOneThatSentTheLeastGoesFi
   int closed = 0;
   for (auto& b : busy) closed += b->EndsWithin(20, answer);
   EXPECT_EQ(closed, 0);
+}
+
+}  // namespace
+
+// A client still sending a request that is refused or cut reads its status,
+// not a reset: the server drops what follows the status for a while before
+// it closes.
+TEST_F(EventServerTest, AClientStillSendingACutRequestReadsItsStatus) {
+  Start(1, 5, [](EventServer::Options& o) {
+    o.maxBody = 1024;
+    o.requestSeconds = 1;
+    o.minRequestRate = 500;
+  });
+  const std::string post = "POST /echo HTTP/1.1\r\nHost: x\r\n";
+  struct Case {
+    const char* what;
+    std::string head;
+    size_t piece;  // sent every 100 ms until the status is there, and after it
+    const char* status;
+  } cases[] = {
+      {"a length over the limit", post + "Content-Length: 200000\r\n\r\n", 8 * 1024, "413"},
+      {"chunks over the limit", post + "Transfer-Encoding: chunked\r\n\r\n30000\r\n", 8 * 1024, "413"},
+      {"slower than the floor", post + "Content-Length: 1000\r\n\r\n", 20, "408"},
+  };
+  for (const Case& c : cases) {
+    Socket s(port);
+    const std::string piece(c.piece, 'x');
+    EXPECT_TRUE(s.SendUnlessAnswered(c.head + piece)) << c.what;
+    const auto start = Clock::now();
+    for (bool sent = true; sent && Clock::now() - start < std::chrono::seconds(8);) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sent = s.SendUnlessAnswered(piece);
+    }
+    // Unread at the server when it answered, and more after the status is here.
+    int after = 0;
+    for (; after < 8; ++after) {
+      if (send(s.Fd(), piece.data(), piece.size(), MSG_NOSIGNAL) != ssize_t(piece.size())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(after, 8) << c.what << ": piece " << after << " after the status: " << std::strerror(errno);
+    const std::string in = s.ReadAnswers(1);
+    EXPECT_EQ(in.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << c.what << ": " << in;
+  }
+}
+
+// A client that keeps sending after its status does not keep the connection.
+TEST_F(EventServerTest, ALingeringConnectionEndsWithinItsBound) {
+  Start(1, 5, [](EventServer::Options& o) { o.maxBody = 1024; });
+  Socket s(port);
+  s.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
+  EXPECT_EQ(s.ReadAnswers(1).rfind("HTTP/1.1 413 ", 0), 0u);
+  const auto start = Clock::now();
+  const std::string piece(1024, 'x');
+  while (send(s.Fd(), piece.data(), piece.size(), MSG_NOSIGNAL) == ssize_t(piece.size()) &&
+         Clock::now() - start < std::chrono::seconds(8))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Two seconds of lingering, and a look that may come a second late.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4500));
+}
+
+namespace {
+
+// At the connection ceiling, a connection that only lingers after its status
+// makes room before any other, however slow the others are.
+TEST_F(EventServerTest, AtTheConnectionCeilingALingeringConnectionGoesFirst) {
+  Start(2, 5, [](EventServer::Options& o) {
+    o.maxConnections = 10;
+    o.maxBody = 1024;
+  });
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (int i = 0; i < 9; ++i) {
+    slow.push_back(std::make_unique<Socket>(port, INADDR_LOOPBACK + 20 + static_cast<uint32_t>(i)));
+    slow.back()->Send("G");
+  }
+  Socket refused(port, INADDR_LOOPBACK + 40);
+  refused.Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5000\r\n\r\n");
+  EXPECT_EQ(refused.ReadAnswers(1).rfind("HTTP/1.1 413 ", 0), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Socket normal(port);
+  normal.Send(Get("/hello"));
+  EXPECT_NE(normal.ReadAnswers(1).find("hello 127.0.0.1"), std::string::npos);
+  std::string answer;
+  for (auto& s : slow) EXPECT_FALSE(s->EndsWithin(100, answer)) << answer;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -62,6 +63,12 @@ constexpr size_t kWorkersPerSet = 2;
 // How often the watcher looks for a set whose workers are all held up; one
 // that stays so for a whole look is lent to the others.
 constexpr int kWatchMs = 50;
+// A refused or cut request's client may still be sending it: after the
+// status the server reads and drops this much, for this long at most, before
+// it closes, so that its close does not reset the connection and lose the
+// status.
+constexpr int64_t kLingerMs = 2000;
+constexpr size_t kLingerBytes = 256 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int64_t NowMs() {
@@ -119,6 +126,16 @@ struct EventServer::Connection {
   std::string share;
   bool attributed = false;            // the current request's client is known
   std::atomic<bool> evicted{false};  // set under mutex_ by MakeRoom
+  // Its read side was shut to wake it (set under mutex_): a byte the
+  // client sends after that resets the connection once its output ends.
+  std::atomic<bool> readShut{false};
+  // Refused with its read side open: after the status it lingers.
+  bool linger = false;
+  // Its status has left and the rest of the client's bytes are dropped
+  // until lingerEnd or kLingerBytes; read by MakeRoom while it waits.
+  std::atomic<bool> lingering{false};
+  int64_t lingerEnd = 0;
+  size_t lingered = 0;
 
   Connection(int s, size_t maxBody) : fd(s), reader(maxBody), lastActive(NowMs()), accepted(lastActive) {}
 };
@@ -548,6 +565,7 @@ void EventServer::Serve(Connection& c) {
     }
   };
   if (stopping_) return Close(c);
+  if (c.lingering) return Drain(c, rest);
   if (!c.handshaken) {
     ERR_clear_error();
     int r = SSL_accept(c.ssl);
@@ -566,20 +584,30 @@ void EventServer::Serve(Connection& c) {
   const auto cutOff = [this, &c] {
     const int status = c.cut.exchange(0);
     if (status == 0) return false;
-    if (!c.closing && !c.in.empty()) Refuse(c, status);
+    if (!c.closing && !c.in.empty()) {
+      Refuse(c, status);
+      c.linger = true;
+    }
     c.closing = true;
     Account(c);
     return true;
   };
+  // Lingers after a status unless its read side was shut to wake it: a
+  // later byte resets the connection whatever the server does then.
+  const auto end = [&] {
+    if (c.linger && !c.readShut.load()) return Linger(c, rest);
+    Close(c);
+  };
   const auto endCut = [&] {
     // An evicted connection's descriptor is wanted now: what does not leave at once is dropped.
-    if (!Flush(c) || c.out.empty() || c.evicted) return Close(c);
+    if (!Flush(c) || c.evicted) return Close(c);
+    if (c.out.empty()) return end();
     rest(EPOLLOUT);
   };
   // Output that had to wait goes first; nothing more is read until it has left.
   if (!Flush(c)) return Close(c);
   if (!c.out.empty()) return rest(EPOLLOUT);
-  if (c.closing) return Close(c);
+  if (c.closing) return end();
   for (;;) {
     if (cutOff()) return endCut();
     ssize_t n = Receive(c);
@@ -594,11 +622,38 @@ void EventServer::Serve(Connection& c) {
     if (cutOff()) return endCut();
     if (!Flush(c)) return Close(c);
     if (!c.out.empty()) return rest(EPOLLOUT);
-    if (c.closing || n == 0) return Close(c);
+    if (n == 0) return Close(c);
+    if (c.closing) return end();
     if (n == -1) break;
   }
   if (c.in.empty() && c.in.capacity() > kKeptInput) std::string().swap(c.in);
   rest(EPOLLIN);
+}
+
+void EventServer::Linger(Connection& c, const std::function<void(uint32_t)>& rest) {
+  // The status leaves before the end of output; what the client still sends is dropped.
+  ::shutdown(c.fd, SHUT_WR);
+  c.in.clear();
+  c.lingerEnd = NowMs() + kLingerMs;
+  c.lingered = 0;
+  c.lingering = true;
+  Drain(c, rest);
+}
+
+void EventServer::Drain(Connection& c, const std::function<void(uint32_t)>& rest) {
+  // Raw bytes, TLS or not: nothing more is answered on the connection.
+  thread_local std::vector<char> chunk(kChunk);
+  for (;;) {
+    if (c.lingered >= kLingerBytes || NowMs() >= c.lingerEnd) return Close(c);
+    const ssize_t n = ::recv(c.fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+    if (n > 0) {
+      c.lingered += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return rest(EPOLLIN);
+    return Close(c);  // the client has closed, or the connection failed
+  }
 }
 
 bool EventServer::Answer(Connection& c) {
@@ -621,6 +676,7 @@ bool EventServer::Answer(Connection& c) {
     if (state == RequestReader::State::Refused) {
       c.in.erase(0, at);
       Refuse(c, c.reader.Status());
+      c.linger = true;
       return true;
     }
     size_t consumed = 0;
@@ -702,17 +758,23 @@ void EventServer::GiveBack() {
     most->second.bytes -= c.counted.load(std::memory_order_relaxed);
     requests.erase(largest);
     if (requests.empty()) held.erase(most);
-    Cut(c, 503);
+    // One its worker has takes up the cut itself (or the sweep wakes it):
+    // unwoken, it can linger after its status.
+    Cut(c, 503, !c.busy.load());
   }
 }
 
-void EventServer::Cut(Connection& c, int status) {
+void EventServer::Cut(Connection& c, int status, bool wake) {
   waiting_ -= c.counted.load(std::memory_order_relaxed);
   c.counted.store(0, std::memory_order_relaxed);
   int none = 0;
   c.cut.compare_exchange_strong(none, status);
-  // Wakes the connection wherever it waits (a read finds its end), while
-  // the answer can still be written.
+  if (wake) Wake(c);
+}
+
+void EventServer::Wake(Connection& c) {
+  // Wherever it waits, a read finds its end, while the answer can still be written.
+  c.readShut = true;
   ::shutdown(c.fd, SHUT_RD);
 }
 
@@ -763,8 +825,11 @@ void EventServer::MakeRoom() {
     Held& h = held[c->share];
     ++h.open;
     if (c->busy.load(std::memory_order_acquire)) continue;
-    h.slow.emplace_back(static_cast<double>(now - c->accepted + 1) /
-                            static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
+    // One that only lingers after its answer goes before any other.
+    h.slow.emplace_back(c->lingering.load(std::memory_order_relaxed)
+                            ? std::numeric_limits<double>::infinity()
+                            : static_cast<double>(now - c->accepted + 1) /
+                                  static_cast<double>(c->received.load(std::memory_order_relaxed) + 1),
                         c.get());
     ++candidates;
   }
@@ -800,7 +865,7 @@ void EventServer::MakeRoom() {
     // The worker that next takes it closes it and frees it, after a status
     // for an unfinished request.
     if (c.counted.load(std::memory_order_relaxed) > 0)
-      Cut(c, 503);
+      Cut(c, 503, true);
     else
       ::shutdown(c.fd, SHUT_RDWR);
   }
@@ -808,6 +873,7 @@ void EventServer::MakeRoom() {
 
 int64_t EventServer::Deadline(const Connection& c) const {
   const int64_t request = int64_t{options_.requestSeconds} * 1000;
+  if (c.lingering) return c.lingerEnd;
   if (!c.out.empty()) return c.lastActive + request;  // the client takes no more of its answer
   if (c.requestStart != 0) {
     // A request (or handshake) that stalls, or that after its first
@@ -830,10 +896,19 @@ void EventServer::Sweep() {
   // after a status for an unfinished request; one that was told so a sweep
   // ago and still waits ends without it.
   for (auto& [p, c] : connections_) {
-    if (c->busy || now <= c->deadline) continue;
+    if (c->busy) continue;
+    // Cut a look ago (or while its worker had it) and not taken up since.
+    if (c->cut.load() != 0 && !c->readShut.load()) {
+      Wake(*c);
+      continue;
+    }
+    if (now <= c->deadline) continue;
     const int late = c->lateStatus.load();
+    // A request that still comes wakes its connection with its next bytes,
+    // and the connection can linger after the status; the next look wakes
+    // one that does not.
     if (late != 0 && c->cut.load() == 0)
-      Cut(*c, late);
+      Cut(*c, late, false);
     else
       ::shutdown(c->fd, SHUT_RDWR);
   }

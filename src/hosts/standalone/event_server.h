@@ -99,13 +99,19 @@ class EventServer {
   void Serve(Connection& c);
   bool Answer(Connection& c);  // works on the requests that are whole; false: close
   void Refuse(Connection& c, int status);
+  // After a refused or cut request's status has left: ends the output and drops
+  // what the client still sends, closing when it closes or within a bound.
+  void Linger(Connection& c, const std::function<void(uint32_t)>& rest);
+  void Drain(Connection& c, const std::function<void(uint32_t)>& rest);
   void Account(Connection& c);
   // Under mutex_: cuts the largest unfinished requests of the clients that
   // hold the most until the waiting bytes fit the budget.
   void GiveBack();
   // Under mutex_: has the connection answer status and close; its worker
-  // does that when it next takes it.
-  void Cut(Connection& c, int status);
+  // does that when it next takes it (woken now with `wake`).
+  void Cut(Connection& c, int status, bool wake);
+  // Under mutex_: shuts the read side of a waiting connection so that its worker takes it.
+  void Wake(Connection& c);
   // The client of a request whose headers are in: its shares count under it.
   void Attribute(Connection& c);
   int64_t Deadline(const Connection& c) const;
