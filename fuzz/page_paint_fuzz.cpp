@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (picture.width() < 1 || picture.height() < 1 || picture.width() > kLargestSurfaceSide ||
         picture.height() > kLargestSurfaceSide)
       std::abort();
-    if (GeometryOf(page) != before || page.Modified) std::abort();  // painting changes nothing
+    if (GeometryOf(page) != before || page.Modified()) std::abort();  // painting changes nothing
   }
   FitObjectSizes(page);
   std::vector<Geometry> fitted = GeometryOf(page);

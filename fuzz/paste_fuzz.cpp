@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clipboard.block = std::string(reinterpret_cast<const char*>(data), size);
   PasteObjects(page, clipboard);
   if (page.ComponentCount() == before) {
-    if (page.Modified) std::abort();  // nothing was added
+    if (page.Modified()) std::abort();  // nothing was added
     return 0;
   }
-  if (!page.Modified) std::abort();
+  if (!page.Modified()) std::abort();
   // What was pasted is the selection now; it copies and pastes again whole.
   BytesClipboard again;
   if (!CopyObjects(page, again)) return 0;  // only objects of no class arrived
