@@ -26,6 +26,30 @@ long PeakKilobytes() {
   return u.ru_maxrss;
 }
 
+// The object placed with the long content paints the same pixels as with the
+// short one, and adds less than 100 MB to the peak.
+template <class Content>
+void ExpectPaintsLikeItsShortForm(const char* what, void (*place)(TMainWebForm&, const Content&),
+                                  const Content& shortForm, const Content& longForm) {
+  TMainWebForm shortPage, longPage;
+  shortPage.Width = longPage.Width = 400;
+  shortPage.Height = longPage.Height = 100;
+  place(shortPage, shortForm);
+  place(longPage, longForm);
+  FitObjectSizes(shortPage);
+  QImage expected = PaintSurface(shortPage, SurfaceOptions{});
+  long before = PeakKilobytes();
+  FitObjectSizes(longPage);
+  QImage painted = PaintSurface(longPage, SurfaceOptions{});
+  long grown = PeakKilobytes() - before;
+  EXPECT_TRUE(painted == expected) << what;
+  // The address sanitizer keeps freed blocks resident for a while: its
+  // figures say nothing of the program's own.
+  if (!kAddressSanitizer) {
+    EXPECT_LT(grown, 100 * 1024) << what << ": " << grown << " kB";
+  }
+}
+
 // Each object with a 16 MB text and with the same text cut to 4 KB gives the
 // same picture; the long one adds no more than its own copies to the peak.
 TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
@@ -45,25 +69,7 @@ TEST(LongText, HugeTextsPaintLikeTheirVisibleStart) {
       {"text", [](TMainWebForm& p, const std::string& t) { Place<WebText>(p, "A", 10, 10, 300, 60)->Lines = {t, "x"}; }},
       {"list", [](TMainWebForm& p, const std::string& t) { Place<WebList>(p, "A", 10, 10, 300, 60)->Items = {t}; }},
   };
-  for (const Case& c : cases) {
-    TMainWebForm shortPage, longPage;
-    shortPage.Width = longPage.Width = 400;
-    shortPage.Height = longPage.Height = 100;
-    c.place(shortPage, cut);
-    c.place(longPage, huge);
-    FitObjectSizes(shortPage);
-    QImage expected = PaintSurface(shortPage, SurfaceOptions{});
-    long before = PeakKilobytes();
-    FitObjectSizes(longPage);
-    QImage painted = PaintSurface(longPage, SurfaceOptions{});
-    long grown = PeakKilobytes() - before;
-    EXPECT_TRUE(painted == expected) << c.what;
-    // The address sanitizer keeps freed blocks resident for a while: its
-    // figures say nothing of the program's own.
-    if (!kAddressSanitizer) {
-      EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
-    }
-  }
+  for (const Case& c : cases) ExpectPaintsLikeItsShortForm(c.what, c.place, cut, huge);
 }
 
 // A text, a memo, a list, a list box or a radio group of millions of lines
@@ -87,23 +93,7 @@ TEST(LongText, ManyLinesPaintLikeTheirFirstLines) {
       {"radio group",
        [](TMainWebForm& p, const TextLines& t) { Place<WebRadioGroup>(p, "A", 10, 10, 300, 60)->SetItems(t); }},
   };
-  for (const Case& c : cases) {
-    TMainWebForm shortPage, longPage;
-    shortPage.Width = longPage.Width = 400;
-    shortPage.Height = longPage.Height = 100;
-    c.place(shortPage, fewLines);
-    c.place(longPage, manyLines);
-    FitObjectSizes(shortPage);
-    QImage expected = PaintSurface(shortPage, SurfaceOptions{});
-    long before = PeakKilobytes();
-    FitObjectSizes(longPage);
-    QImage painted = PaintSurface(longPage, SurfaceOptions{});
-    long grown = PeakKilobytes() - before;
-    EXPECT_TRUE(painted == expected) << c.what;
-    if (!kAddressSanitizer) {
-      EXPECT_LT(grown, 100 * 1024) << c.what << ": " << grown << " kB";
-    }
-  }
+  for (const Case& c : cases) ExpectPaintsLikeItsShortForm(c.what, c.place, fewLines, manyLines);
 }
 
 }  // namespace
