@@ -228,6 +228,27 @@ class StandaloneHostTest : public ::testing::Test {
     return s ? dynamic_cast<ProbeControl*>(s->MainForm()->FindComponentExact("Probe1")) : nullptr;
   }
   static std::string IdOf(const std::string& action) { return action.substr(action.rfind('/') + 1); }
+  // The "name=value" of the cookie an answer sets; "" when it sets none.
+  static std::string CookieOf(const httplib::Result& answer) {
+    const std::string header = answer->get_header_value("Set-Cookie");
+    return header.substr(0, header.find(';'));
+  }
+  // The session's id: its cookie's value, or the last step of the address its page posts to.
+  static std::string SessionIdOf(bool byCookie, const std::string& cookie, const Rendered& page) {
+    return byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(page.action);
+  }
+  // Called while a click holds the session's lock: sends a request on a
+  // thread of its own (given the host's port) and returns once that request
+  // has found the session and waits on it; false when it never found it.
+  bool SendWhileTheSessionIsHeld(const std::string& sessionId, std::thread& sender,
+                                 const std::function<void(int port)>& request) {
+    auto held = server->FindSession(sessionId);
+    const long before = held.use_count();
+    sender = std::thread(request, host->Port());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held.use_count() == before && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    return held.use_count() > before;
+  }
 
   // A GET straight to the request cycle from a client address.
   WebResponse From(const std::string& address, const std::string& path) {
@@ -877,18 +898,16 @@ TEST_F(StandaloneHostTest, ASessionCanTakeANewIdAndTheOldOneEnds) {
     const bool byCookie = std::string(tracking) == "Cookie";
     auto first = client->Get("/");
     Rendered r(first->body);
-    std::string cookie = first->get_header_value("Set-Cookie");
-    cookie = cookie.substr(0, cookie.find(';'));
-    std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    const std::string cookie = CookieOf(first);
+    const std::string oldId = SessionIdOf(byCookie, cookie, r);
     ASSERT_TRUE(Probe(oldId)) << tracking;
     Probe(oldId)->RenewOnClick = true;
     auto post = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1",
                      {{"Cookie", cookie}});
     ASSERT_TRUE(post);
     Rendered after(post->body);
-    std::string newCookie = post->get_header_value("Set-Cookie");
-    newCookie = newCookie.substr(0, newCookie.find(';'));
-    std::string newId = byCookie ? newCookie.substr(newCookie.find('=') + 1) : IdOf(after.action);
+    const std::string newCookie = CookieOf(post);
+    const std::string newId = SessionIdOf(byCookie, newCookie, after);
     EXPECT_NE(newId, oldId) << tracking;
     EXPECT_NE(after.token, r.token) << tracking;
     EXPECT_FALSE(server->FindSession(oldId)) << tracking;
@@ -916,9 +935,8 @@ TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId
     auto first = client->Get("/");
     ASSERT_TRUE(first) << tracking;
     Rendered r(first->body);
-    std::string cookie = first->get_header_value("Set-Cookie");
-    cookie = cookie.substr(0, cookie.find(';'));
-    const std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    const std::string cookie = CookieOf(first);
+    const std::string oldId = SessionIdOf(byCookie, cookie, r);
     ProbeControl* probe = Probe(oldId);
     ASSERT_TRUE(probe) << tracking;
     probe->RenewOnClick = true;
@@ -930,9 +948,7 @@ TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId
     probe->DuringClick = [&] {
       // The login's request holds the session's lock here. The other request
       // takes a reference to the session when it finds it by id, then waits.
-      auto held = server->FindSession(oldId);
-      const long before = held.use_count();
-      planted = std::thread([&, port = host->Port()] {
+      waited = SendWhileTheSessionIsHeld(oldId, planted, [&](int port) {
         httplib::Client other("127.0.0.1", port);
         auto res = byCookie ? other.Get("/EXEC", {{"Cookie", cookie}}) : other.Get(r.action.c_str());
         if (!res) return;
@@ -940,18 +956,14 @@ TEST_F(StandaloneHostTest, ARequestThatWaitedAcrossALoginLearnsNothingOfTheNewId
         plantedBody = res->body;
         plantedCookie = res->get_header_value("Set-Cookie");
       });
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (held.use_count() == before && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-      waited = held.use_count() > before;
     };
     auto post = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1", {{"Cookie", cookie}});
     if (planted.joinable()) planted.join();
     ASSERT_TRUE(post) << tracking;
     ASSERT_TRUE(waited) << tracking << ": the second request never found the session";
     Rendered after(post->body);
-    std::string newCookie = post->get_header_value("Set-Cookie");
-    newCookie = newCookie.substr(0, newCookie.find(';'));
-    const std::string newId = byCookie ? newCookie.substr(newCookie.find('=') + 1) : IdOf(after.action);
+    const std::string newCookie = CookieOf(post);
+    const std::string newId = SessionIdOf(byCookie, newCookie, after);
     ASSERT_NE(newId, oldId) << tracking;
     ASSERT_FALSE(after.token.empty()) << tracking;
 
@@ -980,9 +992,8 @@ TEST_F(StandaloneHostTest, AResourceAskedForWithTheIdFromBeforeALoginIsNotServed
     auto first = client->Get("/");
     ASSERT_TRUE(first) << tracking;
     Rendered r(first->body);
-    std::string cookie = first->get_header_value("Set-Cookie");
-    cookie = cookie.substr(0, cookie.find(';'));
-    const std::string oldId = byCookie ? cookie.substr(cookie.find('=') + 1) : IdOf(r.action);
+    const std::string cookie = CookieOf(first);
+    const std::string oldId = SessionIdOf(byCookie, cookie, r);
     const std::string oldPicture = r.action + "/res/Probe1";
     ProbeControl* probe = Probe(oldId);
     ASSERT_TRUE(probe) << tracking;
@@ -1000,18 +1011,13 @@ TEST_F(StandaloneHostTest, AResourceAskedForWithTheIdFromBeforeALoginIsNotServed
     std::string waitedBody;
     bool found = false;
     probe->DuringClick = [&] {
-      auto held = server->FindSession(oldId);
-      const long count = held.use_count();
-      waiting = std::thread([&, port = host->Port()] {
+      found = SendWhileTheSessionIsHeld(oldId, waiting, [&](int port) {
         httplib::Client other("127.0.0.1", port);
         if (auto res = other.Get(oldPicture.c_str(), {{"Cookie", cookie}})) {
           waitedStatus = res->status;
           waitedBody = res->body;
         }
       });
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (held.use_count() == count && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-      found = held.use_count() > count;
     };
     auto login = Post(r.action, "__token=" + r.token + "&__seq=" + r.seq + "&__event=Probe1", {{"Cookie", cookie}});
     if (waiting.joinable()) waiting.join();
@@ -1026,8 +1032,7 @@ TEST_F(StandaloneHostTest, AResourceAskedForWithTheIdFromBeforeALoginIsNotServed
     EXPECT_EQ(after->body.find("the picture"), std::string::npos) << tracking;
     // The session's new id serves it.
     Rendered now(login->body);
-    std::string newCookie = login->get_header_value("Set-Cookie");
-    newCookie = newCookie.substr(0, newCookie.find(';'));
+    const std::string newCookie = CookieOf(login);
     auto renewed = client->Get((now.action + "/res/Probe1").c_str(), {{"Cookie", newCookie}});
     ASSERT_TRUE(renewed) << tracking;
     EXPECT_EQ(renewed->body, "the picture") << tracking;
