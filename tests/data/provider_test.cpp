@@ -763,25 +763,40 @@ TEST(PgBoundReads, ServeAUserWhoCannotCapTemporaryFiles) {
   EXPECT_EQ(after.RecordCount(), 1);
 }
 
-// A server that accepts and never answers holds a connect no longer than
-// the bound of the read that connects: the whole read keeps to its seconds.
-TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
+// A socket listening on a free loopback port (its port in `port`), or -1.
+int LoopbackListener(int& port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(fd, 16), 0);  // the kernel accepts; nobody ever answers
   socklen_t len = sizeof a;
-  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
-  DbConnection silent;  // its own ConnectionTimeout: 15 s
-  silent.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
-                             ";Database=x;User ID=x;Password=x");
-  DbQuery q;
-  q.SetConnection(&silent);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 16) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+// A read bounded to 2 seconds on a connection to the PostgreSQL server said to be at the port.
+void BoundedReadAt(int port, DbConnection& connection, DbQuery& q) {
+  connection.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
+                                 ";Database=x;User ID=x;Password=x");
+  q.SetConnection(&connection);
   q.SetSQLText("SELECT 1 AS one");
   q.SetBounds({0, 2, true});
+}
+
+// A server that accepts and never answers holds a connect no longer than
+// the bound of the read that connects: the whole read keeps to its seconds.
+TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
+  int port = 0;
+  int fd = LoopbackListener(port);  // the kernel accepts; nobody ever answers
+  ASSERT_GE(fd, 0);
+  DbConnection silent;  // its own ConnectionTimeout: 15 s
+  DbQuery q;
+  BoundedReadAt(port, silent, q);
   const auto began = std::chrono::steady_clock::now();
   EXPECT_DATA_ERROR(q.Open(), "timeout expired");
   const auto took = std::chrono::steady_clock::now() - began;
@@ -795,15 +810,9 @@ TEST(ConnectionFailure, ABoundHoldsForConnectingToAServerThatNeverAnswers) {
 // a bounded read a second past its timeout, not for ever: the connection is
 // left (and the pool drops it).
 TEST(ConnectionFailure, ABoundHoldsForAServerThatStopsAnsweringAfterTheConnect) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  int fd = LoopbackListener(port);
   ASSERT_GE(fd, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(fd, 4), 0);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
   std::atomic<bool> stop{false};
   // Says no to encryption, lets the client in, then reads and never answers.
   std::thread server([&] {
@@ -843,12 +852,8 @@ TEST(ConnectionFailure, ABoundHoldsForAServerThatStopsAnsweringAfterTheConnect) 
     close(c);
   });
   DbConnection mute;
-  mute.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(ntohs(a.sin_port)) +
-                           ";Database=x;User ID=x;Password=x");
   DbQuery q;
-  q.SetConnection(&mute);
-  q.SetSQLText("SELECT 1 AS one");
-  q.SetBounds({0, 2, true});
+  BoundedReadAt(port, mute, q);
   const auto began = std::chrono::steady_clock::now();
   EXPECT_DATA_ERROR(q.Open(), "took longer than its timeout");
   const auto took = std::chrono::steady_clock::now() - began;
