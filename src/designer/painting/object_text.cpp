@@ -102,7 +102,7 @@ void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, std::vector<s
 
 void DrawTextLines(SurfaceCanvas& canvas, const SurfaceRect& rect, const TextLines& lines) {
   if (lines.empty() || (lines.size() == 1 && lines.front().empty())) {
-    DrawTextLines(canvas, rect, std::vector<std::string>{});
+    DrawTextLines(canvas, rect, std::vector<std::string>(lines.size()));  // "<None Text>" or "None"
     return;
   }
   DrawLines(canvas, rect, lines, AsItIs);

@@ -225,6 +225,15 @@ TEST_F(ObjectPaintersTest, TheLinesRoutineShowsPlaceholdersForNoLinesAndOneEmpty
     }
     EXPECT_EQ(drawn, expected) << (c.lines.empty() ? "(none)" : c.lines[0]);
     EXPECT_GT(CountColor(drawn, drawn.rect(), kBlack), 0);
+    // Lines held as one text draw the same.
+    QImage held(200, 100, QImage::Format_RGB32);
+    held.fill(kWhite);
+    {
+      SurfaceCanvas canvas(held);
+      canvas.SetFont(f);
+      DrawTextLines(canvas, {150, 80, 10, 5}, TextLines(c.lines));
+    }
+    EXPECT_EQ(held, expected) << (c.lines.empty() ? "(none)" : c.lines[0]);
   }
 }
 
