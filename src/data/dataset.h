@@ -123,7 +123,6 @@ class DataSet : public Component {
   // Bounds that every later open and command keeps to, tighter than the data
   // set's own MaxRecords and CommandTimeout where those allow more (0: none).
   // The designer sets them on the data sets of a page it reads.
-  using ReadBounds = mardelle::ReadBounds;
   void SetBounds(const ReadBounds& b) { bounds_ = b; }
   // Throws DataError unless the statement that fetches the rows is a plain
   // read: one that stands as a subquery. It is prepared, never run.

@@ -96,8 +96,7 @@ void ConnectionPool::Lease::Release() {
 ConnectionPool::Lease ConnectionPool::Acquire(const ConnectionSpec& spec, int connectTimeoutSec) {
   using namespace std::chrono;
   connectTimeoutSec = TighterLimit(connectTimeoutSec > 0 ? connectTimeoutSec : 15, Bounds().seconds);
-  int waitSec = connectTimeoutSec;
-  auto deadline = steady_clock::now() + seconds(waitSec);
+  auto deadline = steady_clock::now() + seconds(connectTimeoutSec);
   Lease lease;
   for (;;) {
     {

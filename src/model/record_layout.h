@@ -77,11 +77,6 @@ class LayoutBuilder {
                [m](PageReader& r, C& o) { o.*m = r.ReadString(); });
   }
   template <class B>
-  LayoutBuilder& Text(std::string name, std::vector<std::string> B::*m) {
-    return Add(std::move(name), ItemKind::Text, [m](PageWriter& w, const C& o) { w.WriteText(TextLines(o.*m)); },
-               [m](PageReader& r, C& o) { o.*m = r.ReadText(); });
-  }
-  template <class B>
   LayoutBuilder& Text(std::string name, TextLines B::*m) {
     return Add(std::move(name), ItemKind::Text, [m](PageWriter& w, const C& o) { w.WriteText(o.*m); },
                [m](PageReader& r, C& o) { o.*m = r.ReadLines(); });
@@ -122,12 +117,6 @@ class LayoutBuilder {
     return Add(std::move(name), ItemKind::Set, [get](PageWriter& w, const C& o) { w.WriteByte(get(o)); },
                [set, mask](PageReader& r, C& o) { set(o, r.ReadSet(mask)); });
   }
-  LayoutBuilder& Text(std::string name, std::function<std::vector<std::string>(const C&)> get,
-                      std::function<void(C&, const std::vector<std::string>&)> set) {
-    return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(TextLines(get(o))); },
-               [set](PageReader& r, C& o) { set(o, r.ReadText()); });
-  }
-
   LayoutBuilder& Lines(std::string name, std::function<const TextLines&(const C&)> get,
                        std::function<void(C&, TextLines)> set) {
     return Add(std::move(name), ItemKind::Text, [get](PageWriter& w, const C& o) { w.WriteText(get(o)); },

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <iterator>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "web/control.h"
 #include "web/page_renderer.h"
 #include "web/random_id.h"
+#include "web/render_context.h"
 #include "web/server_controller_base.h"
 #include "web/shared_form.h"
 #include "web/shared_post.h"
@@ -95,23 +94,12 @@ std::shared_ptr<TIWApplication> WebServer::NewSession(const WebRequest& request,
 namespace {
 
 // Puts controls of a form in the order of its tab list (any outside it last,
-// by name); each one's place is looked up once.
+// by name).
 void SortByTabOrder(const TIWAppForm& form, std::vector<TIWControl*>& controls) {
-  using Place = std::pair<const TIWControl*, size_t>;
-  thread_local std::vector<Place> places;
-  places.clear();
-  for (const TIWControl* c : controls) places.emplace_back(c, std::numeric_limits<size_t>::max());
-  const auto byControl = [](const Place& a, const Place& b) { return std::less<>()(a.first, b.first); };
-  std::sort(places.begin(), places.end(), byControl);
-  const auto find = [&byControl](const TIWControl* c) {
-    auto it = std::lower_bound(places.begin(), places.end(), Place(c, 0), byControl);
-    return it != places.end() && it->first == c ? it : places.end();
-  };
-  const std::vector<TIWControl*>& tabList = form.TabList();
-  for (size_t t = 0; t < tabList.size(); ++t)
-    if (auto it = find(tabList[t]); it != places.end()) it->second = t;
-  std::sort(controls.begin(), controls.end(), [&find](const TIWControl* a, const TIWControl* b) {
-    const size_t pa = find(a)->second, pb = find(b)->second;
+  const TabPositions tabs(form.TabList());
+  std::sort(controls.begin(), controls.end(), [&tabs](const TIWControl* a, const TIWControl* b) {
+    // Outside the list (-1) becomes the largest place.
+    const size_t pa = static_cast<size_t>(tabs.Of(*a)), pb = static_cast<size_t>(tabs.Of(*b));
     return pa != pb ? pa < pb : a->Name() < b->Name();
   });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The wizard commands of the main window: choosing the connection, asking
-// the user through the wizard dialogs, generating the objects and telling
-// the surface and the inspector. The dialogs sit behind an interface so
+// the user through the wizard dialogs and generating the objects (the page
+// tells the views of them). The dialogs sit behind an interface so
 // tests answer them from a script.
 #include <QObject>
 #include <memory>

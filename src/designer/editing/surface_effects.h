@@ -23,18 +23,6 @@ struct SurfaceEffects {
   std::optional<PageBox> rubberBand;
   // A failure to show in the error box once the rest is done.
   std::string error;
-
-  // Adds what a later step asks; its answers replace earlier ones.
-  void Add(const SurfaceEffects& later) {
-    openInspector = openInspector || later.openInspector;
-    paletteToSelect = paletteToSelect || later.paletteToSelect;
-    if (later.cursor) cursor = later.cursor;
-    if (later.rubberBandChanged) {
-      rubberBandChanged = true;
-      rubberBand = later.rubberBand;
-    }
-    if (!later.error.empty()) error = later.error;
-  }
 };
 
 }  // namespace mardelle

@@ -13,7 +13,7 @@ inline const std::string kSelectOneConnectionMsg = "Select One DBConnection Comp
 // Walks the page's objects in component order and clears their selection
 // marks on the way; a second selected object stops the walk, so it and those
 // after it keep their marks. Returns the connection, or none (the caller shows
-// kSelectOneConnectionMsg and repaints).
+// kSelectOneConnectionMsg).
 WebDBConnection* ChooseWizardConnection(TMainWebForm& page);
 
 }  // namespace mardelle

@@ -522,8 +522,8 @@ void EventServer::Accept(Listener& l) {
     const bool counted = options_.maxConnectionsPerAddress > 0 &&
                          (unlimited.empty() || std::find(unlimited.begin(), unlimited.end(),
                                                          CanonicalAddress(c->remoteIp)) == unlimited.end());
-    if (counted) c->group = AddressGroup(c->remoteIp);
     c->share = AddressGroup(c->remoteIp);
+    if (counted) c->group = c->share;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const bool full = counted && perAddress_[c->group] >= options_.maxConnectionsPerAddress;

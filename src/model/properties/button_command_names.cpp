@@ -1,7 +1,5 @@
 #include "model/properties/button_command_names.h"
 
-#include "model/objects/text_input_objects.h"
-
 namespace mardelle {
 
 const std::vector<CommandRecord>& CommandTable() {

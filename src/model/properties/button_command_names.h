@@ -15,7 +15,7 @@ struct CommandRecord {
 
 // The 19 commands in code order.
 const std::vector<CommandRecord>& CommandTable();
-// The code of the first command of exactly that name; 1 when none has it.
+// The code of the first command of exactly that name; cmdExecSQL when none has it.
 ButtonCommand CommandByName(const std::string& name);
 // The name of a stored code; empty for a code no command has.
 std::string CommandName(int32_t code);

@@ -130,8 +130,6 @@ class TIWDBFile : public TIWDBEntryControl {
   void ApplyUploadedFiles(const std::vector<UploadedFile>& files) override;
 };
 
-// Combo and list boxes bound to a field. The field's value decides the
-// selection when data is shown, so ItemIndex is kept as assigned.
 // The choices of a data-aware box as (value stored in the field, text
 // shown): views into the box's items, or into the rows read for it.
 struct ListChoices {
@@ -139,6 +137,8 @@ struct ListChoices {
   std::vector<std::vector<std::string>> rows;  // what a lookup box's views point into
 };
 
+// Combo and list boxes bound to a field. The field's value decides the
+// selection when data is shown, so ItemIndex is kept as assigned.
 class TIWDBCustomListCombo : public TIWDBEntryControl {
  public:
   using TIWDBEntryControl::TIWDBEntryControl;
