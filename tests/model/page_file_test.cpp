@@ -238,7 +238,7 @@ TEST_F(PageFileTest, LineListsCostAboutTheirSize) {
   const long before = PeakKilobytes();
   TMainWebForm b;
   ASSERT_TRUE(b.LoadPageFile(Path("Lines.pag")));
-  const long grown = PeakKilobytes() - before;
+  [[maybe_unused]] const long grown = PeakKilobytes() - before;  // not checked under the address sanitizer
   EXPECT_TRUE(b.ExtraHeader == ends && b.HiddenFields == ends && b.JavaScript == ends);
   auto* memo = dynamic_cast<WebMemo*>(b.FindComponentExact("Memo1"));
   auto* text = dynamic_cast<WebText*>(b.FindComponentExact("Text1"));
@@ -284,7 +284,7 @@ TEST_F(PageFileTest, ItemListsCostAboutTheirSize) {
   const long before = PeakKilobytes();
   TMainWebForm b;
   ASSERT_TRUE(b.LoadPageFile(Path("Items.pag")));
-  const long grown = PeakKilobytes() - before;
+  [[maybe_unused]] const long grown = PeakKilobytes() - before;  // not checked under the address sanitizer
   auto* combo = dynamic_cast<WebComboBox*>(b.FindComponentExact("Combo1"));
   auto* listBox = dynamic_cast<WebListBox*>(b.FindComponentExact("ListBox1"));
   auto* radio = dynamic_cast<WebRadioGroup*>(b.FindComponentExact("Radio1"));
